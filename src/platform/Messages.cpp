@@ -1,0 +1,257 @@
+#include "platform/Messages.h"
+
+#include "platform/Worker.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace vx {
+
+enum class TSendPhase { Pending, Running, Done, Undelivered };
+
+struct TSendState {
+    std::mutex Mutex;
+    std::condition_variable Cv;
+    TSendPhase Phase = TSendPhase::Pending;
+    std::intptr_t Result = 0;
+};
+
+namespace {
+
+class TRegistry {
+public:
+    static TRegistry& Instance()
+    {
+        static TRegistry registry;
+        return registry;
+    }
+
+    WindowId Add(std::shared_ptr<TMessageEndpoint> endpoint)
+    {
+        std::lock_guard lock(FMutex);
+        const WindowId id = FNextId++;
+        FEndpoints.emplace(id, std::move(endpoint));
+        return id;
+    }
+
+    void Remove(WindowId id)
+    {
+        std::lock_guard lock(FMutex);
+        FEndpoints.erase(id);
+    }
+
+    std::shared_ptr<TMessageEndpoint> Find(WindowId id)
+    {
+        std::lock_guard lock(FMutex);
+        if (FClosed)
+            return nullptr;
+        auto it = FEndpoints.find(id);
+        return it == FEndpoints.end() ? nullptr : it->second;
+    }
+
+    void WatchSend(TSendState* state)
+    {
+        std::lock_guard lock(FMutex);
+        FSends.insert(state);
+    }
+
+    void UnwatchSend(TSendState* state)
+    {
+        std::lock_guard lock(FMutex);
+        FSends.erase(state);
+    }
+
+    std::size_t WatchedSends()
+    {
+        std::lock_guard lock(FMutex);
+        return FSends.size();
+    }
+
+    bool Closed()
+    {
+        std::lock_guard lock(FMutex);
+        return FClosed;
+    }
+
+    void SetClosed(bool closed)
+    {
+        std::lock_guard lock(FMutex);
+        FClosed = closed;
+        for (TSendState* state : FSends) {
+            std::lock_guard stateLock(state->Mutex);
+            state->Cv.notify_all();
+        }
+    }
+
+private:
+    std::mutex FMutex;
+    std::unordered_map<WindowId, std::shared_ptr<TMessageEndpoint>> FEndpoints;
+    std::unordered_set<TSendState*> FSends;
+    WindowId FNextId = 1;
+    bool FClosed = false;
+};
+
+// Sets the phase to Done however the handler leaves, so that no sender waits forever on a
+// handler that threw.
+class TFinishSend {
+public:
+    TFinishSend(TSendState& state, const TMessage& message) : FState(state), FMessage(message) {}
+    ~TFinishSend()
+    {
+        std::lock_guard lock(FState.Mutex);
+        FState.Result = FMessage.Result;
+        FState.Phase = TSendPhase::Done;
+        FState.Cv.notify_all();
+    }
+
+private:
+    TSendState& FState;
+    const TMessage& FMessage;
+};
+
+std::optional<std::intptr_t> WaitForHandler(TSendState& state)
+{
+    TRegistry& registry = TRegistry::Instance();
+    TWorker* worker = TWorker::Current();
+    int waker = 0;
+    if (worker)
+        waker = worker->AddWaker([&state] {
+            std::lock_guard lock(state.Mutex);
+            state.Cv.notify_all();
+        });
+    registry.WatchSend(&state);
+    std::optional<std::intptr_t> result;
+    {
+        std::unique_lock lock(state.Mutex);
+        auto giveUp = [&] { return (worker && worker->Terminated()) || registry.Closed(); };
+        for (;;) {
+            if (state.Phase == TSendPhase::Done) {
+                result = state.Result;
+                break;
+            }
+            if (state.Phase == TSendPhase::Undelivered)
+                break;
+            // A handler that already runs is waited for: the sender's buffer must outlive it.
+            if (state.Phase == TSendPhase::Pending && giveUp()) {
+                state.Phase = TSendPhase::Undelivered;
+                break;
+            }
+            state.Cv.wait(lock);
+        }
+    }
+    registry.UnwatchSend(&state);
+    if (worker)
+        worker->RemoveWaker(waker);
+    return result;
+}
+
+std::optional<std::intptr_t> Send(WindowId target, TMessage message)
+{
+    auto endpoint = TRegistry::Instance().Find(target);
+    if (!endpoint)
+        return std::nullopt;
+    if (endpoint->IsReceiverThread()) {
+        endpoint->Dispatch(message);
+        return message.Result;
+    }
+    auto queued = std::make_unique<TMessageEndpoint::TQueued>();
+    queued->Message = std::move(message);
+    auto state = std::make_shared<TSendState>();
+    queued->Send = state;
+    if (!endpoint->Enqueue(std::move(queued)))
+        return std::nullopt;
+    endpoint.reset();
+    return WaitForHandler(*state);
+}
+
+} // namespace
+
+TMessageEndpoint::TQueued::~TQueued()
+{
+    if (!Send)
+        return;
+    std::lock_guard lock(Send->Mutex);
+    if (Send->Phase == TSendPhase::Pending) {
+        Send->Phase = TSendPhase::Undelivered;
+        Send->Cv.notify_all();
+    }
+}
+
+void TMessageEndpoint::TQueued::DeliverTo(TMessageEndpoint& endpoint)
+{
+    if (!Send) {
+        endpoint.Dispatch(Message);
+        return;
+    }
+    {
+        std::lock_guard lock(Send->Mutex);
+        if (Send->Phase != TSendPhase::Pending)
+            return;  // the sender gave up; its buffers may be gone
+        Send->Phase = TSendPhase::Running;
+    }
+    TFinishSend finish(*Send, Message);
+    endpoint.Dispatch(Message);
+}
+
+WindowId RegisterWindow(std::shared_ptr<TMessageEndpoint> endpoint)
+{
+    return TRegistry::Instance().Add(std::move(endpoint));
+}
+
+void UnregisterWindow(WindowId id)
+{
+    TRegistry::Instance().Remove(id);
+}
+
+bool PostMessage(WindowId target, std::uint32_t code, std::intptr_t wParam, std::intptr_t lParam,
+                 std::unique_ptr<TPayload> payload)
+{
+    auto queued = std::make_unique<TMessageEndpoint::TQueued>();
+    queued->Message.Code = code;
+    queued->Message.WParam = wParam;
+    queued->Message.LParam = lParam;
+    queued->Message.Payload = std::move(payload);
+    auto endpoint = TRegistry::Instance().Find(target);
+    return endpoint && endpoint->Enqueue(std::move(queued));
+}
+
+std::optional<std::intptr_t> SendMessage(WindowId target, std::uint32_t code,
+                                         std::intptr_t wParam, std::intptr_t lParam)
+{
+    TMessage message;
+    message.Code = code;
+    message.WParam = wParam;
+    message.LParam = lParam;
+    return Send(target, std::move(message));
+}
+
+std::optional<std::intptr_t> SendMessageHandlerOwned(WindowId target, std::uint32_t code,
+                                                     std::intptr_t wParam, std::intptr_t lParam,
+                                                     std::unique_ptr<TPayload> payload)
+{
+    TMessage message;
+    message.Code = code;
+    message.WParam = wParam;
+    message.LParam = lParam;
+    message.Payload = std::move(payload);
+    return Send(target, std::move(message));
+}
+
+std::size_t BlockedSendCount()
+{
+    return TRegistry::Instance().WatchedSends();
+}
+
+void ShutdownMessaging()
+{
+    TRegistry::Instance().SetClosed(true);
+}
+
+void RestartMessaging()
+{
+    TRegistry::Instance().SetClosed(false);
+}
+
+} // namespace vx
