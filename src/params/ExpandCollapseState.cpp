@@ -1,0 +1,7 @@
+#include "params/ExpandCollapseState.h"
+
+namespace vx {
+
+std::array<std::uint8_t, 256> ExpandCollapseState{};
+
+} // namespace vx
