@@ -1,0 +1,35 @@
+#pragma once
+// The frames the simulated motor receives, and the parser that finds them in a byte stream.
+//
+// A frame is the command byte three times, byte-and-complement pairs, and 0xAA 0xAA (which no
+// pair can be, so the end is unambiguous). Bytes that start no frame are skipped one by one.
+#include <cstdint>
+#include <vector>
+
+namespace vxsim {
+
+struct TSimFrame {
+    std::uint8_t Command = 0;
+    std::vector<std::uint8_t> Params;  // the pair values, complements removed
+    std::vector<std::uint8_t> Bytes;   // the frame as it came on the wire
+    std::int64_t ReceivedUs = 0;       // steady clock (kernel time for datagrams)
+    int Peer = 0;                      // the sender, for a line with several peers
+};
+
+class TSimFrameParser {
+public:
+    // A partial frame older than this is dropped when new bytes come.
+    static constexpr std::int64_t StaleUs = 500000;
+
+    // Adds received bytes; returns the frames they complete.
+    std::vector<TSimFrame> Feed(const std::uint8_t* data, std::size_t length, std::int64_t nowUs, int peer);
+
+private:
+    std::vector<std::uint8_t> FPending;
+    std::int64_t FLastUs = 0;
+};
+
+// Now on the steady clock, in microseconds.
+std::int64_t SteadyNowUs();
+
+} // namespace vxsim

@@ -1,0 +1,94 @@
+#pragma once
+// A line of simulated motors: one transport, one or more motors (a bus, each with its own
+// address), a thread that reads requests, lets every motor answer and writes the replies,
+// paced at the nominal baud rate when asked. Everything received is recorded.
+//
+// Threading: the line runs its own thread from construction to destruction; every public
+// operation may be called from any thread. Tests wait on the Wait* conditions, never sleep.
+#include "SimFrame.h"
+#include "SimMotor.h"
+#include "SimTransport.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vxsim {
+
+class TSimLine {
+public:
+    // The line starts with one motor at motorAddress (family 0).
+    explicit TSimLine(std::unique_ptr<TSimTransport> transport, int motorAddress = 1);
+    ~TSimLine();
+    TSimLine(const TSimLine&) = delete;
+    TSimLine& operator=(const TSimLine&) = delete;
+
+    static std::unique_ptr<TSimLine> OnPty(int motorAddress = 1);
+    static std::unique_ptr<TSimLine> OnUdp(int motorAddress = 1);
+    static std::unique_ptr<TSimLine> OnTcp(std::uint16_t port = 0, int motorAddress = 1);
+
+    std::string Describe() const { return FDescription; }
+    // The pseudo-terminal's slave path (empty on other lines).
+    std::string SlavePath() const;
+    TPtyPair* Pty() const { return FPty; }
+    // The TCP port (0 on other lines).
+    std::uint16_t TcpPort() const { return FTcpPort; }
+
+    std::shared_ptr<TSimMotor> Motor(std::size_t index = 0) const;
+    std::shared_ptr<TSimMotor> AddMotor(int address, int family = 0);
+
+    // Replies go out at 10 bits a byte at this rate; 0 sends them at once.
+    void SetPacingBaud(int baud);
+
+    std::vector<TSimFrame> Frames() const;
+    std::vector<std::uint8_t> RawBytes() const;
+    // Replies written out completely.
+    std::size_t RepliesSent() const;
+    void ClearRecord();
+    bool WaitForFrames(std::size_t count, int timeoutMs) const;
+    bool WaitForRawBytes(std::size_t count, int timeoutMs) const;
+    bool WaitForReplies(std::size_t count, int timeoutMs) const;
+
+private:
+    struct TOutgoing {
+        std::vector<std::uint8_t> Bytes;
+        int Peer = 0;
+        bool EndsReply = true;  // paced replies go out byte by byte
+    };
+
+    void Run();
+    void Receive();
+    void Schedule(std::vector<TSimReply> replies, std::int64_t fromUs, int peer);
+    void WriteDue();
+    int PollTimeoutMs() const;
+    template <class Condition>
+    bool WaitFor(Condition condition, int timeoutMs) const;
+
+    std::unique_ptr<TSimTransport> FTransport;
+    std::string FDescription;
+    TPtyPair* FPty = nullptr;
+    std::uint16_t FTcpPort = 0;
+    TSimFrameParser FParser;
+
+    mutable std::mutex FMutex;
+    mutable std::condition_variable FChanged;
+    std::vector<std::shared_ptr<TSimMotor>> FMotors;
+    std::vector<TSimFrame> FFrames;
+    std::vector<std::uint8_t> FRaw;
+    std::size_t FRepliesSent = 0;
+    int FPacingBaud = 0;
+
+    // The line thread's own.
+    std::multimap<std::int64_t, TOutgoing> FOutgoing;
+    std::int64_t FLineFreeUs = 0;
+
+    int FWakeFd = -1;
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+};
+
+} // namespace vxsim

@@ -1,0 +1,104 @@
+#pragma once
+// One simulated motor on a line: its registers, its address filter, the frames of the
+// register protocol and the faults it injects.
+//
+// Threading: every public operation may be called from any thread (one lock per motor);
+// the line's thread calls HandleFrame.
+#include "SimFaults.h"
+#include "SimFrame.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace vxsim {
+
+// One reply: its bytes and how long after the request it goes out.
+struct TSimReply {
+    std::vector<std::uint8_t> Bytes;
+    int DelayMs = 0;
+};
+
+// Builds reply frames: a header three times, pairs, the end sync.
+class TSimReplyBuilder {
+public:
+    explicit TSimReplyBuilder(std::uint8_t header);
+    TSimReplyBuilder& Pair(std::uint8_t value);
+    // A pair with a deliberately wrong complement.
+    TSimReplyBuilder& BadPair(std::uint8_t value);
+    TSimReplyBuilder& EndSync();
+    TSimReplyBuilder& Raw(std::uint8_t byte);
+    std::vector<std::uint8_t> Take() { return std::move(FBytes); }
+
+private:
+    std::vector<std::uint8_t> FBytes;
+};
+
+std::vector<std::uint8_t> AckBytes();
+
+class TSimMotor {
+public:
+    static constexpr int RegisterCount = 256;
+    static constexpr int BroadcastAddress = 255;
+    static constexpr int DefaultRestartSilenceMs = 1000;
+    static constexpr int DefaultReadLength = 4;
+
+    // A family preset of registers; family 0 is the Vox140 small servo.
+    explicit TSimMotor(int address = 1, int family = 0);
+
+    int Address() const;
+    void SetAddress(int address);
+    // A motor that ignores 255 answers only its own address (one of several on a bus).
+    void SetIgnoreBroadcast(bool ignore);
+
+    std::int32_t Register(int reg) const;
+    void SetRegister(int reg, std::int32_t value);
+    // Value bytes of a read reply (default 4).
+    void SetReadLength(int length);
+    // How long 'V' and 'W' leave the motor silent after their acknowledgement.
+    void SetRestartSilence(int ms);
+    bool Silent() const;
+
+    void SetFault(TSimFaultPlan plan);
+    void ClearFault() { SetFault({}); }
+    TSimFaultPlan Fault() const;
+
+    // A handler for a further command byte (modules, scope, boot loader ...): gets the frame,
+    // returns the reply or nothing. Runs under the motor's lock; use the Locked* accessors.
+    using TCommandHandler = std::function<std::optional<std::vector<std::uint8_t>>(TSimMotor&, const TSimFrame&)>;
+    void SetCommandHandler(std::uint8_t command, TCommandHandler handler);
+    std::int32_t LockedRegister(int reg) const { return FRegisters[static_cast<std::size_t>(reg & 0xFF)]; }
+    void LockedSetRegister(int reg, std::int32_t value) { FRegisters[static_cast<std::size_t>(reg & 0xFF)] = value; }
+
+    // The replies to one frame received at nowUs; empty when the motor does not answer.
+    std::vector<TSimReply> HandleFrame(const TSimFrame& frame, std::int64_t nowUs);
+
+private:
+    enum class TReplyKind { Ack, Read, Other };
+
+    bool Addressed(const TSimFrame& frame) const;
+    std::optional<std::vector<std::uint8_t>> Answer(const TSimFrame& frame, std::int64_t nowUs, TReplyKind& kind);
+    std::vector<std::uint8_t> ReadReply(int reg) const;
+    bool FaultApplies(TReplyKind kind) const;
+    void ApplyFault(std::vector<std::uint8_t>& bytes, TReplyKind kind, int reg) const;
+
+    mutable std::mutex FMutex;
+    int FAddress;
+    bool FIgnoreBroadcast = false;
+    std::array<std::int32_t, RegisterCount> FRegisters{};
+    std::array<std::int32_t, RegisterCount> FFlash{};
+    int FReadLength = DefaultReadLength;
+    int FRestartSilenceMs = DefaultRestartSilenceMs;
+    std::int64_t FSilentUntilUs = 0;
+    TSimFaultPlan FFault;
+    std::map<std::uint8_t, TCommandHandler> FHandlers;
+};
+
+// The registers of a family preset; family 0 (and any family not yet modelled) the Vox140.
+std::array<std::int32_t, TSimMotor::RegisterCount> FamilyPreset(int family);
+
+} // namespace vxsim

@@ -1,0 +1,291 @@
+// TSerCom over a COM port: termios on the device that vx::ComPortPath maps COMn to.
+#include "link/SerCom.h"
+
+#include "link/PortWait.h"
+#include "platform/Clock.h"
+#include "platform/ComPortMap.h"
+#include "platform/Errors.h"
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace vx {
+
+namespace {
+
+speed_t SpeedFor(int baud)
+{
+    switch (baud) {
+    case 50: return B50;
+    case 75: return B75;
+    case 110: return B110;
+    case 134: return B134;
+    case 150: return B150;
+    case 200: return B200;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 1800: return B1800;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    case 460800: return B460800;
+    case 500000: return B500000;
+    case 576000: return B576000;
+    case 921600: return B921600;
+    case 1000000: return B1000000;
+    case 1152000: return B1152000;
+    case 1500000: return B1500000;
+    case 2000000: return B2000000;
+    case 2500000: return B2500000;
+    case 3000000: return B3000000;
+    case 3500000: return B3500000;
+    case 4000000: return B4000000;
+    default: return B0;
+    }
+}
+
+// Gives up an exclusive open: the flag outlives the close on a pseudo-terminal.
+void ReleaseDevice(int fd)
+{
+    ioctl(fd, TIOCNXCL);
+    flock(fd, LOCK_UN);
+    close(fd);
+}
+
+// 8 data bits, no parity, one stop bit, no flow control, raw bytes.
+termios LineFormat(termios base)
+{
+    cfmakeraw(&base);
+    base.c_cflag &= ~(PARENB | CSTOPB | CSIZE | CRTSCTS);
+    base.c_cflag |= CS8 | CLOCAL | CREAD;
+    base.c_iflag &= ~(IXON | IXOFF | IXANY);
+    base.c_cc[VMIN] = 0;
+    base.c_cc[VTIME] = 0;
+    return base;
+}
+
+// RTS raised while sending, for the direction switch of RS485 adapters; without driver
+// support the line works as it is.
+void RaiseRtsOnSend(int fd)
+{
+    serial_rs485 rs485{};
+    if (ioctl(fd, TIOCGRS485, &rs485) != 0)
+        return;
+    rs485.flags |= SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND;
+    rs485.flags &= ~static_cast<__u32>(SER_RS485_RTS_AFTER_SEND);
+    ioctl(fd, TIOCSRS485, &rs485);
+}
+
+} // namespace
+
+void TSerCom::OpenSerial()
+{
+    CloseIp();
+    try {
+        CloseSerial();
+    } catch (...) {
+        Fail(TSerErr::OpenFailed, SerComText::InvalidPort);
+    }
+    if (FPort > MaxPort)
+        Fail(TSerErr::OpenFailed, SerComText::InvalidPort);
+
+    const auto path = ComPortPath(FPort);
+    if (!path)
+        Fail(TSerErr::OpenFailed, SerComText::OpenFailed);
+    const int fd = open(path->c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        Fail(TSerErr::OpenFailed, SerComText::OpenFailed);
+    // The lock first: the exclusive flag belongs to the tty, not to this descriptor.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        Fail(TSerErr::OpenFailed, SerComText::OpenFailed);
+    }
+    ioctl(fd, TIOCEXCL);
+
+    // A failed set-up must not leave the device open and unowned.
+    if (!isatty(fd)) {
+        ReleaseDevice(fd);
+        Fail(TSerErr::OpenFailed, SerComText::ReadParameters);
+    }
+    if (tcgetattr(fd, &FDcb) != 0) {
+        ReleaseDevice(fd);
+        Fail(TSerErr::OpenFailed, SerComText::DcbGet);
+    }
+    FHandle = fd;
+    try {
+        ApplyDcb();
+    } catch (...) {
+        ReleaseDevice(FHandle);
+        FHandle = -1;
+        throw;
+    }
+    FOpen = true;
+    SleepUntil(DeadlineIn(10));
+    FRxHead = FRxCount = 0;
+    FTxHead = FTxCount = 0;
+}
+
+void TSerCom::CloseSerial()
+{
+    if (!FOpen || FHandle < 0)
+        return;
+    ReleaseDevice(FHandle);
+    FHandle = -1;
+    FOpen = false;
+}
+
+void TSerCom::ApplyDcb()
+{
+    termios dcb = LineFormat(FDcb);
+    const speed_t speed = SpeedFor(FBaud);
+    bool refused = speed == B0;
+    if (!refused) {
+        cfsetispeed(&dcb, speed);
+        cfsetospeed(&dcb, speed);
+        if (tcsetattr(FHandle, TCSANOW, &dcb) != 0) {
+            if (errno != EINVAL)
+                Fail(TSerErr::OpenFailed, SerComText::SetCommState);
+            refused = true;
+        }
+    }
+    if (refused) {
+        // The port runs on at the fallback rate; FBaud keeps the refused one.
+        cfsetispeed(&dcb, B19200);
+        cfsetospeed(&dcb, B19200);
+        tcsetattr(FHandle, TCSANOW, &dcb);
+        FDcb = dcb;
+        throw TSerErr(TSerErr::BadBaudRate, SerComText::UnsupportedBaud + std::to_string(FBaud));
+    }
+    FDcb = dcb;
+    RaiseRtsOnSend(FHandle);
+    SetTimeouts(true);
+}
+
+void TSerCom::SendSerial(const std::uint8_t* data, unsigned length)
+{
+    auto writeAll = [this](const std::uint8_t* bytes, unsigned count) {
+        const std::uint64_t budget = FTimeouts.WriteConstant + std::uint64_t{FTimeouts.WriteMultiplier} * count;
+        const std::uint64_t deadline = DeadlineIn(std::min<std::uint64_t>(budget, IoWaitMs));
+        unsigned done = 0;
+        while (done < count) {
+            const ssize_t n = write(FHandle, bytes + done, count - done);
+            if (n > 0) {
+                done += static_cast<unsigned>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno != EAGAIN)
+                Fail(TSerErr::IoError, SerComText::SendFailed);
+            const TPortWait wait = WaitForFd(FHandle, POLLOUT, deadline);
+            if (wait == TPortWait::Terminated)
+                Fail(TSerErr::IoError, SerComText::Terminated);
+            if (wait != TPortWait::Ready)
+                Fail(TSerErr::IoError, SerComText::SendFailed);
+        }
+    };
+    if (!FByteWiseSend) {
+        writeAll(data, length);
+        return;
+    }
+    for (unsigned i = 0; i < length; ++i) {
+        writeAll(data + i, 1);
+        if (SleepUntil(DeadlineIn(1)) == TPortWait::Terminated)
+            Fail(TSerErr::IoError, SerComText::Terminated);
+    }
+}
+
+unsigned TSerCom::ReadSerial(std::uint8_t* data, unsigned length)
+{
+    if (length == 0)
+        return 0;
+    const bool atOnce = FTimeouts.ReadInterval == TPortTimeouts::ReturnAtOnce && FTimeouts.ReadMultiplier == 0
+        && FTimeouts.ReadConstant == 0;
+    const std::uint64_t budget = FTimeouts.ReadConstant + std::uint64_t{FTimeouts.ReadMultiplier} * length;
+    // A read the driver's total time-out would not end is given up after the I/O wait.
+    const bool ioWaitBinds = budget > static_cast<std::uint64_t>(IoWaitMs);
+    const std::uint64_t totalDeadline = DeadlineIn(std::min<std::uint64_t>(budget, IoWaitMs));
+    const bool hasInterval = FTimeouts.ReadInterval != 0 && FTimeouts.ReadInterval != TPortTimeouts::ReturnAtOnce;
+    std::uint64_t deadline = totalDeadline;
+    unsigned got = 0;
+    bool signalled = false;
+    for (;;) {
+        const ssize_t n = read(FHandle, data + got, length - got);
+        if (n > 0) {
+            got += static_cast<unsigned>(n);
+            signalled = false;
+            if (got == length)
+                break;
+            if (hasInterval)
+                deadline = std::min(totalDeadline, DeadlineIn(FTimeouts.ReadInterval));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if ((n < 0 && errno != EAGAIN) || (n == 0 && signalled))
+            Fail(TSerErr::IoError, SerComText::RecvFailed);  // error or hang-up
+        if (atOnce)
+            break;
+        const TPortWait wait = WaitForFd(FHandle, POLLIN, deadline);
+        if (wait == TPortWait::Terminated)
+            Fail(TSerErr::IoError, SerComText::Terminated);
+        if (wait == TPortWait::Failed)
+            Fail(TSerErr::IoError, SerComText::RecvFailed);
+        if (wait == TPortWait::Timeout) {
+            if (deadline == totalDeadline && ioWaitBinds)
+                Fail(TSerErr::IoError, SerComText::RecvFailed);
+            break;
+        }
+        signalled = true;
+    }
+    return got;
+}
+
+void TSerCom::ReceiveSerial(int count)
+{
+    const unsigned n = static_cast<unsigned>(count) - FRxCount;
+    std::vector<std::uint8_t> bytes(n);
+    if (ReadSerial(bytes.data(), n) < n)
+        Fail(TSerErr::IoError, SerComText::NoData);
+    if (n + FRxCount >= FBufferSize)
+        Fail(TSerErr::IoError, SerComText::InputOverflow);
+    AppendReceived(bytes.data(), n);
+    TraceBytes(" <-- ", bytes.data(), n);
+}
+
+int TSerCom::BytesWaitingSerial()
+{
+    int waiting = 0;
+    if (FHandle < 0 || ioctl(FHandle, FIONREAD, &waiting) != 0)
+        Fail(TSerErr::IoError, SerComText::ReadPortFailed);
+    return waiting;
+}
+
+void TSerCom::PurgeSerial()
+{
+    const std::uint64_t start = GetTickCount64();
+    std::uint8_t scratch[PurgeChunk];
+    try {
+        do {
+            if (ReadSerial(scratch, PurgeChunk) < static_cast<unsigned>(PurgeChunk))
+                break;
+        } while (GetTickCount64() - start < static_cast<std::uint64_t>(PurgeMs));
+    } catch (const TSerErr&) {
+        // A refused read ends the purge as a quiet line does.
+    }
+}
+
+} // namespace vx
