@@ -55,6 +55,13 @@ public:
 // Delivers the posted events of the application.
 void Drain();
 
+// Simulated user input, delivered at once.
+void PressKey(QWidget* widget, int key);
+void MousePress(QWidget* widget, QPoint at);
+void MouseRelease(QWidget* widget, QPoint at);
+void Click(QWidget* widget, QPoint at);
+void MouseMove(QWidget* widget, QPoint at);
+
 // Counts the posts of a code.
 int CountOf(const std::vector<TPost>& posts, std::uint32_t code);
 
