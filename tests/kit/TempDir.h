@@ -1,0 +1,24 @@
+#pragma once
+// A fresh private folder for one test, removed with everything in it at the end of its scope.
+#include <filesystem>
+#include <string>
+
+namespace vxtest {
+
+class TTempDir {
+public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return FPath; }
+    std::string Str() const { return FPath.string(); }
+    // Path of a file or folder inside, created by the caller.
+    std::filesystem::path operator/(const std::string& name) const { return FPath / name; }
+
+private:
+    std::filesystem::path FPath;
+};
+
+} // namespace vxtest
