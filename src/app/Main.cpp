@@ -2,6 +2,7 @@
 #include "MainWindowPlaceholder.h"
 
 #include "platform/Messages.h"
+#include "platform/qt/ComPortSettings.h"
 #include "platform/qt/GuardedApplication.h"
 
 #include <memory>
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     vx::TGuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName("Veltrix");
     QApplication::setApplicationDisplayName("Veltrix");
+    // COMn paths from the settings section "ComPorts" (VELTRIX_COMn still overrides them).
+    vx::InstallComPortSettings();
 
     std::unique_ptr<TfrmVeltrix> mainWindow;
     if (!vx::TGuardedApplication::StartUpGuarded([&] {
