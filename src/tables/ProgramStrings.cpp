@@ -1,0 +1,31 @@
+#include "tables/ProgramStrings.h"
+
+#include "tables/SmallServoHints.h"
+
+namespace vx {
+
+namespace {
+
+std::string_view FindIn(std::span<const TProgramString> entries, int id)
+{
+    const auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                                     [](const TProgramString& entry, int wanted) { return entry.Id < wanted; });
+    return it != entries.end() && it->Id == id ? it->Text : std::string_view();
+}
+
+} // namespace
+
+std::string_view ProgramString(int id)
+{
+    const std::span<const TProgramString> sources[] = {
+        SmallServoHintTexts(),
+    };
+    for (const auto& entries : sources) {
+        const std::string_view text = FindIn(entries, id);
+        if (!text.empty())
+            return text;
+    }
+    return {};
+}
+
+} // namespace vx

@@ -1,0 +1,66 @@
+// The JSON lines of the table dump tool.
+#include "TableDump.h"
+#include "params/LampImageList.h"
+#include "tables/FamilyTables.h"
+#include "tables/SmallServoTable.h"
+#include "tables/TableCells.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace vx {
+namespace {
+
+TEST(TableDump, RowListsOnlyTheCellsThatAreNotEmpty)
+{
+    constexpr InitParamRow row = MakeRow(ccEdit, 0xFFEF, "Acc \"fast\"", Empty, 6, Empty, "RPM/s\xB2", Empty, 0x20C1,
+                                         0.5, RealOnly(1.0), Empty, Empty, TCellRef{&LampImageList});
+    EXPECT_EQ(RowJson(0, "page", 4, row),
+              "{\"family\": 0, \"list\": \"page\", \"row\": 4, \"cells\": ["
+              "[0, \"\", 0, 1, 1, null], [1, \"\", 0, 65519, 65519, null], "
+              "[2, \"Acc \\\"fast\\\"\", 0, 0, 0, null], [4, \"\", 0, 6, 6, null], "
+              "[6, \"RPM/s\xC2\xB2\", 0, 0, 0, null], [8, \"\", 0, 8385, 8385, null], "
+              "[9, \"\", 0, 0, 0.5, null], [10, \"\", 0, 0, 1, null], [13, \"\", 0, 0, 0, \"LampImageList\"]]}");
+}
+
+TEST(TableDump, NumbersKeepEveryDigitWithoutExponents)
+{
+    const InitParamRow row = MakeRow(1, -67000000, 248.3526865641276, 0.009775171065493646, 520.83333333);
+    const std::string json = RowJson(0, "page", 0, row);
+    for (const char* number : {"-67000000, -67000000", "248.3526865641276", "0.009775171065493646", "520.83333333"})
+        EXPECT_NE(json.find(number), std::string::npos) << number << " in " << json;
+}
+
+TEST(TableDump, JsonStringsEscapeQuotesBackslashesAndControls)
+{
+    EXPECT_EQ(JsonString("a\"b\\c\r\n\x01"), "\"a\\\"b\\\\c\\r\\n\\u0001\"");
+}
+
+TEST(TableDump, UnknownReferenceIsNamedSo)
+{
+    static const int other = 0;
+    const InitParamRow row = MakeRow(14, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, Empty, TCellRef{&other});
+    EXPECT_NE(RowJson(0, "status", 0, row).find("[10, \"\", 0, 0, 0, \"unknown\"]"), std::string::npos);
+}
+
+TEST(TableDump, SmallServoFamilyGivesAllItsRows)
+{
+    std::ostringstream out;
+    EXPECT_EQ(DumpParamLists(out, 0, *FamilyParamLists(0)), 199);
+    std::istringstream lines(out.str());
+    std::string line;
+    int count = 0;
+    std::string last;
+    while (std::getline(lines, line)) {
+        ++count;
+        last = line;
+    }
+    EXPECT_EQ(count, 199);
+    EXPECT_EQ(last, RowJson(0, "test", 2, SmallServo::ParamTestList[2]));
+    EXPECT_NE(out.str().find("{\"family\": 0, \"list\": \"status\", \"row\": 25, "), std::string::npos);
+}
+
+} // namespace
+} // namespace vx
