@@ -1,16 +1,17 @@
 #pragma once
 // The widgets of the two group-bar kinds: a heading with its lines and collapse button, a
 // column line, or the row break under a heading line.
+#include "params/CollapseButton.h"
+
 #include <QLabel>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 
-class QFrame;
+#include <QFrame>
 
 namespace vx {
 
-class TCollapseButton;
 
 enum TBarStyle : int { bsHeading = 1, bsColumnBreak = 2, bsRowBreak = 3 };
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class QLabel;
+#include <QLabel>
 
 namespace vx {
 

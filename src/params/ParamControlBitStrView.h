@@ -2,19 +2,19 @@
 // Kind 15: the error and status list. It lists the texts of the set bits in the order they came
 // up; four or more lines rotate as a ticker; the pointer over a line shows its help text in a
 // popup. A text that comes up while the list's group is collapsed opens the group.
+#include "params/Form1.h"
 #include "params/ParamControlBits.h"
+#include "params/TickerMemo.h"
 #include "params/StatusTextList.h"
 
 #include <QPointer>
 
 #include <memory>
 
-class QTimer;
+#include <QTimer>
 
 namespace vx {
 
-class TForm1;
-class TTickerMemo;
 
 class CParamControlBitStrView : public CParamControlBits {
 public:

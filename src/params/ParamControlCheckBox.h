@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class QCheckBox;
+#include <QCheckBox>
 
 namespace vx {
 

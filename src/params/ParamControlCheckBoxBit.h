@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-class QCheckBox;
+#include <QCheckBox>
 
 namespace vx {
 

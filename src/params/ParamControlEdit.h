@@ -2,17 +2,17 @@
 // Kind 1: one register as a number in user units with its unit text; with an entry box and
 // up/down buttons where the row allows it. Rows without an entry box are status displays that
 // ask for cyclic reads. The number handling lives in TEditModel.
+#include "params/ClickLabel.h"
 #include "params/EditModel.h"
+#include "params/UpDownButtons.h"
 #include "params/ParamControl.h"
 
 #include <QPointer>
 
-class QLineEdit;
+#include <QLineEdit>
 
 namespace vx {
 
-class TClickLabel;
-class TUpDownButtons;
 
 class CParamControlEdit : public CParamControl {
 public:

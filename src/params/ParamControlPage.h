@@ -6,8 +6,8 @@
 
 #include <QPointer>
 
-class QScrollArea;
-class QTabWidget;
+#include <QScrollArea>
+#include <QTabWidget>
 
 namespace vx {
 

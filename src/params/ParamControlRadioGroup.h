@@ -9,8 +9,8 @@
 
 #include <vector>
 
-class QGroupBox;
-class QRadioButton;
+#include <QGroupBox>
+#include <QRadioButton>
 
 namespace vx {
 

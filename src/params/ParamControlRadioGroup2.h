@@ -3,7 +3,7 @@
 // write (the start mode then also becomes the actual operating mode).
 #include "params/ParamControlRadioGroup.h"
 
-class QCheckBox;
+#include <QCheckBox>
 
 namespace vx {
 

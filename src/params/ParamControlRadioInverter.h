@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class QLabel;
+#include <QLabel>
 
 namespace vx {
 
