@@ -1,5 +1,16 @@
 // Rows of the small servo family's parameter pages. A Page row opens a tab sheet; the rows after
 // it go onto that sheet. Whole numbers are stored as Int and Real, fractions as Real only.
+//
+// Cells from column 0, by kind:
+//   Page      code, visibility, caption, caption id, scroll bars
+//   Bar       code, visibility, caption, caption id, bar style, group
+//   Edit      code, visibility, caption, caption id, register, hint, user unit, motor unit, flags,
+//             min, max, scale, [step with 0x80], decimals, [average count with 0x100]
+//   Info      code, visibility, caption, caption id, register, hint, data kind, scale
+//   CheckBox  code, visibility, caption, caption id, item ids, register, hint, bit shift, bit width
+//   Combo     ... bit width, list width, item count, then (value, text) pairs
+//   Radio     ... bit width, item count, then (value, text) pairs
+// with the item texts' language ids from the cell after the caption id.
 #include "tables/SmallServoTable.h"
 #include "tables/TableCells.h"
 

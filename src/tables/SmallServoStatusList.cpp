@@ -1,6 +1,11 @@
 // Rows of the small servo family's status panel. The first row, "DummyPage", makes no sheet: the
 // parent is a panel. The lamp rows hold the address of LampImageList, which the main window fills
 // before any control is made.
+//
+// Beyond the page kinds' cells (see the page list), by kind:
+//   BitView, BitStrView, BitList  ... bit width, text colour, item count, then (value, text) pairs
+//   BitLamps, BitLamps3           ... bit width, lamp flags, image list, first image, first lamp
+//                                 number, three voltage registers (none here), BitLamps3's labels
 #include "params/LampImageList.h"
 #include "tables/SmallServoTable.h"
 #include "tables/TableCells.h"
