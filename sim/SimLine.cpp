@@ -21,8 +21,10 @@ TSimLine::TSimLine(std::unique_ptr<TSimTransport> transport, int motorAddress) :
     FDescription = FTransport->Describe();
     if (auto* pty = dynamic_cast<TSimPtyTransport*>(FTransport.get()))
         FPty = &pty->Pty();
-    if (auto* tcp = dynamic_cast<TSimTcpTransport*>(FTransport.get()))
+    if (auto* tcp = dynamic_cast<TSimTcpTransport*>(FTransport.get())) {
+        FTcp = tcp;
         FTcpPort = tcp->Port();
+    }
     FMotors.push_back(std::make_shared<TSimMotor>(motorAddress, 0));
     FWakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (FWakeFd < 0)
@@ -57,6 +59,11 @@ std::unique_ptr<TSimLine> TSimLine::OnTcp(std::uint16_t port, int motorAddress)
 std::string TSimLine::SlavePath() const
 {
     return FPty ? FPty->SlavePath() : std::string();
+}
+
+std::uint16_t TSimLine::TcpClientPort() const
+{
+    return FTcp ? FTcp->LastClientPort() : 0;
 }
 
 std::shared_ptr<TSimMotor> TSimLine::Motor(std::size_t index) const

@@ -37,6 +37,8 @@ public:
     TPtyPair* Pty() const { return FPty; }
     // The TCP port (0 on other lines).
     std::uint16_t TcpPort() const { return FTcpPort; }
+    // The local port of the TCP line's last client (0 on other lines).
+    std::uint16_t TcpClientPort() const;
 
     std::shared_ptr<TSimMotor> Motor(std::size_t index = 0) const;
     std::shared_ptr<TSimMotor> AddMotor(int address, int family = 0);
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<TSimTransport> FTransport;
     std::string FDescription;
     TPtyPair* FPty = nullptr;
+    TSimTcpTransport* FTcp = nullptr;
     std::uint16_t FTcpPort = 0;
     TSimFrameParser FParser;
 

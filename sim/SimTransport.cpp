@@ -200,8 +200,11 @@ std::vector<int> TSimTcpTransport::PollFds() const
 void TSimTcpTransport::ReadAvailable(std::vector<TSimChunk>& into)
 {
     // A new connection replaces the old one: the program reconnects after a failure.
-    const int accepted = accept4(FListener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    sockaddr_in client{};
+    socklen_t size = sizeof client;
+    const int accepted = accept4(FListener, reinterpret_cast<sockaddr*>(&client), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (accepted >= 0) {
+        FLastClientPort = ntohs(client.sin_port);
         if (FClient >= 0)
             close(FClient);
         FClient = accepted;

@@ -8,6 +8,7 @@
 
 #include <netinet/in.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,8 +80,11 @@ public:
     void Write(const std::vector<std::uint8_t>& bytes, int peer) override;
     std::string Describe() const override { return "tcp 127.0.0.1:" + std::to_string(FPort); }
     std::uint16_t Port() const { return FPort; }
+    // The local port of the last client that connected (0 before one did).
+    std::uint16_t LastClientPort() const { return FLastClientPort; }
 
 private:
+    std::atomic<std::uint16_t> FLastClientPort{0};
     int FListener = -1;
     int FClient = -1;
     std::uint16_t FPort = 0;

@@ -149,6 +149,7 @@ private:
     bool ConnectSocket(TSocketKind kind);
     void SendIp(const std::uint8_t* data, unsigned length);
     void WaitSendSlot();
+    void MarkSent();
     void ReceiveIp(int count);
     // The datagram's length, or -1 with errno set.
     long ReceiveDatagram(std::vector<std::uint8_t>& into);

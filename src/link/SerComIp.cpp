@@ -170,22 +170,33 @@ void TSerCom::PollWatchdog(bool stop)
 void TSerCom::WaitSendSlot()
 {
     const std::int64_t gapUs = (FSlowModule ? SlowModuleSpacingMs : IpSendSpacingMs) * std::int64_t{1000};
-    std::int64_t slot;
-    {
-        TSendClock& clock = SendClock();
-        std::lock_guard lock(clock.Mutex);
-        const std::int64_t now = NowUs();
-        if (!clock.Started) {
-            clock.Started = true;
-            clock.LastSendUs = now;
+    TSendClock& clock = SendClock();
+    for (;;) {
+        std::int64_t left;
+        {
+            std::lock_guard lock(clock.Mutex);
+            const std::int64_t now = NowUs();
+            if (!clock.Started) {
+                clock.Started = true;
+                clock.LastSendUs = now;
+            }
+            left = clock.LastSendUs + gapUs - now;
+            if (left <= 0) {
+                clock.LastSendUs = now;  // claimed: a concurrent sender waits from here
+                return;
+            }
         }
-        slot = std::max(now, clock.LastSendUs + gapUs);
-        clock.LastSendUs = slot;
-    }
-    for (std::int64_t left = slot - NowUs(); left > 0; left = slot - NowUs()) {
         if (SleepUntil(DeadlineIn(static_cast<std::uint64_t>((left + 999) / 1000))) == TPortWait::Terminated)
             Fail(TSerErr::IoError, SerComText::Terminated);
     }
+}
+
+void TSerCom::MarkSent()
+{
+    // The spacing counts from when the datagram really left, not from when it was due.
+    TSendClock& clock = SendClock();
+    std::lock_guard lock(clock.Mutex);
+    clock.LastSendUs = std::max(clock.LastSendUs, NowUs());
 }
 
 void TSerCom::SendIp(const std::uint8_t* data, unsigned length)
@@ -198,6 +209,7 @@ void TSerCom::SendIp(const std::uint8_t* data, unsigned length)
         // A refusal reported here belongs to an earlier datagram (an ICMP answer).
         if (n < 0 && errno == ECONNREFUSED)
             n = send(FSocket, data, length, MSG_NOSIGNAL);
+        MarkSent();
         if (n != static_cast<ssize_t>(length))
             Fail(TSerErr::IoError, SerComText::SendFailed);
         return;
@@ -220,6 +232,7 @@ void TSerCom::SendIp(const std::uint8_t* data, unsigned length)
         if (wait != TPortWait::Ready)
             Fail(TSerErr::IoError, SerComText::SendFailed);
     }
+    MarkSent();
 }
 
 long TSerCom::ReceiveDatagram(std::vector<std::uint8_t>& into)

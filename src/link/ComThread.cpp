@@ -1,0 +1,376 @@
+// ComThread: life, the run loop with its failure classification, the link requests, the close
+// step, pause and resume.
+#include "link/ComThread.h"
+
+#include "platform/Clock.h"
+#include "platform/Errors.h"
+#include "platform/WindowMessages.h"
+
+#include <chrono>
+#include <thread>
+
+namespace vx {
+
+namespace {
+
+constexpr int PortRingSize = 8192;
+constexpr int StartPort = 2;
+constexpr int StartBaud = 19200;
+constexpr int StopFrameAttempts = 11;
+constexpr int SyncAttempts = 11;
+constexpr int ResumeSyncWaitMs = 500;
+constexpr int ReconnectLimit = 4;
+constexpr int LateReplyBytes = 9;
+constexpr int ExitJoinMs = 1000;
+// Without a hook the caller's thread only naps between looks at the worker.
+constexpr int HooklessNapMs = 5;
+
+} // namespace
+
+ComThread::ComThread(WindowId owner, int comOptions, TProcessMessages processMessages)
+    : FOwner(owner),
+      FComOptions(comOptions),
+      FSerCom(StartPort, StartBaud, PortRingSize, 0),
+      FFraming(FSerCom),
+      FProcessMessages(std::move(processMessages))
+{
+    FSerCom.FOwner = owner;
+    FFraming.FWlanTcp = (comOptions & coWlanTcp) != 0;
+}
+
+ComThread::~ComThread()
+{
+    // Every wait of the worker ends on terminate, so this join is bounded.
+    Terminate();
+    WaitFor(-1);
+}
+
+void ComThread::SetPortAndBaud(int port, int baud)
+{
+    FRequestedPort = port;
+    FBaud = baud;
+    FReopen = true;
+}
+
+void ComThread::SetAddress(int address)
+{
+    if (address == IpLinkAddress) {
+        FRequestedIp = true;
+    } else {
+        FRequestedIp = false;
+        FRequestedAddress = address;
+    }
+    FAddressChanged = true;
+}
+
+void ComThread::SetHost(const std::string& host)
+{
+    std::lock_guard lock(FSettingsMutex);
+    FHost = host;
+}
+
+std::string ComThread::Host() const
+{
+    std::lock_guard lock(FSettingsMutex);
+    return FHost;
+}
+
+void ComThread::SetTcpPort(const std::string& port)
+{
+    std::lock_guard lock(FSettingsMutex);
+    FTcpPort = port;
+}
+
+void ComThread::SetProcessMessages(TProcessMessages processMessages)
+{
+    std::lock_guard lock(FHookMutex);
+    FProcessMessages = std::move(processMessages);
+}
+
+void ComThread::Execute()
+{
+    FState = csIdle;
+    try {
+        while (!Terminated()) {
+            RunStep();
+            EndOfPass();
+            FCycleEvent.Set();
+        }
+    } catch (...) {
+        SleepMs(IdleMs);
+    }
+    FMotorConnected = false;
+    FExited = true;
+}
+
+void ComThread::RunStep()
+{
+    switch (FState.load()) {
+    case csRunQueue: RunQueue(); break;
+    case csConnect: DoConnect(); break;
+    case csReconnect: DoReconnect(); break;
+    case csWaitReset: DoWaitAfterReset(); break;
+    case csWaitUser: SleepMs(WaitUserMs); break;
+    case csDebugReport:
+        // The report is not written yet; the step goes on to identify the motor again.
+        FState = csConnect;
+        break;
+    case csClosePort: DoClosePort(); break;
+    case csIdle:
+    default: SleepMs(IdleMs); break;
+    }
+}
+
+void ComThread::EndOfPass()
+{
+    if (FClosePort)
+        FState = csClosePort;
+    else if (FReopen || FAddressChanged)
+        ApplyLinkRequest();
+}
+
+void ComThread::ApplyLinkRequest()
+{
+    FBootStateArmed = true;
+    try {
+        LinkLost(1);
+        if (FAddressChanged) {
+            if (FRequestedIp) {
+                FSerCom.FHost = Host();
+                FSerCom.FIpMode = true;
+                FSerCom.FTcpMode = FUseTcp;
+            } else {
+                SetHost("");
+                FSerCom.FHost.clear();
+                if (FSerCom.FIpMode)
+                    FSerCom.Close();
+                FSerCom.FIpMode = false;
+            }
+        }
+        if (FReopen) {
+            FSerCom.Close();
+            if (!FSerCom.FIpMode) {
+                FSerCom.FTimeoutFactor = FTimeoutMultiplier;
+                FSerCom.SetPort(FRequestedPort);
+                FSerCom.SetBaudRate(FBaud);
+            }
+            FReopen = false;
+        }
+        FSerCom.Open();
+        FState = csConnect;
+        FAddress = FRequestedAddress.load();
+        FAddressChanged = false;
+        Post(WM_VX_STATUS, stCommOk, 0);
+    } catch (const TSerErr& e) {
+        Post(WM_VX_STATUS, stCommError, e.Code);
+        FState = csIdle;
+    } catch (...) {
+        Post(WM_VX_STATUS, stCommError, 1);
+        FState = csIdle;
+    }
+}
+
+void ComThread::DoClosePort()
+{
+    FClosePort = false;
+    FMotorConnected = false;
+    if (FStopFrame) {
+        SendStopFrame();
+        FStopFrame = false;
+    }
+    FSerCom.Close();
+    if (!FSerCom.IsOpen())
+        FState = csIdle;
+}
+
+void ComThread::SendStopFrame()
+{
+    for (int attempt = 0; attempt < StopFrameAttempts; ++attempt) {
+        try {
+            FFraming.SendCommandByte(mcStop);
+            FFraming.PutValue(static_cast<std::uint8_t>(FAddress.load()));
+            FSerCom.PutByte(TMotorFraming::EndSyncByte);
+            FSerCom.PutByte(TMotorFraming::EndSyncByte);
+            FSerCom.Send();
+            return;
+        } catch (...) {
+        }
+    }
+}
+
+void ComThread::RunQueue()
+{
+    if (RetryModuleIdentification())
+        return;
+    if (FDebugReport.exchange(false))
+        FState = csDebugReport;
+    TComRequest request;
+    bool fromRing = false;
+    if (!TakeRequest(request, fromRing)) {
+        FWorkEvent.Wait(NothingToDoWaitMs);
+        return;
+    }
+    try {
+        (this->*request.Job)(request);
+        FReconnectAttempts = 0;
+        RequestDone(fromRing);
+    } catch (...) {
+        HandleJobFailure(std::current_exception());
+    }
+}
+
+void ComThread::HandleJobFailure(std::exception_ptr failure)
+{
+    try {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const Exception&) {
+            FState = csReconnect;
+        } catch (const TSerErr& e) {
+            if (e.Code == TSerErr::IoError && FProfibusPolling)
+                return;
+            FState = csReconnect;
+            try {
+                FSerCom.Receive(LateReplyBytes);
+            } catch (...) {
+                CountError();
+            }
+        } catch (...) {
+            FState = csReconnect;
+            CountError();
+        }
+    } catch (...) {
+        ++FErrorCount;
+    }
+}
+
+void ComThread::CountError()
+{
+    const int count = ++FErrorCount;
+    PostLink(lkErrorCount, count);
+}
+
+void ComThread::DoReconnect()
+{
+    ++FReconnectAttempts;
+    try {
+        FSerCom.Open();
+    } catch (...) {
+        FReconnectAttempts = ReconnectLimit;
+    }
+    if (FReconnectAttempts < ReconnectLimit) {
+        FState = csRunQueue;
+        FSerCom.PurgeInput();
+    } else {
+        FState = csConnect;
+        LinkLost(0);
+    }
+}
+
+void ComThread::ProcessMessagesOnce()
+{
+    TProcessMessages hook;
+    {
+        std::lock_guard lock(FHookMutex);
+        hook = FProcessMessages;
+    }
+    if (hook)
+        hook();
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(HooklessNapMs));
+}
+
+void ComThread::WaitInCaller(int ms)
+{
+    if (TWorker::Current() == this) {
+        SleepMs(ms);
+        return;
+    }
+    const std::uint64_t end = GetTickCount64() + static_cast<std::uint64_t>(ms < 0 ? 0 : ms);
+    while (GetTickCount64() < end) {
+        ProcessMessagesOnce();
+    }
+}
+
+void ComThread::Pause(bool stopFrame)
+{
+    FStopFrame = stopFrame;
+    FClosePort = true;
+    for (;;) {
+        if (!FClosePort && FState == csIdle)
+            break;
+        if (!Started() || Finished() || FExited) {
+            // No worker to hand the port over: the caller closes it.
+            FClosePort = false;
+            FStopFrame = false;
+            FSerCom.Close();
+            FState = csIdle;
+            break;
+        }
+        ProcessMessagesOnce();
+    }
+    LinkLost(0);
+}
+
+void ComThread::Resume(bool sync)
+{
+    bool opened = true;
+    try {
+        FSerCom.Open();
+    } catch (...) {
+        opened = false;
+    }
+    if (opened && sync) {
+        for (int attempt = 0; attempt < SyncAttempts; ++attempt) {
+            try {
+                FFraming.SendCommand(FAddress, mcSync, true);
+                break;
+            } catch (...) {
+            }
+        }
+        WaitInCaller(ResumeSyncWaitMs);
+        try {
+            SendPostResetCommand();
+        } catch (...) {
+        }
+    }
+    FBootStateArmed = true;
+    FState = csConnect;
+    LinkLost(0);
+}
+
+bool ComThread::WaitForExit(int timeoutMs)
+{
+    if (!Started())
+        return true;
+    const std::uint64_t start = GetTickCount64();
+    while (!FExited) {
+        if (GetTickCount64() - start >= static_cast<std::uint64_t>(timeoutMs))
+            return false;
+        SleepMs(ExitPollMs);
+    }
+    return WaitFor(ExitJoinMs);
+}
+
+bool ComThread::IsAlive()
+{
+    return FCycleEvent.Wait(0) == TWaitResult::Signaled;
+}
+
+void ComThread::Post(std::uint32_t code, std::intptr_t wParam, std::intptr_t lParam)
+{
+    PostMessage(FOwner, code, wParam, lParam);
+}
+
+void ComThread::PostLink(int code, std::intptr_t lParam)
+{
+    Post(WM_VX_LINK, code, lParam);
+}
+
+void ComThread::LinkLost(std::intptr_t lParam)
+{
+    FMotorConnected = false;
+    PostLink(lkLost, lParam);
+}
+
+} // namespace vx

@@ -1,0 +1,336 @@
+#pragma once
+// ComThread: the protocol thread that owns the session's port and serialises all traffic with
+// the motor: connect and identification, the one-shot request ring, the cyclic poll list,
+// register waiters, the register image, and every report to the owner window as a message.
+//
+// Threading contract:
+// - The worker (Execute and every Do*/Poll* job) is the only user of FSerCom while it runs.
+//   The caller's (GUI) thread uses the port only between Pause and Resume, which run in the
+//   caller's thread and keep its event loop alive through the process-messages hook.
+// - Queue operations may be called from any producer thread (the GUI thread, TTestThread):
+//   producers are serialised by the producer lock; an entry becomes visible to the worker only
+//   when the tail is published (release) after the entry is complete. The worker alone advances
+//   the head; its discard of the ring takes the producer lock.
+// - Poll-list changes and the worker's choice of a poll entry take the poll-list lock; the
+//   worker runs a copy of the entry.
+// - Waiters are appended under the producer lock and never removed; the worker stores a value
+//   and then sets the waiter's event.
+// - The flags and values others set directly are atomic; the IP host and TCP port texts have
+//   setters with a lock.
+// - Every wait of the worker ends on Terminate, so a bounded WaitForExit ends the thread. When
+//   it does not, WaitForExit returns false, kills nothing, and the owner keeps the object alive.
+// - Messages are posted to the owner; WM_VX_CONNECTSTATE (cnConnected) is sent.
+#include "link/MotorFraming.h"
+#include "link/SerCom.h"
+#include "platform/Events.h"
+#include "platform/Messages.h"
+#include "platform/Worker.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+enum TComState : int {
+    csRunQueue = 1,
+    csConnect = 2,
+    csReconnect = 3,
+    csIdle = 4,
+    csWaitReset = 5,
+    csWaitUser = 6,
+    csDebugReport = 7,
+    csClosePort = 8,
+};
+
+enum TComCommand : int {
+    ccEnterSafeMode = 84,
+    ccSync = 85,
+    ccSaveInFlash = 86,
+    ccResetMotor = 87,
+    ccLoadDefaults = 256,
+};
+
+enum TComOption : int {
+    coUseTimeoutMultiplier = 1 << 0,
+    coWlanTcp = 1 << 1,
+};
+
+// A thread that waits for a register value: the worker stores every read of Register into
+// Value and then sets Event. Owned by the registering thread.
+struct TRegWaiter {
+    TEvent* Event = nullptr;
+    int Register = 0;
+    std::atomic<int> Value{0};
+};
+
+class ComThread;
+
+// The payload of WM_VX_MODULEINFO: a copy of the thread's module info blocks, so that the
+// handler reads them unchanged. wParam points to Info, lParam to Ethernet.
+struct TModuleInfoBlocks {
+    std::array<std::uint8_t, 102> Info{};
+    std::array<std::uint8_t, 148> Ethernet{};
+};
+
+// One entry of the request ring or the poll list: the job and its argument area.
+struct TComRequest {
+    static constexpr int ArgCount = 28;
+    enum TArg { ArgWindow = 0, ArgAddress = 1, ArgCode = 1, ArgRegister = 2, ArgWidth = 3, ArgValue = 4 };
+    using TJob = void (ComThread::*)(const TComRequest&);
+    TJob Job = nullptr;
+    std::array<int, ArgCount> Args{};
+};
+
+// What a poll-list entry is, for diagnostics and tests.
+struct TPollEntryInfo {
+    bool RegisterRead = false;
+    int Register = 0;
+    int Width = 0;
+};
+
+class ComThread : public TWorker {
+public:
+    static constexpr int RingSize = 600;
+    static constexpr int PollSize = 600;
+    static constexpr int MaxWaiters = 10;
+    static constexpr int IpLinkAddress = 502;
+    static constexpr int ModuleInfoSize = 102;
+    static constexpr int EthernetInfoSize = 148;
+    static constexpr int ImageSize = 1024;
+    static constexpr int IdleMs = 500;
+    static constexpr int WaitUserMs = 50;
+    static constexpr int WaitResetMs = 6000;
+    static constexpr int ExitPollMs = 20;
+    static constexpr int ModuleRetryGapMs = 2000;
+    static constexpr int NothingToDoWaitMs = 20;
+    // Bounds of the command repetitions that otherwise end only with the motor's silence.
+    static constexpr int SafeModeLimitMs = 5000;
+    static constexpr int RestartRepeatLimit = 50;
+
+    // Runs the caller's event loop once while Pause or Resume waits.
+    using TProcessMessages = std::function<void()>;
+
+    // Created suspended (Start runs it); the port is COM2 at 19200 baud until a link request.
+    ComThread(WindowId owner, int comOptions, TProcessMessages processMessages = {});
+    ~ComThread() override;
+
+    // Link requests, applied by the worker at the end of its next pass.
+    void SetPortAndBaud(int port, int baud);
+    // 502 selects the IP link to the host; any other value the COM port and that motor address.
+    void SetAddress(int address);
+    void SetHost(const std::string& host);
+    std::string Host() const;
+    void SetTcpPort(const std::string& port);
+
+    // Hand the motor to a modal tool and take it back; caller's thread.
+    void Pause(bool stopFrame);
+    void Resume(bool sync);
+    void SetProcessMessages(TProcessMessages processMessages);
+    // After Terminate: true once the body has ended within timeoutMs (checked every 20 ms).
+    bool WaitForExit(int timeoutMs);
+    // True when a pass ended since the previous call.
+    bool IsAlive();
+
+    // Queue operations; any producer thread.
+    void QueueReadRegister(int address, int reg, int replaceRegister, bool cyclic, int width);
+    void QueueWriteRegister(int address, int reg, int value, int width);
+    void QueueCommand(int address, int code);
+    void QueueReadRegisterImage(int pages, int width);
+    void QueueEndRegisterImage();
+    bool IsQueueEmpty() const;
+    int PendingRequests() const;
+    void ResetPollList();
+    std::vector<TPollEntryInfo> PollList() const;
+    void AddWaiter(TRegWaiter* waiter);
+    void ResetWriteProgress();
+    void SetWriteProgressText(const std::string& text);
+
+    // Immediate exchanges, on the thread that owns the port.
+    int ReadRegisterNow(int reg, bool width32);
+    // True when the motor acknowledged the write.
+    bool WriteRegisterNow(int reg, int value, bool width32);
+    bool IsProtectedStepper();
+    bool IsProtectedServo();
+    void ReadModuleInfoBlock();
+    void WriteModuleRegister(std::uint32_t id, int value);
+
+    TSerCom& Port() { return FSerCom; }
+    int ErrorCount() const { return FErrorCount.load(); }
+    bool MotorConnected() const { return FMotorConnected.load(); }
+    bool Exited() const { return FExited.load(); }
+    int Address() const { return FAddress.load(); }
+
+    // Set directly by the owner and by other jobs.
+    std::atomic<int> FState{csIdle};
+    std::atomic<bool> FReopen{false};
+    std::atomic<bool> FClosePort{false};
+    std::atomic<bool> FStopFrame{false};
+    std::atomic<bool> FDebugReport{false};
+    std::atomic<bool> FModified{false};
+    std::atomic<bool> FAskedSave{false};
+    std::atomic<bool> FModuleResetPending{false};
+    std::atomic<bool> FProfibusPolling{false};
+    std::atomic<bool> FUseTcp{false};
+    std::atomic<bool> FProgramProtected{false};
+    std::atomic<bool> FAbsEncoder{false};
+    std::atomic<int> FConnectFailures{0};
+    std::atomic<int> FFamily{0};
+    std::atomic<int> FIdentFamily{0};
+    std::atomic<int> FTimeoutMultiplier{1};
+    std::atomic<int> FReconnectAttempts{0};
+    std::atomic<int> FModuleRetries{0};
+    std::atomic<int> FFirmwareVersion{0};
+
+protected:
+    void Execute() override;
+
+private:
+    friend struct ComThreadProbe;
+
+    // Run loop (ComThread.cpp)
+    void RunStep();
+    void EndOfPass();
+    void ApplyLinkRequest();
+    void DoClosePort();
+    void SendStopFrame();
+    void RunQueue();
+    bool RetryModuleIdentification();
+    void HandleJobFailure(std::exception_ptr failure);
+    void CountError();
+    void DoReconnect();
+    void ProcessMessagesOnce();
+    void WaitInCaller(int ms);
+    void Post(std::uint32_t code, std::intptr_t wParam, std::intptr_t lParam);
+    void PostLink(int code, std::intptr_t lParam);
+    void LinkLost(std::intptr_t lParam);
+
+    // Ring, poll list, waiters (ComThreadQueue.cpp)
+    bool RingFull() const;
+    void Enqueue(TComRequest::TJob job, std::initializer_list<std::pair<int, int>> args);
+    void CommitRequest();
+    void DiscardRing();
+    bool TakeRequest(TComRequest& request, bool& fromRing);
+    void RequestDone(bool fromRing);
+    void ServeWaiters(int reg, int value);
+
+    // Connect and identification (ComThreadConnect.cpp)
+    void DoConnect();
+    void ConnectFailed();
+    std::uint32_t ReadIdentityWord();
+    void IdentifyModule(std::uint32_t identity, int family);
+    int DecodeFamily(std::uint32_t& identity);
+    void PostModuleInfo();
+    int ReadIdentifyRegister(int reg);
+    int ReadMotorType();
+    int ReadFirmwareWord();
+    int ReadModuleId();
+    int ReadModuleId168();
+    void ReadModuleStatusInfo();
+    void DoReadEncoderRange();
+    void DoWaitAfterReset();
+    bool AwaitMotorAfterReset(std::uint64_t start);
+    void ReidentifyModule();
+    void EnterWaitReset();
+    void SendPostResetCommand();
+    bool IsProtected(int reg, std::uint32_t bit);
+    void SendModuleFrame(int command, int parameter);
+
+    // Register jobs and commands (ComThreadRegisters.cpp)
+    void DoReadRegister(const TComRequest& request);
+    void DoWriteRegister(const TComRequest& request);
+    void DoCommand(const TComRequest& request);
+    void SaveInFlash();
+    void ResetMotor();
+    void EnterSafeMode();
+    void Sync();
+    void LoadDefaults();
+    void RepeatUntilSilent(int command, bool stopOnTerminate);
+    void AfterRestartCommand();
+    int ReadRegisterExchange(int reg, int widthBytes);
+
+    // Register image (ComThreadImage.cpp)
+    void DoReadRegisterImage(const TComRequest& request);
+    void DoEndRegisterImage(const TComRequest& request);
+    void ReadImagePage(int page, int pages, int width);
+    void ClearImage();
+    bool ImageValue(int reg, int widthBytes, int& value) const;
+
+    // Fitted-module polls of the standard poll list (ComThreadModules.cpp)
+    void PollProfibusStatus(const TComRequest& request);
+    void PollRidaDidStatus(const TComRequest& request);
+    void PollCanOpenText(const TComRequest& request);
+    void DoZekCommand(const TComRequest& request);
+    void DoEZekCommand(const TComRequest& request);
+    void PollFieldbusText(const TComRequest& request);
+    void PollFieldbusStatus(const TComRequest& request);
+    void PollEthernetText(const TComRequest& request);
+    void PollEthernetStatus(const TComRequest& request);
+    void PollEthernetAddress(const TComRequest& request);
+
+    const WindowId FOwner;
+    const int FComOptions;
+    TSerCom FSerCom;
+    TMotorFraming FFraming;
+    TEvent FCycleEvent{false};
+    // Set by the producers, so that a pass with nothing to run waits instead of spinning.
+    TEvent FWorkEvent{false};
+    std::mutex FHookMutex;
+    TProcessMessages FProcessMessages;
+
+    mutable std::mutex FSettingsMutex;
+    std::string FHost;
+    std::string FTcpPort = "23";
+
+    std::atomic<int> FAddress{255};
+    std::atomic<int> FRequestedAddress{255};
+    std::atomic<bool> FRequestedIp{false};
+    std::atomic<bool> FAddressChanged{false};
+    std::atomic<int> FRequestedPort{2};
+    std::atomic<int> FBaud{19200};
+    std::atomic<bool> FExited{false};
+    std::atomic<bool> FMotorConnected{false};
+    std::atomic<bool> FBootStateArmed{true};
+    std::atomic<int> FErrorCount{0};
+
+    // Request ring
+    mutable std::mutex FProducerMutex;
+    std::array<TComRequest, RingSize> FRing{};
+    std::atomic<int> FRingHead{0};
+    std::atomic<int> FRingTail{0};
+
+    // Poll list
+    mutable std::mutex FPollMutex;
+    std::array<TComRequest, PollSize> FPollList{};
+    int FPollCount = 0;
+    int FPollIndex = 0;
+
+    // Waiters
+    std::array<TRegWaiter*, MaxWaiters> FWaiters{};
+    std::atomic<int> FWaiterCount{0};
+
+    // Write progress
+    std::atomic<int> FWritesQueued{0};
+    std::atomic<int> FWritesDone{0};
+    std::atomic<int> FProgressTotal{0};
+    std::string FProgressText;
+
+    // Identification, the worker's own
+    std::array<std::uint8_t, ModuleInfoSize> FModuleInfo{};
+    std::array<std::uint8_t, EthernetInfoSize> FEthernetInfo{};
+    std::uint64_t FLastModuleRetry = 0;
+    // Failed identifications over IP with the WLAN option; every fourth goes over TCP.
+    int FTcpRotation = 0;
+
+    // Register image, the worker's own
+    std::array<std::uint8_t, ImageSize> FRegisterImage{};
+    std::array<bool, ImageSize> FImageCovered{};
+    int FImageWidth = 2;
+    bool FImageValid = false;
+};
+
+} // namespace vx
