@@ -116,6 +116,18 @@ TSimFaultPlan TSimMotor::Fault() const
     return FFault;
 }
 
+void TSimMotor::SetReadHook(TRegisterHook hook)
+{
+    std::lock_guard lock(FMutex);
+    FReadHook = std::move(hook);
+}
+
+void TSimMotor::SetWriteHook(TRegisterHook hook)
+{
+    std::lock_guard lock(FMutex);
+    FWriteHook = std::move(hook);
+}
+
 void TSimMotor::SetCommandHandler(std::uint8_t command, TCommandHandler handler)
 {
     std::lock_guard lock(FMutex);
@@ -149,6 +161,8 @@ std::optional<std::vector<std::uint8_t>> TSimMotor::Answer(const TSimFrame& fram
     case ReadCommand:
         if (p.size() < 2)
             return std::nullopt;
+        if (FReadHook && !FReadHook(*this, p[1], nowUs))
+            return std::nullopt;
         kind = TReplyKind::Read;
         return ReadReply(p[1]);
     case WriteCommand: {
@@ -161,6 +175,8 @@ std::optional<std::vector<std::uint8_t>> TSimMotor::Answer(const TSimFrame& fram
         if (p[2] == 2)
             stored = static_cast<std::int16_t>(value);
         LockedSetRegister(p[1], stored);
+        if (FWriteHook)
+            FWriteHook(*this, p[1], nowUs);
         return AckBytes();
     }
     case StopCommand:
@@ -268,17 +284,6 @@ std::vector<TSimReply> TSimMotor::HandleFrame(const TSimFrame& frame, std::int64
     if (reply.Bytes.empty())
         return {};
     return {std::move(reply)};
-}
-
-std::array<std::int32_t, TSimMotor::RegisterCount> FamilyPreset(int family)
-{
-    (void)family;  // the small servo is the only family modelled so far
-    std::array<std::int32_t, TSimMotor::RegisterCount> r{};
-    r[1] = 0x00D2;   // identity word: firmware 2.10, small servo family (bits 14 and 15 clear)
-    r[2] = 0;        // operating mode: passive
-    r[105] = 0;      // no expansion module
-    r[205] = 0x0104; // hardware version
-    return r;
 }
 
 } // namespace vxsim

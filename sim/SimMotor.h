@@ -71,6 +71,11 @@ public:
     // returns the reply or nothing. Runs under the motor's lock; use the Locked* accessors.
     using TCommandHandler = std::function<std::optional<std::vector<std::uint8_t>>(TSimMotor&, const TSimFrame&)>;
     void SetCommandHandler(std::uint8_t command, TCommandHandler handler);
+    // Hooks on the register protocol, run under the motor's lock: the read hook before a read
+    // reply is built (false: the motor does not answer), the write hook after a write was stored.
+    using TRegisterHook = std::function<bool(TSimMotor&, int reg, std::int64_t nowUs)>;
+    void SetReadHook(TRegisterHook hook);
+    void SetWriteHook(TRegisterHook hook);
     std::int32_t LockedRegister(int reg) const { return FRegisters[static_cast<std::size_t>(reg & 0xFF)]; }
     void LockedSetRegister(int reg, std::int32_t value) { FRegisters[static_cast<std::size_t>(reg & 0xFF)] = value; }
 
@@ -96,9 +101,11 @@ private:
     std::int64_t FSilentUntilUs = 0;
     TSimFaultPlan FFault;
     std::map<std::uint8_t, TCommandHandler> FHandlers;
+    TRegisterHook FReadHook;
+    TRegisterHook FWriteHook;
 };
 
-// The registers of a family preset; family 0 (and any family not yet modelled) the Vox140.
+// The registers of a family preset (SimPresets.cpp); a family not modelled gets the small servo's.
 std::array<std::int32_t, TSimMotor::RegisterCount> FamilyPreset(int family);
 
 } // namespace vxsim
