@@ -22,7 +22,7 @@ struct TPtySession {
     TPtySession() { Port.Open(); }
 };
 
-TEST(MotorFrames, ARegisterReadGoesOnTheWireAsSpecifiedAndReturnsTheValue)
+TEST(MotorFrames, ARegisterReadHasItsExactBytesOnTheWireAndReturnsTheValue)
 {
     TPtySession s;
     s.Sim.Motor().SetRegister(3, 0x01020304);
@@ -34,7 +34,7 @@ TEST(MotorFrames, ARegisterReadGoesOnTheWireAsSpecifiedAndReturnsTheValue)
     EXPECT_EQ(s.Port.RxCount(), 0u) << "the whole reply was consumed";
 }
 
-TEST(MotorFrames, ARegisterWriteGoesOnTheWireAsSpecifiedAndTakesTheAcknowledgement)
+TEST(MotorFrames, ARegisterWriteHasItsExactBytesOnTheWireAndTakesTheAcknowledgement)
 {
     TPtySession s;
     s.Frames.WriteRegister(255, 43, 0x1234, 2);

@@ -5,6 +5,7 @@
 #include "WaitUntil.h"
 #include "link/MotorFraming.h"
 #include "platform/Errors.h"
+#include "platform/Worker.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,59 @@ TEST_F(SerComOverUdp, SendingStagedBytesAfterABlockKeepsBoth)
     FPort.Send();
     ASSERT_TRUE(FLine->WaitForRawBytes(3, 2000));
     EXPECT_EQ(FLine->RawBytes(), (Bytes{0x01, 0x02, 0x03}));
+}
+
+} // namespace
+
+namespace {
+
+// Every wait of the port ends with a failure of its own once the owning worker is told to
+// terminate: the protocol thread's bounded stop relies on it.
+struct TTerminateCase {
+    const char* Name;
+    std::function<void(TSerCom&)> Prepare;  // on the test thread
+    std::function<void(TSerCom&)> Wait;     // on the terminated worker
+};
+
+TEST(SerComTerminate, EveryWaitOfATerminatedWorkerFailsWithItsOwnFailure)
+{
+    TPtyMotor pty;
+    auto udp = vxsim::TSimLine::OnUdp();
+    auto tcp = vxsim::TSimLine::OnTcp();
+    pty.Motor().SetFault({vxsim::TSimFault::Silence});
+    udp->Motor()->SetFault({vxsim::TSimFault::Silence});
+    auto useTcp = [&](TSerCom& port) {
+        port.FIpMode = true;
+        port.FUdpMode = false;
+        port.FTcpMode = true;
+        port.FHost = "127.0.0.1";
+        port.FTcpPort = std::to_string(tcp->TcpPort());
+    };
+    const TTerminateCase cases[] = {
+        {"COM receive", [](TSerCom& p) { p.FTimeoutFactor = 20; p.Open(); }, [](TSerCom& p) { p.Receive(9); }},
+        {"COM byte-wise send", [](TSerCom& p) { p.FByteWiseSend = true; p.Open(); },
+         [](TSerCom& p) { p.PutByte(1); p.PutByte(2); p.Send(); }},
+        {"UDP receive", [](TSerCom& p) { UseUdp(p); p.Open(); }, [](TSerCom& p) { p.Receive(9); }},
+        {"UDP send spacing", [](TSerCom& p) { UseUdp(p); p.FSlowModule = true; p.Open(); p.PutByte(1); p.Send(); },
+         [](TSerCom& p) { p.PutByte(1); p.Send(); }},
+        {"TCP connect", useTcp, [](TSerCom& p) { p.Open(); }},
+        {"TCP receive", [&](TSerCom& p) { useTcp(p); p.Open(); }, [](TSerCom& p) { p.Receive(9); }},
+    };
+    for (const auto& c : cases) {
+        TSerCom port(SimComPort, 19200, 8192, 0);
+        c.Prepare(port);
+        TOutcome outcome;
+        vx::TFunctionWorker worker([&](vx::TWorker& self) {
+            self.Terminate();
+            outcome = Attempt([&] { c.Wait(port); return 0; });
+        });
+        const TStopwatch watch;
+        worker.Start();
+        ASSERT_TRUE(worker.WaitFor(3000)) << c.Name;
+        EXPECT_LT(watch.ElapsedMs(), 1000) << c.Name;
+        EXPECT_EQ(outcome.Kind, TOutcome::PortFailure) << c.Name << ": " << Describe(outcome);
+        EXPECT_EQ(outcome.Message, vx::SerComText::Terminated) << c.Name;
+    }
 }
 
 } // namespace
