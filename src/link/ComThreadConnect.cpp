@@ -100,8 +100,9 @@ void ComThread::DoConnect()
             if (FAskedSave)
                 return;
             FAskedSave = true;
-            Post(WM_VX_ASKSAVE, 0, 1);
+            // The state first: the answer may come before the post returns.
             FState = csWaitUser;
+            Post(WM_VX_ASKSAVE, 0, 1);
             return;
         }
         FState = csRunQueue;
