@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -38,23 +39,37 @@ protected:
 struct TOpenCase {
     const char* Name;
     int Port;
+    const char* Device;  // what VELTRIX_COMn names, or null
     const char* Text;
 };
 
-TEST(SerComOpen, PortNumbersThatCannotBeOpened)
+int OpenDescriptors()
+{
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                          std::filesystem::directory_iterator()));
+}
+
+TEST(SerComOpen, PortsThatCannotBeOpenedFailWithTheirTextAndHoldNothing)
 {
     const TOpenCase cases[] = {
-        {"above the last port", 257, Text::InvalidPort},
-        {"the last port, mapped to nothing", 256, Text::OpenFailed},
-        {"a port mapped to nothing", 5, Text::OpenFailed},
+        {"above the last port", 257, nullptr, Text::InvalidPort},
+        {"the last port, mapped to nothing", 256, nullptr, Text::OpenFailed},
+        {"a port mapped to nothing", 5, nullptr, Text::OpenFailed},
+        {"a path that does not exist", 8, "/nonexistent/tty", Text::OpenFailed},
+        {"a device that is no terminal", 8, "/dev/null", Text::ReadParameters},
     };
     for (const auto& c : cases) {
+        std::optional<TScopedEnv> mapping;
+        if (c.Device)
+            mapping.emplace("VELTRIX_COM" + std::to_string(c.Port), c.Device);
+        const int before = OpenDescriptors();
         TSerCom port(c.Port, 19200, RingSize, 0);
         const TOutcome outcome = Attempt([&] { port.Open(); return 0; });
         EXPECT_EQ(outcome.Kind, TOutcome::PortFailure) << c.Name << ": " << Describe(outcome);
         EXPECT_EQ(outcome.Code, vx::TSerErr::OpenFailed) << c.Name;
         EXPECT_EQ(outcome.Message, c.Text) << c.Name;
         EXPECT_FALSE(port.IsOpen()) << c.Name;
+        EXPECT_EQ(OpenDescriptors(), before) << c.Name << ": a failed open keeps no device open";
     }
 }
 
