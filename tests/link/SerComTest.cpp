@@ -208,6 +208,42 @@ TEST(SerComTimeouts, AReadThatGetsNoAnswerFailsAfterTheTotalTimeout)
     }
 }
 
+TEST_F(SerComOnPty, TheNonBlockingModeReturnsAtOnceWithWhatArrived)
+{
+    FSim.Motor().SetFault({vxsim::TSimFault::Silence});
+    FPort.Open();
+    FPort.SetTimeouts(false);
+    const TStopwatch watch;
+    const TOutcome outcome = Attempt([&] { FPort.Receive(9); return 0; });
+    EXPECT_LT(watch.ElapsedMs(), 50);
+    EXPECT_EQ(outcome.Message, Text::NoData) << Describe(outcome);
+
+    FSim.Motor().ClearFault();
+    vx::TMotorFraming frames(FPort);
+    frames.SendReadRequest(1, 3);
+    ASSERT_TRUE(FSim.Line->WaitForReplies(1, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return FPort.BytesWaiting() == 19; }, 2000));
+    FPort.Receive(19);
+    EXPECT_EQ(FPort.RxCount(), 19u);
+}
+
+TEST_F(SerComOnPty, SetPortOnAnOpenPortReopensOnTheNewNumber)
+{
+    TPtyMotor other;  // COM SimComPort now names the second line
+    TScopedEnv first("VELTRIX_COM" + std::to_string(SimComPort + 1), FSim.Line->SlavePath());
+    FPort.SetPort(SimComPort + 1);
+    EXPECT_FALSE(FPort.IsOpen()) << "a closed port only stores the number";
+    FPort.Open();
+    vx::TMotorFraming frames(FPort);
+    FSim.Motor().SetRegister(3, 1);
+    other.Motor().SetRegister(3, 2);
+    EXPECT_EQ(frames.ReadRegister(1, 3, 2), 1);
+    FPort.SetPort(SimComPort);
+    EXPECT_TRUE(FPort.IsOpen());
+    EXPECT_EQ(FPort.GetPort(), SimComPort);
+    EXPECT_EQ(frames.ReadRegister(1, 3, 2), 2);
+}
+
 TEST_F(SerComOnPty, AWaitEndsWhenTheOwningWorkerIsTerminated)
 {
     FSim.Motor().SetFault({vxsim::TSimFault::Silence});
