@@ -102,7 +102,8 @@ void TSerCom::SetTimeouts(bool blocking)
         const double perChar = 10000.0 / FBaud + 1.0;
         m = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(perChar));
     }
-    const std::uint32_t factor = static_cast<std::uint32_t>(std::max(FTimeoutFactor, 1));
+    // 1 to 999, whatever the settings hold.
+    const std::uint32_t factor = static_cast<std::uint32_t>(std::clamp(FTimeoutFactor, MinTimeoutFactor, MaxTimeoutFactor));
     TPortTimeouts t;
     if (blocking) {
         t.ReadInterval = 200 * factor;

@@ -63,6 +63,9 @@ public:
     static constexpr int PurgeMs = 500;
     static constexpr int PurgeChunk = 100;
     static constexpr int FallbackBaud = 19200;
+    // The bounds of FTimeoutFactor that the time-outs apply.
+    static constexpr int MinTimeoutFactor = 1;
+    static constexpr int MaxTimeoutFactor = 999;
     static constexpr const char* TraceLogName = "VeltrixSerial.log";
 
     // Builds the object closed; the trace flags are stored and then cleared (trace off).
