@@ -1,9 +1,10 @@
 // The Veltrix program: a guarded application around the main window.
-#include "MainWindowPlaceholder.h"
-
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MotorModels.h"
 #include "platform/Messages.h"
 #include "platform/qt/ComPortSettings.h"
 #include "platform/qt/GuardedApplication.h"
+#include "tables/FamilyTables.h"
 
 #include <memory>
 
@@ -15,9 +16,15 @@ int main(int argc, char** argv)
     // COMn paths from the settings section "ComPorts" (VELTRIX_COMn still overrides them).
     vx::InstallComPortSettings();
 
-    std::unique_ptr<TfrmVeltrix> mainWindow;
+    std::unique_ptr<vx::TfrmVeltrix> mainWindow;
     if (!vx::TGuardedApplication::StartUpGuarded([&] {
-            mainWindow = std::make_unique<TfrmVeltrix>();
+            mainWindow = std::make_unique<vx::TfrmVeltrix>();
+            mainWindow->resize(1100, 800);
+            mainWindow->SetFamilyTables(vx::FamilyParamLists);
+            // Offline until a session runs: the small servo's pages with its start-up model.
+            mainWindow->SwitchMotorFamily(0);
+            mainWindow->SelectMotorModel(*vx::StartUpModel(0));
+            mainWindow->PostOfflineDefaults(mainWindow->FModelCode);
             mainWindow->show();
         }))
         return vx::TGuardedApplication::StartUpFailed;

@@ -1,8 +1,0 @@
-#include "MainWindowPlaceholder.h"
-
-TfrmVeltrix::TfrmVeltrix(QWidget* parent)
-    : QMainWindow(parent)
-{
-    setWindowTitle("Veltrix");
-    resize(800, 600);
-}

@@ -1,0 +1,63 @@
+#pragma once
+// What the main window asks of the protocol thread: its queue operations and the few flags it
+// reads and sets. The protocol thread implements it; until a session runs, TNoLinkQueue stands
+// in and answers every write at once with the written value, as the thread does while no motor
+// is connected.
+#include "platform/Messages.h"
+
+#include <cstdint>
+
+namespace vx {
+
+class IComQueue {
+public:
+    virtual ~IComQueue() = default;
+
+    virtual void QueueReadRegister(int address, int reg, int replaceRegister, bool cyclic, int width) = 0;
+    virtual void QueueWriteRegister(int address, int reg, int value, int width) = 0;
+    virtual void QueueWriteModuleRegister(int address, std::uint32_t moduleId, int value, int width) = 0;
+    virtual void QueueReadRegisterImage(int pages, int width) = 0;
+    virtual void QueueEndRegisterImage() = 0;
+    virtual void QueueZekUpload() = 0;
+    virtual void QueueEZekUpload() = 0;
+    virtual bool IsQueueEmpty() const = 0;
+    virtual void ResetPollList() = 0;
+    virtual void Pause(bool stopFrame) = 0;
+    virtual void Resume(bool sync) = 0;
+
+    // The family the thread identifies and serves (its FFamily and FIdentFamily).
+    virtual void SetFamily(int family) = 0;
+    virtual bool AbsEncoder() const = 0;
+    virtual void ClearUnlockCancelled() = 0;
+    // The setup changed (true) or was saved (false); the thread asks about saving only while
+    // it is set.
+    virtual void SetModified(bool modified) = 0;
+};
+
+// No protocol thread: writes come back at once as WM_VX_REGVALUE to the window, the rest
+// is dropped.
+class TNoLinkQueue : public IComQueue {
+public:
+    explicit TNoLinkQueue(WindowId window) : FWindow(window) {}
+
+    void QueueReadRegister(int, int, int, bool, int) override {}
+    void QueueWriteRegister(int address, int reg, int value, int width) override;
+    void QueueWriteModuleRegister(int, std::uint32_t, int, int) override {}
+    void QueueReadRegisterImage(int, int) override {}
+    void QueueEndRegisterImage() override {}
+    void QueueZekUpload() override {}
+    void QueueEZekUpload() override {}
+    bool IsQueueEmpty() const override { return true; }
+    void ResetPollList() override {}
+    void Pause(bool) override {}
+    void Resume(bool) override {}
+    void SetFamily(int) override {}
+    bool AbsEncoder() const override { return false; }
+    void ClearUnlockCancelled() override {}
+    void SetModified(bool) override {}
+
+private:
+    WindowId FWindow;
+};
+
+} // namespace vx

@@ -1,0 +1,247 @@
+#include "mainwindow/MainWindow.h"
+
+#include "mainwindow/MotorModels.h"
+#include "platform/WindowMessages.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <random>
+
+namespace vx {
+
+namespace {
+
+// The English texts of the message-text table that the register traffic shows.
+const std::pair<int, const char*> BuiltInTexts[] = {
+    {2000, "The selected mode requieres firmware version 6.0 or higher"},
+    {2001, "Unsupported mode"},
+    {2012, "24V P+ not connected"},
+    {2013, "The min. and max. position limits are set to 0\nPlease find the settings on the 'Main'-tab (Error handling)\nand correct if necessary."},
+    {2014, "WARNING!\nThis motor is equipped with an old bootloader version.\nThis may cause problems when updating the firmware in the motor.\nPlease contact Halvex for the update procedure if a firmware update is required."},
+    {2015, "Please observe that the actual position P_IST is manipulated\rwhen zero search is used P_IST will no longer be the absolute shaft position."},
+    {2089, "Veltrix does not support the old filters in the motor. Please update the firmware!"},
+    {2090, "Firmware too old"},
+    {2172, "Information"},
+};
+
+} // namespace
+
+TfrmVeltrix::TfrmVeltrix(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setWindowTitle("Veltrix");
+    LampImageList = &ilLampsList;
+    FMessages = std::make_unique<TMessageWindow>([this](TMessage& message) { Dispatch(message); });
+    FNoLink = std::make_unique<TNoLinkQueue>(FMessages->Id());
+    FComThread = FNoLink.get();
+    FPeers = TSessionPeers{}.WithDefaults();
+    FPeers.FilterSelector = &FOwnFilterSelector;
+    FRandom = [] {
+        static std::mt19937 generator{std::random_device{}()};
+        return static_cast<std::uint32_t>(generator() & 0x7FFFFFFFu);
+    };
+    for (const auto& [id, text] : BuiltInTexts)
+        FMsgTexts[static_cast<std::size_t>(id - 2000)] = text;
+    BuildParts();
+    BuildOfflineMenu();
+}
+
+TfrmVeltrix::~TfrmVeltrix()
+{
+    FClosing = true;
+    FreeRegisterLists();
+    FreeControls();
+    if (LampImageList == &ilLampsList)
+        LampImageList = nullptr;
+}
+
+void TfrmVeltrix::BuildParts()
+{
+    auto* central = new QWidget(this);
+    auto* columns = new QHBoxLayout(central);
+    auto* left = new QVBoxLayout;
+    CategoryPanel2 = new QGroupBox(central);
+    CategoryPanel2->setObjectName("CategoryPanel2");
+    imMotor = new QLabel(CategoryPanel2);
+    imMotor->setObjectName("imMotor");
+    imMotor->resize(210, 178);
+    left->addWidget(CategoryPanel2);
+    paView = new QWidget(central);
+    paView->setObjectName("paView");
+    left->addWidget(paView, 1);
+    columns->addLayout(left);
+
+    auto* right = new QVBoxLayout;
+    pcParams = new QTabWidget(central);
+    pcParams->setObjectName("pcParams");
+    tsPlov = new QWidget;
+    tsPlov->setObjectName("tsPlov");
+    pcParams->addTab(tsPlov, "VOX00-Zek");
+    right->addWidget(pcParams, 1);
+    paTestControls_frame = new QGroupBox("Test Settings", central);
+    paTestControls_frame->setObjectName("paTestControls_frame");
+    paTestControls = new QWidget(paTestControls_frame);
+    paTestControls->setObjectName("paTestControls");
+    btnStartStop = new QPushButton("Start", paTestControls_frame);
+    btnStartStop->setObjectName("btnStartStop");
+    right->addWidget(paTestControls_frame);
+    columns->addLayout(right, 1);
+    setCentralWidget(central);
+
+    paBigVoxZero = new QWidget(this);
+    paBigVoxZero->setObjectName("paBigVoxZero");
+    paBigVoxZero->hide();
+
+    // The absolute encoder page and the EtherCAT panel belong to the module pages, which
+    // place them; their values follow the motor from here.
+    Label56 = new QLabel("xx", this);
+    Label59 = new QLabel("xx", this);
+    Label64 = new QLabel("xx", this);
+    Label65 = new QLabel("xx", this);
+    pnDistClk = new QWidget(this);
+    pnMotorSync = new QWidget(this);
+    pnMotorSync->setAutoFillBackground(true);
+    lblProfiAddress = new QLabel(this);
+    for (QWidget* hidden : {static_cast<QWidget*>(Label56), static_cast<QWidget*>(Label59),
+                            static_cast<QWidget*>(Label64), static_cast<QWidget*>(Label65), pnDistClk,
+                            pnMotorSync, static_cast<QWidget*>(lblProfiAddress)})
+        hidden->hide();
+    for (int i = 0; i < 8; ++i) {
+        CyclicInput[static_cast<std::size_t>(i)] = new QComboBox(this);
+        CyclicOutput[static_cast<std::size_t>(i)] = new QComboBox(this);
+        CyclicInput[static_cast<std::size_t>(i)]->hide();
+        CyclicOutput[static_cast<std::size_t>(i)]->hide();
+    }
+
+    stbInfo = new QStatusBar(this);
+    setStatusBar(stbInfo);
+
+    QMenu* file = menuBar()->addMenu("&File");
+    StartcsvLog1 = file->addAction("Start .csv Log");
+    StartcsvLog1->setVisible(false);
+    QMenu* view = menuBar()->addMenu("&View");
+    ViewHiddenpages1 = view->addAction("View Hidden pages");
+    ViewHiddenpages1->setCheckable(true);
+    zudZek = menuBar()->addMenu("VOX00-Zek");
+    Filterselector = menuBar()->addAction("Filter selector");
+}
+
+void TfrmVeltrix::BuildOfflineMenu()
+{
+    Offline1 = menuBar()->addMenu("Offline");
+    FModelGroup = new QActionGroup(this);
+    FModelGroup->setExclusive(true);
+    const auto& items = OfflineMenuItems();
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const TOfflineMenuItem& item = items[static_cast<std::size_t>(i)];
+        QAction* action = Offline1->addAction(item.Caption);
+        action->setObjectName(item.Name);
+        action->setCheckable(true);
+        FModelGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, i] { ModelItemClick(i); });
+        FModelItems.push_back({action, item.ModelText, item.Code});
+    }
+    Filtersetup1 = Offline1->addAction("&Filter setup");
+    Motorconfigurator1 = Offline1->addAction("Motor and module selection");
+    connect(Motorconfigurator1, &QAction::triggered, this, [this] { Motorconfigurator1Click(); });
+}
+
+int TfrmVeltrix::CheckedModelItem() const
+{
+    for (int i = 0; i < static_cast<int>(FModelItems.size()); ++i)
+        if (FModelItems[static_cast<std::size_t>(i)].Action->isChecked())
+            return i;
+    return -1;
+}
+
+void TfrmVeltrix::SetComQueue(IComQueue* queue)
+{
+    FComThread = queue ? queue : FNoLink.get();
+}
+
+void TfrmVeltrix::SetPeers(const TSessionPeers& peers)
+{
+    FPeers = peers.WithDefaults();
+    if (!FPeers.FilterSelector)
+        FPeers.FilterSelector = &FOwnFilterSelector;
+}
+
+void TfrmVeltrix::SetTextSources(TTextLookup languageTexts, TTextLookup stringTable)
+{
+    FLangTexts = std::move(languageTexts);
+    FStringTable = std::move(stringTable);
+}
+
+void TfrmVeltrix::SetFamilyTables(TTableLookup tables)
+{
+    FTables = std::move(tables);
+}
+
+void TfrmVeltrix::SetRandomSource(TRandomSource random)
+{
+    FRandom = std::move(random);
+}
+
+void TfrmVeltrix::SetOtherMessageHandler(TMessageHook hook)
+{
+    FOtherMessages = std::move(hook);
+}
+
+WindowId TfrmVeltrix::Window() const
+{
+    return FMessages->Id();
+}
+
+std::string TfrmVeltrix::GetLangText(int id) const
+{
+    return FLangTexts ? FLangTexts(id) : std::string();
+}
+
+std::string TfrmVeltrix::GetStringTableText(int id) const
+{
+    return FStringTable ? FStringTable(id) : std::string();
+}
+
+QFont TfrmVeltrix::CaptionFont() const
+{
+    return font();
+}
+
+std::string TfrmVeltrix::MsgText(int id) const
+{
+    if (id < 2000 || id >= 2300)
+        return {};
+    const std::string language = GetLangText(id);
+    return language.empty() ? FMsgTexts[static_cast<std::size_t>(id - 2000)] : language;
+}
+
+void TfrmVeltrix::Dispatch(TMessage& message)
+{
+    switch (message.Code) {
+    case WM_VX_WRITEREG: WMWriteRegister(message); break;
+    case WM_VX_REGVALUE: WMRegisterValue(message); break;
+    case WM_VX_BINDCONTROL: WMBindControl(message); break;
+    case WM_VX_POLLREG: WMRequestCyclicRead(message); break;
+    case WM_VX_RELAYOUT: WMRelayout(message); break;
+    case WM_VX_UNBINDCONTROL: WMUnbindControl(message); break;
+    case WM_VX_MODIFIED: WMModified(message); break;
+    default:
+        if (FOtherMessages)
+            FOtherMessages(message);
+        break;
+    }
+}
+
+} // namespace vx

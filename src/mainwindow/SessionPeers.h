@@ -1,0 +1,138 @@
+#pragma once
+// The windows and displays that the register traffic reaches beyond the parameter pages: the
+// scope, the filter selectors, the programming editor, the password dialogs, the module pages,
+// the motor and module selection dialog, the message boxes and the main window's own displays.
+// Each is a small interface that its window implements; until then a null object that does
+// nothing stands in (TSessionPeers::Defaults).
+#include "platform/Messages.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+class IScopeView {
+public:
+    virtual ~IScopeView() = default;
+    virtual void SetMotorMode(int mode) {}
+    virtual void SetVelocity(int value) {}
+    virtual void SetAcceleration(int value) {}
+    virtual void SetSCurve(int value) {}
+    virtual void SetMotorType(int family) {}
+};
+
+// The items and the selection of the filter selector's sample-time divider list.
+struct TSampleDividerList {
+    std::vector<std::string> Items{"1.3 ms", "2.6 ms"};
+    int ItemIndex = -1;
+
+    void SetItemIndexClamped(int index);
+};
+
+class IFilterSelector {
+public:
+    virtual ~IFilterSelector() = default;
+    virtual bool Exists() const { return false; }
+    virtual bool IsVisible() const { return false; }
+    // Where WM_VX_FILTERREFRESH, WM_VX_FILTERWORD and WM_VX_FILTERREGVALUE go.
+    virtual WindowId Window() const { return NoWindow; }
+    virtual void SetMotorMode(int mode) {}
+    virtual void SetMotorModel(int modelIndex, int modelNumber) {}
+    virtual void SetLoadFactorReadout(const std::string& text) {}
+    virtual void SetSampleTimeDivider(double divider) {}
+    virtual TSampleDividerList& SampleDividers() { return FDividers; }
+
+private:
+    TSampleDividerList FDividers;
+};
+
+class IAnalogFilters {
+public:
+    virtual ~IAnalogFilters() = default;
+    virtual void SetRegisterValue(int reg, int value) {}
+};
+
+class IProgramEditor {
+public:
+    virtual ~IProgramEditor() = default;
+    virtual void SetMotorType(int family) {}
+    virtual void ResetProgram() {}
+    virtual bool ProgramIsEmpty() const { return true; }
+    virtual void SetModuleInfo(const std::vector<std::uint8_t>& block) {}
+};
+
+class IPasswordDialogs {
+public:
+    virtual ~IPasswordDialogs() = default;
+    virtual void SetMotorFamily(int family) {}
+};
+
+class IModulePages {
+public:
+    virtual ~IModulePages() = default;
+    // The registers the Ethernet module offers as cyclic input (true) or output words.
+    virtual std::vector<std::string> GetCyclicRegisterList(bool inputs) const { return {}; }
+    virtual void ShowZeroSearchAngle(int value) {}
+    virtual bool EthernetPageShown() const { return false; }
+};
+
+// The main window's own displays and commands that other work fills in.
+class ISessionDisplay {
+public:
+    virtual ~ISessionDisplay() = default;
+    virtual void UpdateWarnings() {}
+    virtual void UpdateMotorIdentity() {}
+    virtual void UpdateMotorInfoHint() {}
+    virtual void StopTestRun() {}
+    virtual void UnlockProtectedProgram() {}
+    virtual bool SupportsEZek() const { return false; }
+};
+
+enum class TBoxIcon { None, Information, Warning, Error, Question };
+enum class TBoxButtons { Ok, YesNo };
+enum TBoxResult : int { brOk = 1, brYes = 6, brNo = 7 };
+
+class IMessageBoxes {
+public:
+    virtual ~IMessageBoxes() = default;
+    // Modal: runs a nested event loop until the user answers.
+    virtual int Show(const std::string& text, const std::string& caption, TBoxIcon icon, TBoxButtons buttons) = 0;
+};
+
+// The modal box of the platform.
+class TQtMessageBoxes : public IMessageBoxes {
+public:
+    int Show(const std::string& text, const std::string& caption, TBoxIcon icon, TBoxButtons buttons) override;
+};
+
+// The motor and module selection dialog.
+class IModuleSelectionDialog {
+public:
+    virtual ~IModuleSelectionDialog() = default;
+    virtual void SetMotorCode(int code) {}
+    // True when the user pressed OK.
+    virtual bool Execute() { return false; }
+    virtual std::uint32_t SelectionResult() const { return 0; }
+    virtual bool ModuleChanged() const { return false; }
+    virtual int LastModuleType() const { return 0; }
+};
+
+struct TSessionPeers {
+    IScopeView* Scope = nullptr;
+    IFilterSelector* FilterSelector = nullptr;
+    IAnalogFilters* AnalogFilters = nullptr;
+    IProgramEditor* ProgramEditor = nullptr;
+    IPasswordDialogs* PasswordDialogs = nullptr;
+    IModulePages* ModulePages = nullptr;
+    ISessionDisplay* Display = nullptr;
+    IMessageBoxes* Boxes = nullptr;
+    IModuleSelectionDialog* SelectionDialog = nullptr;
+
+    // Every missing peer replaced by its null object (the boxes by the platform's box); the
+    // filter selector, which keeps state, is left to the window.
+    TSessionPeers WithDefaults() const;
+};
+
+} // namespace vx
