@@ -20,7 +20,10 @@
 // - Every wait of the worker ends on Terminate, so a bounded WaitForExit ends the thread. When
 //   it does not, WaitForExit returns false, kills nothing, and the owner keeps the object alive.
 // - Messages are posted to the owner; WM_VX_CONNECTSTATE (cnConnected) is sent.
+#include "link/EthernetSetupBlock.h"
 #include "link/MotorFraming.h"
+#include "link/ProgramModuleReply.h"
+#include "link/SampleSetup.h"
 #include "link/SerCom.h"
 #include "platform/Events.h"
 #include "platform/Messages.h"
@@ -30,6 +33,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -61,11 +65,13 @@ enum TComOption : int {
 };
 
 // A thread that waits for a register value: the worker stores every read of Register into
-// Value and then sets Event. Owned by the registering thread.
+// Value, with the count of register writes completed before that read, and then sets Event.
+// Owned by the registering thread.
 struct TRegWaiter {
     TEvent* Event = nullptr;
     int Register = 0;
     std::atomic<int> Value{0};
+    std::atomic<std::uint32_t> WritesBefore{0};
 };
 
 class ComThread;
@@ -84,6 +90,35 @@ struct TComRequest {
     using TJob = void (ComThread::*)(const TComRequest&);
     TJob Job = nullptr;
     std::array<int, ArgCount> Args{};
+    // The record a module, scope or program job works on (the caller's, kept alive by it).
+    void* Object = nullptr;
+    // Bytes the request owns: a download image, a raw module block.
+    std::shared_ptr<const std::vector<std::uint8_t>> Data;
+};
+
+// A status record that the worker fills only while Busy is clear and then posts; the
+// handler clears Busy once it has read the bytes.
+template <std::size_t N>
+struct TModuleStatusRecord {
+    std::array<std::uint8_t, N> Bytes{};
+    std::atomic<bool> Busy{false};
+};
+using ProfibusStatusRecord = TModuleStatusRecord<15>;
+using RidaDidStatusRecord = TModuleStatusRecord<8>;
+
+// What the debug report copies of the main window, taken on the GUI thread.
+struct TDebugReportTexts {
+    std::string ProgramVersion;
+    // The Ethernet page.
+    std::string ModuleFirmware, ModuleHardware, ModuleHardwareAddress, ModuleSerial;
+    std::string IpAddress, SubnetMask, Gateway;
+    bool Dhcp = false;
+    std::array<std::string, 8> CyclicInputs, CyclicOutputs;
+    int ErrorHandlingIndex = 0;
+    std::string StationAlias, PollDivider, ModbusTimeoutDivider;
+    bool PowerupBlank = false, MirrorRegisters = false, Dsp402 = false, EightCyclicWords = false, EZekIo = false;
+    // The status bar's panel 1 and the motor picture's hint.
+    std::string StatusBarText, MotorInfoText;
 };
 
 // What a poll-list entry is, for diagnostics and tests.
@@ -159,8 +194,53 @@ public:
     void ReadModuleInfoBlock();
     void WriteModuleRegister(std::uint32_t id, int value);
 
+    // Module registers and configuration (ComThreadModuleJobs.cpp). Module register n is the
+    // id n << 16; the queue operations may throw the full ring's int 1.
+    void QueueWriteModuleRegister(int address, int id, int value, int width);
+    // The 512-byte RidaDID format image; bytes 507 and 508 are written by the job.
+    void QueueFormatDownload(std::uint8_t* formatImage, bool zeroSearchAtPowerUp, int moduleAddress);
+    void QueueModuleCommand(int code);
+    void QueueDeviceNetSetup(int baudIndex, int nodeId);
+    // At most RawModuleWriteMax bytes; a longer block is refused (false).
+    bool QueueRawModuleWrite(const void* block, int length);
+    void SetEthernetSetupBlock(const EthernetSetupBlock* block);
+    void QueueEthernetSetupWrite();
+    void QueueEthernetApply();
+    void QueueEthernetReset();
+    void QueueEthernetSaveInFlash();
+    int ReadModuleRegister(std::uint32_t id);
+    // The module type as the worker knows it (first byte of the module info block).
+    int ModuleType() const;
+
+    // Program module (ComThreadProgram.cpp).
+    void QueueZekCommand(int subCommand, int first, int second);
+    void QueueZekDownload(const std::string& image);
+    void QueueZekUpload();
+    void QueueEZekCommand(int subCommand, int first, int second);
+    void QueueEZekDownload(const std::string& image);
+    void QueueEZekUpload();
+
+    // Program password (ComThreadPassword.cpp); caller's thread, between Pause and Resume.
+    // True when every frame of the exchange was answered.
+    bool SetPassword(const std::string& password);
+    bool SendPassword(int address, int kind, const std::string& password);
+    void SetPasswordEZek(const char* text, int length);
+    void SendPasswordEZek(const char* text, int length);
+
+    // Scope (ComThreadScope.cpp). QueueSampling refuses (false) a record that cannot be
+    // sampled for the family (SampleSetupFault).
+    bool QueueSampling(WindowId scopeWindow, SSampleSetup* setup);
+    void QueueScopeUpload(WindowId scopeWindow, TSampleSet* set);
+    void AbortSampling();
+
+    // Debug report (ComThreadDebugReport.cpp): the texts, then FDebugReport.
+    void RequestDebugReport(const TDebugReportTexts& texts);
+
     TSerCom& Port() { return FSerCom; }
     int ErrorCount() const { return FErrorCount.load(); }
+    // Register writes the motor acknowledged so far; a waiter value read after a given write
+    // carries a larger count than the one taken before that write was queued.
+    std::uint32_t WritesCompleted() const { return FWritesCompleted.load(); }
     bool MotorConnected() const { return FMotorConnected.load(); }
     bool Exited() const { return FExited.load(); }
     int Address() const { return FAddress.load(); }
@@ -185,6 +265,17 @@ public:
     std::atomic<int> FReconnectAttempts{0};
     std::atomic<int> FModuleRetries{0};
     std::atomic<int> FFirmwareVersion{0};
+    std::atomic<bool> FPasswordAccepted{false};
+    std::atomic<bool> FUnlockCancelled{false};
+    std::atomic<bool> FAbortSampling{false};
+    // The records the module polls pass by address; the handlers clear Busy.
+    ProfibusStatusRecord FProfibusStatus;
+    RidaDidStatusRecord FRidaDidStatus;
+    EthernetAddressBlock FEthernetAddress;
+
+    static constexpr int RawModuleWriteMax = 104;
+    static constexpr int ProfibusTimeoutsExempt = 3;
+    static constexpr int InfoBlockDeadlineMs = 5000;
 
 protected:
     void Execute() override;
@@ -271,6 +362,69 @@ private:
     void PollEthernetText(const TComRequest& request);
     void PollEthernetStatus(const TComRequest& request);
     void PollEthernetAddress(const TComRequest& request);
+    void PollFieldbusTextOrStatus(int command, std::uint32_t message, bool terminate);
+    int SendHeapReply(int command, int parameter, std::uint32_t message, bool terminate);
+
+    // Module jobs (ComThreadModuleJobs.cpp)
+    bool EnqueueRequest(TComRequest request, bool stateChecked);
+    void DoWriteModuleRegister(const TComRequest& request);
+    void DoFormatDownload(const TComRequest& request);
+    void DoModuleCommand(const TComRequest& request);
+    void WaitForModuleEeprom();
+    bool DoReadModuleStatus();
+    void DoDeviceNetSetup(const TComRequest& request);
+    void DoRawModuleWrite(const TComRequest& request);
+    void DoEthernetSetupWrite(const TComRequest& request);
+    void DoEthernetApply(const TComRequest& request);
+    void DoEthernetReset(const TComRequest& request);
+    void DoEthernetSaveInFlash(const TComRequest& request);
+    void SendFrame(int command, std::initializer_list<int> params);
+    void SendFrameBytes(int command, const std::vector<std::uint8_t>& params);
+    void CountWriteDone();
+
+    // Program module (ComThreadProgram.cpp)
+    bool EZekAllowedOverIp() const;
+    void SendProgramCommand(int command, int subCommand, int first, int second);
+    void DoZekDownload(const TComRequest& request);
+    void DoEZekDownload(const TComRequest& request);
+    void DownloadBlocks(int command, const std::vector<std::uint8_t>& image, bool padLast);
+    void DoZekDownloadVerified(const TComRequest& request);
+    void DoZekUpload(const TComRequest& request);
+    void DoEZekUpload(const TComRequest& request);
+    void Upload(bool ezek);
+    void ReadProgramMemory(std::uint8_t* dest, int address, int count);
+    void ReadProgramMemoryEZek(std::uint8_t* dest, int address, int count);
+    void ReadMemory(int command, std::uint8_t* dest, int address, int count);
+    struct THighSpeed {
+        int PortBaud = 0;
+        bool RegisterRead = false;
+        int Register146 = 0;
+        bool On = false;
+    };
+    THighSpeed HighSpeedOn();
+    void HighSpeedOff(const THighSpeed& state);
+    void PostProgramReply(const ProgramModuleReply& reply);
+    void PostProgress(int percent, int caption);
+
+    // Password (ComThreadPassword.cpp)
+    void PasswordEZek(int subCommand, const char* text, int length);
+    void WriteCommandRegister(int value);
+
+    // Scope (ComThreadScope.cpp)
+    void DoSampling(const TComRequest& request);
+    bool RunTrigger(WindowId scope, SSampleSetup& setup);
+    void PreTriggerStep(WindowId scope, const SSampleSetup& setup);
+    bool WaitRegisterCondition(const SSampleSetup& setup);
+    bool WaitBitCondition(const SSampleSetup& setup);
+    void StartSampling(SSampleSetup& setup);
+    void SampleSleep(int ms);
+    void DoScopeUpload(const TComRequest& request);
+    void ReadSetValues(TSampleSet& set);
+    int UploadBlocks(TSampleSet& set);
+    long long UploadPerSample(TSampleSet& set, int& uploaded);
+
+    // Debug report (ComThreadDebugReport.cpp)
+    void DoDebugReport();
 
     const WindowId FOwner;
     const int FComOptions;
@@ -317,7 +471,15 @@ private:
     std::atomic<int> FWritesQueued{0};
     std::atomic<int> FWritesDone{0};
     std::atomic<int> FProgressTotal{0};
+    std::atomic<std::uint32_t> FWritesCompleted{0};
     std::string FProgressText;
+
+    // Module, program and scope jobs
+    std::atomic<const EthernetSetupBlock*> FEthernetSetup{nullptr};
+    int FProfibusTimeouts = 0;
+    int FUploadFailures = 0;
+    std::mutex FReportMutex;
+    TDebugReportTexts FReportTexts;
 
     // Identification, the worker's own
     std::array<std::uint8_t, ModuleInfoSize> FModuleInfo{};

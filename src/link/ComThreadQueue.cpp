@@ -209,6 +209,7 @@ void ComThread::ServeWaiters(int reg, int value)
         if (waiter->Register != reg)
             continue;
         waiter->Value = value;
+        waiter->WritesBefore = FWritesCompleted.load();
         if (waiter->Event)
             waiter->Event->Set();
     }

@@ -75,6 +75,7 @@ void ComThread::DoWriteRegister(const TComRequest& request)
     const int value = request.Args[TComRequest::ArgValue];
     FFraming.WriteRegister(FAddress, reg, value, request.Args[TComRequest::ArgWidth]);
     TMotorFraming::WaitTick();
+    ++FWritesCompleted;
     Post(WM_VX_REGVALUE, reg, value);
     const int total = FProgressTotal;
     if (total > 0) {

@@ -36,6 +36,7 @@ void TTestThread::Execute()
     while (!Terminated()) {
         if (!FStarted)
             step = stIdle;
+        FIdle = step == stIdle;
         switch (step) {
         case stIdle:
             // Blocks until a run starts (or a while passes), instead of spinning.
@@ -55,6 +56,7 @@ void TTestThread::Execute()
 
 TTestThread::TStep TTestThread::Write(int value, TStep waitStep, TStep dwellStep, TStep retryStep)
 {
+    FWriteMark = FComThread->WritesCompleted();
     try {
         FComThread->QueueWriteRegister(AllMotors, PositionRegister, value, 2);
     } catch (int) {
@@ -70,7 +72,8 @@ TTestThread::TStep TTestThread::WaitInPosition(TStep waitStep, TStep nextStep)
 {
     if (FEvent.Wait(WaitStepMs) != TWaitResult::Signaled)
         return waitStep;
-    return (FWaiter.Value & InPositionBit) ? nextStep : waitStep;
+    const bool afterWrite = static_cast<std::int32_t>(FWaiter.WritesBefore - FWriteMark) > 0;
+    return afterWrite && (FWaiter.Value & InPositionBit) ? nextStep : waitStep;
 }
 
 TTestThread::TStep TTestThread::Dwell(int delayMs, TStep nextStep)

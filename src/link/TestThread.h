@@ -5,7 +5,8 @@
 //
 // Threading: the owner (GUI thread) sets FDelay1, FDelay2 and FWaitInPosition and calls
 // Start and Stop; the thread reads them at every step. The thread never touches the port: it
-// only queues writes and learns register 35 through a waiter of ComThread. The owner stops
+// only queues writes and learns register 35 through a waiter of ComThread; it takes only values
+// read after its write ran, never one that was on its way when the write was queued. The owner stops
 // ComThread and destroys this thread (terminate and join) before it destroys either.
 #include "platform/Events.h"
 #include "platform/Worker.h"
@@ -37,6 +38,8 @@ public:
 
     bool Running() const { return FRunning; }
     bool RunActive() const { return FStarted; }
+    // The thread has noticed that no run is active.
+    bool Idle() const { return FIdle; }
 
     std::atomic<int> FDelay1{1000};
     std::atomic<int> FDelay2{1000};
@@ -57,8 +60,12 @@ private:
     // Wakes the idle step when a run starts.
     TEvent FStartEvent{false};
     TRegWaiter FWaiter;
+    // ComThread's completed writes when the last write was queued: a register-35 value read
+    // before that write ran says nothing about the new position.
+    std::uint32_t FWriteMark = 0;
     std::atomic<bool> FStarted{false};
     std::atomic<bool> FRunning{false};
+    std::atomic<bool> FIdle{false};
 };
 
 } // namespace vx

@@ -1,0 +1,116 @@
+// Pause and resume in the caller's thread, the bounded stop, and the worker's survival of a
+// port that cannot be opened after a reset.
+#include "ComThreadFixture.h"
+#include "LinkFixture.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+using namespace vxtest;
+
+namespace {
+
+TEST(ComThreadPause, PauseSendsOneStopFrameAndClosesWhileTheEventLoopRuns)
+{
+    TComSession session(0);
+    ASSERT_TRUE(session.StartAndIdentify());
+    session.Thread->QueueReadRegister(255, 10, -1, true, 2);
+    session.Line->ClearRecord();
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    session.Thread->Pause(true);
+    EXPECT_TRUE(timerRan);
+    EXPECT_EQ(session.Thread->FState.load(), csIdle);
+    EXPECT_FALSE(session.Thread->Port().IsOpen());
+    EXPECT_FALSE(session.Thread->MotorConnected());
+    ASSERT_TRUE(session.Line->WaitForFrames(1, 2000));
+    EXPECT_EQ(FramesWith(*session.Line, 'T'), 1u);
+    ASSERT_TRUE(session.WaitForMessage(WM_VX_LINK, lkLost, 0));
+    // Paused, nothing goes to the motor (the cyclic read stands still) and writes are echoed.
+    const std::size_t frames = session.Line->Frames().size();
+    session.Thread->QueueWriteRegister(255, 20, 3, 2);
+    ASSERT_TRUE(session.WaitForMessage(WM_VX_REGVALUE, 20, 3));
+    EXPECT_EQ(session.Line->Frames().size(), frames);
+
+    session.Thread->Resume(false);
+    EXPECT_EQ(session.Line->Frames().size(), frames);  // resume without sync sends nothing
+    ASSERT_TRUE(session.WaitForIdentified(2));
+}
+
+TEST(ComThreadPause, ResumeWithSyncSendsUThenIdentifiesAgain)
+{
+    TComSession session(0);
+    ASSERT_TRUE(session.StartAndIdentify());
+    session.Thread->Pause(false);
+    session.Line->ClearRecord();
+    session.Thread->Resume(true);
+    EXPECT_EQ(FramesWith(*session.Line, 'U'), 1u);
+    ASSERT_TRUE(session.WaitForIdentified(2));
+}
+
+TEST(ComThreadPause, PauseReturnsWhenTheWorkerHasEnded)
+{
+    TComSession session(0);
+    ASSERT_TRUE(session.StartAndIdentify());
+    session.Thread->Terminate();
+    ASSERT_TRUE(session.Thread->WaitForExit(2000));
+    session.Thread->Pause(false);
+    EXPECT_FALSE(session.Thread->Port().IsOpen());
+    EXPECT_FALSE(session.Thread->IsAlive() && session.Thread->IsAlive());
+}
+
+TEST(ComThreadStop, EndsWithinTheBoundWhileTheMotorIsSilent)
+{
+    TComSession session(0);
+    ASSERT_TRUE(session.StartAndIdentify());
+    session.Thread->QueueReadRegister(255, 10, -1, true, 2);
+    session.Motor().SetFault({vxsim::TSimFault::Silence, false, 0});
+    const std::size_t frames = session.Line->Frames().size();
+    ASSERT_TRUE(session.Line->WaitForFrames(frames + 2, 5000));
+    TStopwatch watch;
+    session.Thread->Terminate();
+    EXPECT_TRUE(session.Thread->WaitForExit(2000));
+    EXPECT_LT(watch.ElapsedMs(), 2000.0);
+    EXPECT_TRUE(session.Thread->Exited());
+}
+
+TEST(ComThreadStop, WaitForExitReportsAWorkerThatDidNotEnd)
+{
+    TComSession session(0);
+    session.Start();
+    // Not told to terminate: the bound runs out, nothing is killed, the worker runs on.
+    EXPECT_FALSE(session.Thread->WaitForExit(100));
+    EXPECT_FALSE(session.Thread->Exited());
+    ASSERT_TRUE(session.WaitForIdentified());
+}
+
+TEST(ComThreadWaitReset, APortThatCannotOpenLosesTheLinkAndTheThreadGoesOn)
+{
+    TComSession session(0);
+    TSwitchablePort port(*session.Line);
+    session.Thread->SetPortAndBaud(TSwitchablePort::Number, SessionBaud);
+    ASSERT_TRUE(session.StartAndIdentify());
+    session.Motor().SetRestartSilence(1000);
+    session.Line->ClearRecord();
+    const std::size_t before = session.Messages().size();
+    session.Thread->QueueCommand(255, ccSaveInFlash);
+    // The first 'V' is seen: the port goes away before the wait after the reset opens it.
+    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*session.Line, 'V') >= 1; }, 5000));
+    port.Block(true);
+    ASSERT_TRUE(session.WaitForMessage(WM_VX_LINK, lkResetting, 0));
+    ASSERT_TRUE(session.WaitFor([&](const auto& all) {
+        const std::size_t resetting = IndexOf(all, before, WM_VX_LINK, lkResetting, 0);
+        return resetting != std::string::npos && IndexOf(all, resetting, WM_VX_LINK, lkLost, 0) != std::string::npos;
+    }));
+    EXPECT_EQ(IndexOf(session.Messages(), before, WM_VX_LINK, lkBackAfterReset), std::string::npos);
+    EXPECT_FALSE(session.Thread->Exited());
+    port.Block(false);
+    ASSERT_TRUE(session.WaitForIdentified(2));
+    // A pause after all this still ends.
+    session.Thread->Pause(false);
+    EXPECT_EQ(session.Thread->FState.load(), csIdle);
+}
+
+} // namespace
