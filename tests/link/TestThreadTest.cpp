@@ -82,11 +82,14 @@ struct TTestRun {
         Test->FDelay1 = 0;
         Test->FDelay2 = 0;
     }
-    // The test thread ends before the protocol thread, as the main window does it.
+    // As the main window closes: end the test thread, stop the protocol thread, and only then
+    // destroy either (the protocol thread signals the test thread's waiter until it stops).
     ~TTestRun()
     {
-        Test.reset();
+        Test->Terminate();
+        Test->WaitFor(-1);
         Session.Stop();
+        Test.reset();
     }
     bool Connect()
     {
