@@ -182,4 +182,19 @@ TEST(ComThreadConnect, AFailedOpenWaitsBeforeTheNextAttempt)
     ASSERT_TRUE(session.WaitForIdentified(2));
 }
 
+TEST(ComThreadConnect, TheThirtyFirstFailureInARowShowsTheSearch)
+{
+    TComSession session(0);
+    TSwitchablePort port(*session.Line);
+    session.Thread->SetPortAndBaud(TSwitchablePort::Number, SessionBaud);
+    ASSERT_TRUE(session.StartAndIdentify());
+    port.Block(true);
+    session.Thread->FConnectFailures = 28;
+    session.Thread->FState = csConnect;
+    ASSERT_TRUE(session.WaitForMessage(WM_VX_CONNECTSTATE, 0, cnSearching, 1, 10000));
+    // The main window's answer reset the count: the next failures show nothing yet.
+    EXPECT_LT(session.Thread->FConnectFailures.load(), 30);
+    EXPECT_EQ(CountOf(session.Messages(), WM_VX_CONNECTSTATE, 0, cnSearching), 1u);
+}
+
 } // namespace

@@ -58,7 +58,9 @@ TEST(ComThreadPause, PauseReturnsWhenTheWorkerHasEnded)
     ASSERT_TRUE(session.Thread->WaitForExit(2000));
     session.Thread->Pause(false);
     EXPECT_FALSE(session.Thread->Port().IsOpen());
-    EXPECT_FALSE(session.Thread->IsAlive() && session.Thread->IsAlive());
+    // The last pass may still show; after that the ended thread is never alive again.
+    session.Thread->IsAlive();
+    EXPECT_FALSE(session.Thread->IsAlive());
 }
 
 TEST(ComThreadStop, EndsWithinTheBoundWhileTheMotorIsSilent)

@@ -108,7 +108,6 @@ TEST(ComThreadPollList, StandardListHoldsElevenModuleJobsAndStopsAt600)
 struct TFailureCase {
     const char* Name;
     vxsim::TSimFault Fault;
-    bool ProfibusPolling;
     int ErrorsCounted;
 };
 
@@ -120,7 +119,6 @@ TEST_P(ComThreadFailures, AreClassifiedAndTheRequestRunsAgain)
     TComSession session(0);
     ASSERT_TRUE(session.StartAndIdentify());
     session.Motor().SetRegister(10, 1234);
-    session.Thread->FProfibusPolling = c.ProfibusPolling;
     const std::size_t before = session.Messages().size();
     session.Motor().SetFault({c.Fault, true, 0});
     session.Thread->QueueReadRegister(255, 10, -1, false, 2);
@@ -137,12 +135,12 @@ TEST_P(ComThreadFailures, AreClassifiedAndTheRequestRunsAgain)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ComThreadFailures,
-    ::testing::Values(TFailureCase{"frame_mismatch_reconnects_uncounted", vxsim::TSimFault::WrongComplement, false, 0},
-                      TFailureCase{"reply_failure_counts_one", vxsim::TSimFault::WrongStatus, false, 1},
+    ::testing::Values(TFailureCase{"frame_mismatch_reconnects_uncounted", vxsim::TSimFault::WrongComplement, 0},
+                      TFailureCase{"reply_failure_counts_one", vxsim::TSimFault::WrongStatus, 1},
                       // A read whose header never comes is a reply failure, time-out included.
-                      TFailureCase{"no_answer_counts_one", vxsim::TSimFault::Silence, false, 1},
+                      TFailureCase{"no_answer_counts_one", vxsim::TSimFault::Silence, 1},
                       // A time-out inside the reply is a port failure; the wait for a late reply counts it.
-                      TFailureCase{"missing_end_sync_counts_one", vxsim::TSimFault::NoEndSync, false, 1}),
+                      TFailureCase{"missing_end_sync_counts_one", vxsim::TSimFault::NoEndSync, 1}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ComThreadFailures, FourthFailedExchangeLosesTheLinkAndDropsTheRing)
@@ -151,7 +149,7 @@ TEST(ComThreadFailures, FourthFailedExchangeLosesTheLinkAndDropsTheRing)
     ASSERT_TRUE(session.StartAndIdentify());
     session.Line->ClearRecord();
     const std::size_t before = session.Messages().size();
-    session.Motor().SetFault({vxsim::TSimFault::WrongComplement, false, 0});
+    session.Motor().SetFault({vxsim::TSimFault::WrongComplement, 0});
     session.Thread->QueueReadRegister(255, 10, -1, false, 2);
     session.Thread->QueueReadRegister(255, 11, -1, false, 2);
     ASSERT_TRUE(session.WaitForMessage(WM_VX_LINK, lkLost, 0));

@@ -167,6 +167,20 @@ TEST(ComThreadCommands, SaveInFlashEndsItsRepetitionForAMotorThatNeverFallsSilen
     EXPECT_EQ(FramesOf(*session.Line, 'V').size(), static_cast<std::size_t>(ComThread::RestartRepeatLimit));
 }
 
+TEST(ComThreadCommands, SaveInFlashWakesTheFittedModuleAfterTheRestart)
+{
+    TComSession session(0);
+    vxsim::SetModuleStatus(session.Motor(), {2});  // a ProfiBus module
+    ASSERT_TRUE(session.StartAndIdentify());
+    session.Motor().SetRestartSilence(1000);
+    session.Line->ClearRecord();
+    session.Thread->QueueCommand(255, ccSaveInFlash);
+    ASSERT_TRUE(session.WaitForMessage(WM_VX_LINK, lkBackAfterReset, 0));
+    const auto wake = FramesOf(*session.Line, 'B');
+    ASSERT_EQ(wake.size(), 1u);
+    EXPECT_EQ(wake[0].Bytes, (std::vector<std::uint8_t>{0x42, 0x42, 0x42, 0xFF, 0x00, 0xAA, 0xAA}));
+}
+
 TEST(ComThreadCommands, ResetWritesPassiveModeThenResets)
 {
     TComSession session(0);

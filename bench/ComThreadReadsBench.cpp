@@ -1,0 +1,133 @@
+// Cyclic register reads per second through the protocol thread against the simulated motor:
+// on a pseudo-terminal paced at 19200 and 115200 baud, and over UDP. Each result is printed
+// beside its limit: the wire time of request and reply at 10 bits a byte plus the 2 ms gap
+// after each exchange (over UDP the 5 ms spacing of sends), and the ratio to it (goal 95 %).
+// The simulator paces only its replies; the request crosses the pseudo-terminal at once, so a
+// slow line can beat a limit that counts the request's wire time too.
+#include "SimLine.h"
+#include "SimPresets.h"
+#include "link/ComThread.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/WindowMessages.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int ReadRegister = 10;
+constexpr int RequestBytes = 9;
+constexpr int ReplyBytes = 11 + 2 * vxsim::TSimMotor::DefaultReadLength;
+constexpr double GapMs = 2.0;
+constexpr double UdpSpacingMs = 5.0;
+constexpr int WarmUpMs = 1000;
+constexpr int MeasureMs = 5000;
+constexpr int IdentifyBoundMs = 30000;
+
+// Counts what the protocol thread reports, without an event loop.
+class TCountingEndpoint : public vx::TMessageEndpoint {
+public:
+    bool IsReceiverThread() const override { return false; }
+    void Dispatch(vx::TMessage&) override {}
+    bool Enqueue(std::unique_ptr<TQueued> queued) override
+    {
+        const auto& m = queued->Message;
+        if (m.Code == vx::WM_VX_REGVALUE && m.WParam == ReadRegister)
+            ++Reads;
+        if (m.Code == vx::WM_VX_LINK && m.WParam == vx::lkIdentified)
+            Identified = true;
+        return true;  // dropped here: a send returns undelivered
+    }
+    std::atomic<long> Reads{0};
+    std::atomic<bool> Identified{false};
+};
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+struct TResult {
+    double PerSecond = 0;
+    bool Ok = false;
+};
+
+TResult Measure(vxsim::TSimLine& line, bool ip)
+{
+    vxsim::ApplyPreset(*line.Motor(), 0);
+    auto endpoint = std::make_shared<TCountingEndpoint>();
+    const vx::WindowId owner = vx::RegisterWindow(endpoint);
+    TResult result;
+    {
+        vx::ComThread thread(owner, 0);
+        if (ip) {
+            thread.SetHost("127.0.0.2");
+            thread.SetAddress(vx::ComThread::IpLinkAddress);
+        } else {
+            thread.SetAddress(255);
+            thread.SetPortAndBaud(1, 19200);
+        }
+        thread.Start();
+        if (WaitFor([&] { return endpoint->Identified && thread.FState == vx::csRunQueue; }, IdentifyBoundMs)) {
+            thread.FModuleRetries = 0;
+            thread.QueueReadRegister(255, ReadRegister, -1, true, 2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(WarmUpMs));
+            const long before = endpoint->Reads;
+            const auto start = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::milliseconds(MeasureMs));
+            const long after = endpoint->Reads;
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            result.PerSecond = static_cast<double>(after - before) / seconds;
+            result.Ok = true;
+        }
+        thread.Terminate();
+        thread.WaitForExit(5000);
+    }
+    vx::UnregisterWindow(owner);
+    return result;
+}
+
+void Report(const char* name, const TResult& result, double limitPerSecond)
+{
+    if (!result.Ok) {
+        std::printf("%-22s  no motor identified\n", name);
+        return;
+    }
+    std::printf("%-22s  %8.1f reads/s   limit %8.1f reads/s   ratio %5.1f %%\n", name, result.PerSecond,
+                limitPerSecond, 100.0 * result.PerSecond / limitPerSecond);
+}
+
+double SerialLimit(int baud)
+{
+    const double wireMs = (RequestBytes + ReplyBytes) * 10.0 * 1000.0 / baud;
+    return 1000.0 / (wireMs + GapMs);
+}
+
+} // namespace
+
+int main()
+{
+    setenv("VELTRIX_NO_DEFAULT_COMS", "1", 1);
+    for (int baud : {19200, 115200}) {
+        auto line = vxsim::TSimLine::OnPty();
+        setenv("VELTRIX_COM1", line->SlavePath().c_str(), 1);
+        line->SetPacingBaud(baud);
+        const std::string name = "pty " + std::to_string(baud) + " baud";
+        Report(name.c_str(), Measure(*line, false), SerialLimit(baud));
+    }
+    auto udp = vxsim::TSimLine::OnUdp();
+    Report("udp 127.0.0.2:47100", Measure(*udp, true), 1000.0 / UdpSpacingMs);
+    return 0;
+}
