@@ -128,6 +128,33 @@ void TSimMotor::SetWriteHook(TRegisterHook hook)
     FWriteHook = std::move(hook);
 }
 
+namespace {
+
+TSimMotor::TRegisterHook Chained(TSimMotor::TRegisterHook first, TSimMotor::TRegisterHook second)
+{
+    if (!first)
+        return second;
+    return [first = std::move(first), second = std::move(second)](TSimMotor& m, int reg, std::int64_t nowUs) {
+        const bool a = first(m, reg, nowUs);
+        const bool b = second(m, reg, nowUs);
+        return a && b;
+    };
+}
+
+} // namespace
+
+void TSimMotor::AddReadHook(TRegisterHook hook)
+{
+    std::lock_guard lock(FMutex);
+    FReadHook = Chained(std::move(FReadHook), std::move(hook));
+}
+
+void TSimMotor::AddWriteHook(TRegisterHook hook)
+{
+    std::lock_guard lock(FMutex);
+    FWriteHook = Chained(std::move(FWriteHook), std::move(hook));
+}
+
 void TSimMotor::SetCommandHandler(std::uint8_t command, TCommandHandler handler)
 {
     std::lock_guard lock(FMutex);

@@ -76,6 +76,9 @@ public:
     using TRegisterHook = std::function<bool(TSimMotor&, int reg, std::int64_t nowUs)>;
     void SetReadHook(TRegisterHook hook);
     void SetWriteHook(TRegisterHook hook);
+    // Adds a hook after the one installed: both run (a read answers only when both agree).
+    void AddReadHook(TRegisterHook hook);
+    void AddWriteHook(TRegisterHook hook);
     std::int32_t LockedRegister(int reg) const { return FRegisters[static_cast<std::size_t>(reg & 0xFF)]; }
     void LockedSetRegister(int reg, std::int32_t value) { FRegisters[static_cast<std::size_t>(reg & 0xFF)] = value; }
 

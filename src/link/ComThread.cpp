@@ -111,10 +111,7 @@ void ComThread::RunStep()
     case csReconnect: DoReconnect(); break;
     case csWaitReset: DoWaitAfterReset(); break;
     case csWaitUser: SleepMs(WaitUserMs); break;
-    case csDebugReport:
-        // The report is not written yet; the step goes on to identify the motor again.
-        FState = csConnect;
-        break;
+    case csDebugReport: DoDebugReport(); break;
     case csClosePort: DoClosePort(); break;
     case csIdle:
     default: SleepMs(IdleMs); break;
@@ -210,6 +207,9 @@ void ComThread::RunQueue()
         FWorkEvent.Wait(NothingToDoWaitMs);
         return;
     }
+    // Only the ProfiBus poll's own time-outs are exempt from a reconnect.
+    if (request.Job != &ComThread::PollProfibusStatus)
+        FProfibusPolling = false;
     try {
         (this->*request.Job)(request);
         FReconnectAttempts = 0;

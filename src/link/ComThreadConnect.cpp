@@ -490,7 +490,11 @@ bool ComThread::IsProtectedServo()
 void ComThread::ReadModuleInfoBlock()
 {
     static constexpr std::uint8_t Request[] = {0xFF, 8, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x22};
-    for (int attempt = 0; attempt < InfoBlockAttempts && !CurrentWorkerTerminated(); ++attempt) {
+    // A module that never answers must not hold the identification for minutes.
+    const std::uint64_t start = GetTickCount64();
+    for (int attempt = 0; attempt < InfoBlockAttempts && !CurrentWorkerTerminated()
+                          && GetTickCount64() - start < static_cast<std::uint64_t>(InfoBlockDeadlineMs);
+         ++attempt) {
         FEthernetInfo.fill(0);
         try {
             FFraming.SendCommandByte(ModuleInfoBlockCommand);

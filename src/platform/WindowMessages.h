@@ -42,6 +42,9 @@ enum TMainWindowMessage : std::uint32_t {
     WM_VX_ETHERNETSTATUS = WM_USER + 37,
     WM_VX_ETHERNETADDR = WM_USER + 40,
     WM_VX_ENCODERRANGE = WM_USER + 41,
+    // The protocol thread asks before it uploads a program of more than 8192 bytes; wParam the
+    // length. The handler answers 1 (OK) to upload, anything else cancels.
+    WM_VX_ASKUPLOAD = WM_USER + 42,
 };
 
 // WM_VX_STATUS codes.

@@ -1,0 +1,149 @@
+#include "SimProgramModule.h"
+
+#include "SimModules.h"
+
+namespace vxsim {
+
+namespace {
+
+constexpr int CommandRegister = 24;
+constexpr int StartUnlock = 330;
+constexpr int StartChange = 331;
+constexpr int ProtectionOff = 99;
+constexpr int SubSetPassword = 6;
+constexpr int SubUnlock = 8;
+constexpr std::size_t BlockBytes = 128;
+
+bool IsStepper(int family)
+{
+    return family == 1 || family == 17;
+}
+
+} // namespace
+
+std::shared_ptr<TSimProgramModule> TSimProgramModule::Install(TSimMotor& motor, int family)
+{
+    std::shared_ptr<TSimProgramModule> module(new TSimProgramModule(family));
+    for (std::uint8_t header : {std::uint8_t('a'), std::uint8_t(0x91)})
+        motor.SetCommandHandler(header, [module, header](TSimMotor& m, const TSimFrame& f) { return module->Command(m, header, f); });
+    for (std::uint8_t header : {std::uint8_t('b'), std::uint8_t(0x92)})
+        motor.SetCommandHandler(header, [module](TSimMotor&, const TSimFrame& f) { return module->Block(f); });
+    for (std::uint8_t header : {std::uint8_t('c'), std::uint8_t(0x93)})
+        motor.SetCommandHandler(header, [module, header](TSimMotor&, const TSimFrame& f) { return module->Read(header, f); });
+    motor.AddWriteHook([module](TSimMotor& m, int reg, std::int64_t) {
+        if (reg == CommandRegister)
+            module->CommandRegisterWritten(m, m.LockedRegister(reg));
+        return true;
+    });
+    return module;
+}
+
+void TSimProgramModule::Protect(TSimMotor& motor, bool on)
+{
+    const int reg = IsStepper(FFamily) ? 25 : 237;
+    const std::int32_t bit = IsStepper(FFamily) ? 1 << 8 : 1 << 4;
+    const std::int32_t value = motor.LockedRegister(reg);
+    motor.LockedSetRegister(reg, on ? value | bit : value & ~bit);
+}
+
+std::optional<std::vector<std::uint8_t>> TSimProgramModule::Command(TSimMotor& motor, std::uint8_t header,
+                                                                    const TSimFrame& frame)
+{
+    const auto& p = frame.Params;
+    if (p.size() < 3)
+        return std::nullopt;
+    std::lock_guard lock(FMutex);
+    FCommands.emplace_back(header, std::vector<std::uint8_t>(p.begin() + 1, p.end()));
+    const int sub = p[2];
+    if ((sub == SubSetPassword || sub == SubUnlock) && p.size() >= 4 && p.size() == 4u + p[3]) {
+        std::string text(p.begin() + 4, p.end());
+        if (sub == SubSetPassword) {
+            const bool cleared = text.find_first_not_of('\0') == std::string::npos;
+            FPassword = cleared ? std::string() : text;
+            Protect(motor, !cleared);
+        } else if (text == FPassword) {
+            Protect(motor, false);
+        }
+    }
+    std::vector<std::uint8_t> reply(ReplySize, 0);
+    reply[0] = FState;
+    reply[6] = static_cast<std::uint8_t>(sub);
+    return SimLengthReply(header, reply);
+}
+
+std::optional<std::vector<std::uint8_t>> TSimProgramModule::Block(const TSimFrame& frame)
+{
+    const auto& p = frame.Params;
+    if (p.size() < 3 || p[1] == 0 || p.size() != 2u + p[1])
+        return std::nullopt;
+    const std::size_t count = p[1] - 1u;
+    std::lock_guard lock(FMutex);
+    FBlocks.emplace_back(p[2], static_cast<int>(count));
+    const std::size_t at = BlockBytes * p[2];
+    std::copy(p.begin() + 3, p.end(), FMemory.begin() + static_cast<std::ptrdiff_t>(at));
+    return AckBytes();
+}
+
+std::optional<std::vector<std::uint8_t>> TSimProgramModule::Read(std::uint8_t header, const TSimFrame& frame)
+{
+    const auto& p = frame.Params;
+    if (p.size() != 5 || p[1] != 3)
+        return std::nullopt;
+    std::lock_guard lock(FMutex);
+    const std::size_t count = std::min<std::size_t>(p[2] + static_cast<std::size_t>(FReadSurplus), 255);
+    const std::size_t at = p[3] | (p[4] << 8);
+    std::vector<std::uint8_t> bytes(count, 0);
+    for (std::size_t i = 0; i < count && at + i < MemorySize; ++i)
+        bytes[i] = FMemory[at + i];
+    return SimLengthReply(header, bytes);
+}
+
+void TSimProgramModule::CommandRegisterWritten(TSimMotor& motor, int value)
+{
+    std::lock_guard lock(FMutex);
+    if (FSequence.empty() && value != StartUnlock && value != StartChange)
+        return;
+    FSequence.push_back(value);
+    const auto& s = FSequence;
+    if (s[0] == StartChange && s.size() == 3 && s[2] == ProtectionOff) {
+        FPassword.clear();
+        Protect(motor, false);
+        FSequence.clear();
+        return;
+    }
+    if (s.size() >= 3 && s.size() == 3u + static_cast<std::size_t>(std::max(s[2], 0))) {
+        std::string text;
+        for (std::size_t i = 3; i < s.size(); ++i)
+            text.push_back(static_cast<char>(s[i]));
+        if (s[0] == StartChange) {
+            FPassword = text;
+            Protect(motor, !text.empty());
+        } else if (text == FPassword) {
+            Protect(motor, false);
+        }
+        FSequence.clear();
+    }
+}
+
+std::vector<std::uint8_t> TSimProgramModule::Memory(std::size_t from, std::size_t count) const
+{
+    std::lock_guard lock(FMutex);
+    from = std::min(from, MemorySize);
+    count = std::min(count, MemorySize - from);
+    return {FMemory.begin() + static_cast<std::ptrdiff_t>(from), FMemory.begin() + static_cast<std::ptrdiff_t>(from + count)};
+}
+
+void TSimProgramModule::SetMemory(std::size_t at, const std::vector<std::uint8_t>& bytes)
+{
+    std::lock_guard lock(FMutex);
+    for (std::size_t i = 0; i < bytes.size() && at + i < MemorySize; ++i)
+        FMemory[at + i] = bytes[i];
+}
+
+void TSimProgramModule::SetState(std::uint8_t state) { std::lock_guard lock(FMutex); FState = state; }
+std::vector<std::pair<std::uint8_t, std::vector<std::uint8_t>>> TSimProgramModule::Commands() const { std::lock_guard lock(FMutex); return FCommands; }
+std::vector<std::pair<int, int>> TSimProgramModule::Blocks() const { std::lock_guard lock(FMutex); return FBlocks; }
+std::string TSimProgramModule::Password() const { std::lock_guard lock(FMutex); return FPassword; }
+void TSimProgramModule::SetReadSurplus(int extra) { std::lock_guard lock(FMutex); FReadSurplus = extra; }
+
+} // namespace vxsim

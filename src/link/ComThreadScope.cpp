@@ -1,0 +1,341 @@
+// ComThread: the scope's sampling job (trigger, sampling start, sampling time) and the upload
+// of the samples: delta-coded blocks on the stepper families, one sample per request on the
+// others.
+#include "link/ComThread.h"
+
+#include "link/ScopeReplies.h"
+#include "platform/Errors.h"
+#include "platform/WindowMessages.h"
+
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+
+constexpr int PositionRegister = 3;
+constexpr int StatusRegister = 35;
+constexpr int ControlRegister = 36;
+constexpr int RecordCountRegister = 116;
+constexpr int SampleStartRegister = 117;
+constexpr int SampleControlRegister = 118;
+constexpr int StateWaiting = 1;
+constexpr int StateDone = 2;
+constexpr int StateSampling = 3;
+constexpr int StatePreTrigger = 4;
+constexpr int CaptionUpload = 87;
+constexpr std::uint8_t ScopeCommand = 'S';
+// The bit of register 35 that each entry of the bit list means: family 0 and the servo
+// families, then families 1 and 17.
+constexpr int BitTable[2][SSampleSetup::BitItems] = {
+    {4, 0, 1, 2, 3, 7, 11, 12, 13, 0},
+    {4, 0, 1, 2, 3, 7, 12, 9, 10, 13},
+};
+
+bool IsStepper(int family)
+{
+    return family == 1 || family == 17;
+}
+
+bool IsServoFamily(int family)
+{
+    switch (family) {
+    case 6: case 14: case 22: case 38: case 46: case 54: return true;
+    default: return family >= 70 && family <= 126 && (family - 70) % 8 == 0;
+    }
+}
+
+// A write the motor did not acknowledge fails the job.
+void Acknowledged(bool acknowledged)
+{
+    if (!acknowledged)
+        throw ReplyFailure;
+}
+
+bool Compare(int op, std::int32_t v, std::int32_t c)
+{
+    switch (op) {
+    case 0: return v == c;
+    case 1: return v != c;
+    case 2: return v > c;
+    case 3: return v < c;
+    default: return true;
+    }
+}
+
+int CountsPerRev(int family, int current)
+{
+    if (family == 0)
+        return 4096;
+    if (family == 6 || family == 94)
+        return 8000;
+    if (IsStepper(family))
+        return 25600;
+    if (IsServoFamily(family))
+        return 8192;
+    return current;
+}
+
+} // namespace
+
+bool ComThread::QueueSampling(WindowId scopeWindow, SSampleSetup* setup)
+{
+    if (!setup || !SampleSetupFault(*setup, FFamily).empty())
+        return false;
+    TComRequest request;
+    request.Job = &ComThread::DoSampling;
+    request.Args[TComRequest::ArgWindow] = static_cast<int>(scopeWindow);
+    request.Object = setup;
+    return EnqueueRequest(std::move(request), true);
+}
+
+void ComThread::QueueScopeUpload(WindowId scopeWindow, TSampleSet* set)
+{
+    if (!set)
+        return;
+    TComRequest request;
+    request.Job = &ComThread::DoScopeUpload;
+    request.Args[TComRequest::ArgWindow] = static_cast<int>(scopeWindow);
+    request.Object = set;
+    EnqueueRequest(std::move(request), true);
+}
+
+void ComThread::AbortSampling()
+{
+    FAbortSampling = true;
+}
+
+void ComThread::SampleSleep(int ms)
+{
+    // Ends early when the thread is told to stop.
+    SleepMs(std::max(ms, 0));
+}
+
+void ComThread::DoSampling(const TComRequest& request)
+{
+    const auto scope = static_cast<WindowId>(request.Args[TComRequest::ArgWindow]);
+    SSampleSetup& setup = *static_cast<SSampleSetup*>(request.Object);
+    const int family = FFamily;
+    if (!SampleSetupFault(setup, family).empty()) {
+        // The family changed since the record was queued: the scope must not wait for ever.
+        PostMessage(scope, WM_VX_SAMPLESTATE, StateDone, 0);
+        return;
+    }
+    if (IsStepper(family))
+        Acknowledged(WriteRegisterNow(RecordCountRegister, setup.SampleCount[family] - setup.PreTriggerCount, false));
+    RunTrigger(scope, setup);
+    PostMessage(scope, WM_VX_SAMPLESTATE, StateDone, 0);
+}
+
+// Runs the trigger and the sampling; false when the wait was aborted before sampling began.
+bool ComThread::RunTrigger(WindowId scope, SSampleSetup& setup)
+{
+    auto post = [&](int state) { PostMessage(scope, WM_VX_SAMPLESTATE, state, 0); };
+    switch (setup.TriggerKind) {
+    case tkSingleMove: {
+        post(StateSampling);
+        const int p = ReadRegisterNow(PositionRegister, true);
+        StartSampling(setup);
+        Acknowledged(WriteRegisterNow(PositionRegister, p + setup.MoveDistance, true));
+        SampleSleep(setup.SamplingTime);
+        return true;
+    }
+    case tkForwardBackward: {
+        post(StateSampling);
+        const int p = ReadRegisterNow(PositionRegister, true);
+        StartSampling(setup);
+        Acknowledged(WriteRegisterNow(PositionRegister, p + setup.ForwardDistance, true));
+        SampleSleep(setup.MoveTime);
+        Acknowledged(WriteRegisterNow(PositionRegister, p, true));
+        SampleSleep(setup.ReturnWait);
+        return true;
+    }
+    case tkManual:
+        PreTriggerStep(scope, setup);
+        post(StateSampling);
+        StartSampling(setup);
+        SampleSleep(setup.SamplingTime);
+        return true;
+    case tkRegister:
+        PreTriggerStep(scope, setup);
+        FAbortSampling = false;
+        post(StateWaiting);
+        if (!WaitRegisterCondition(setup))
+            return false;
+        break;
+    case tkBit:
+        FAbortSampling = false;
+        if (!WaitBitCondition(setup))
+            return false;
+        break;
+    default:
+        return false;  // refused when queued; never reached
+    }
+    post(StateSampling);
+    StartSampling(setup);
+    SampleSleep(setup.SamplingTime);
+    return true;
+}
+
+void ComThread::PreTriggerStep(WindowId scope, const SSampleSetup& setup)
+{
+    if (!IsStepper(FFamily))
+        return;
+    Acknowledged(WriteRegisterNow(SampleControlRegister, 1, false));
+    PostMessage(scope, WM_VX_SAMPLESTATE, StatePreTrigger, 0);
+    SampleSleep(setup.PreTriggerTime);
+}
+
+bool ComThread::WaitRegisterCondition(const SSampleSetup& setup)
+{
+    bool seenFalse = false;
+    while (!FAbortSampling && !Terminated()) {
+        const int v = ReadRegisterNow(setup.CompareRegister, setup.CompareWidth32 != 0);
+        const bool holds = Compare(setup.CompareOp, v, setup.CompareValue);
+        if (holds && (!setup.EdgeTrigger || seenFalse))
+            return true;
+        if (!holds)
+            seenFalse = true;
+        FCycleEvent.Set();
+    }
+    return false;
+}
+
+bool ComThread::WaitBitCondition(const SSampleSetup& setup)
+{
+    const int bit = BitTable[IsStepper(FFamily) ? 1 : 0][setup.BitItem];
+    while (!FAbortSampling && !Terminated()) {
+        const auto v = static_cast<std::uint32_t>(ReadRegisterNow(StatusRegister, true));
+        if (((v >> bit) & 1u) == (setup.BitLevel ? 1u : 0u))
+            return true;
+        FCycleEvent.Set();
+    }
+    return false;
+}
+
+void ComThread::StartSampling(SSampleSetup& setup)
+{
+    const int family = FFamily;
+    for (SSampleChannel& channel : setup.Channels) {
+        const int reg = channel.Register[family];
+        if (channel.Wide32 && reg >= 0)
+            channel.StartValue = ReadRegisterNow(reg, true);
+    }
+    if (family == 0) {
+        const int r = ReadRegisterNow(ControlRegister, false);
+        Acknowledged(WriteRegisterNow(ControlRegister, r | 0xC0, false));
+    } else if (IsServoFamily(family)) {
+        const int r = ReadRegisterNow(ControlRegister, true);
+        Acknowledged(WriteRegisterNow(ControlRegister, r | 3, true));
+    } else if (IsStepper(family)) {
+        Acknowledged(WriteRegisterNow(SampleStartRegister, 1, false));
+        Acknowledged(WriteRegisterNow(SampleControlRegister, 1, false));
+        Acknowledged(WriteRegisterNow(SampleControlRegister, 2, false));
+    }
+}
+
+void ComThread::ReadSetValues(TSampleSet& set)
+{
+    const int family = FFamily;
+    const bool wide = family >= 6;
+    set.FCountsPerRev = CountsPerRev(family, set.FCountsPerRev);
+    set.FVelocity = ReadRegisterNow(5, wide);
+    set.FAcceleration = ReadRegisterNow(6, wide);
+    set.FTorque = ReadRegisterNow(7, wide);
+    set.FKvout = ReadRegisterNow(13, wide);
+    if (family == 0) {
+        set.FKvout /= 256;
+    } else if (IsServoFamily(family)) {
+        set.FSCurve = ReadRegisterNow(156, wide);
+        set.FKvout /= 65536;
+    }
+}
+
+void ComThread::DoScopeUpload(const TComRequest& request)
+{
+    const auto scope = static_cast<WindowId>(request.Args[TComRequest::ArgWindow]);
+    TSampleSet& set = *static_cast<TSampleSet*>(request.Object);
+    FAbortSampling = false;
+    ReadSetValues(set);
+    if (IsStepper(FFamily)) {
+        const int uploaded = UploadBlocks(set);
+        Post(WM_VX_PROGRESS, 100, CaptionUpload);
+        PostMessage(scope, WM_VX_SCOPEUPLOADDONE, uploaded, 0);
+        return;
+    }
+    Post(WM_VX_PROGRESS, 0, CaptionUpload);
+    int uploaded = 0;
+    const long long estimate = UploadPerSample(set, uploaded);
+    Post(WM_VX_PROGRESS, 100, CaptionUpload);
+    PostMessage(scope, WM_VX_SCOPEUPLOADDONE, uploaded, static_cast<std::intptr_t>(estimate));
+}
+
+int ComThread::UploadBlocks(TSampleSet& set)
+{
+    const std::size_t channels = std::min<std::size_t>(set.FChannels.size(), SampleChannelCount);
+    int remaining = set.FSampleCount;
+    int offset = 0;
+    while (remaining > 0 && !FAbortSampling && !Terminated()) {
+        const int n = std::min(remaining, ScopeBlockMax);
+        const auto relative = static_cast<std::uint16_t>(offset - set.FPreTrigger);
+        SendFrame(ScopeCommand, {FAddress.load(), relative & 0xFF, relative >> 8, n});
+        TPortReplyBytes bytes(FSerCom);
+        TReplyReader reader(bytes);
+        const std::vector<TScopeSampleRow> rows = ReadScopeBlock(reader, n);
+        TMotorFraming::WaitTick();
+        for (std::size_t c = 0; c < channels; ++c) {
+            SChannelData* channel = set.FChannels[c].get();
+            if (!channel)
+                continue;
+            for (int k = 0; k < n; ++k) {
+                const auto index = static_cast<std::size_t>(offset + k);
+                if (index < channel->Samples.size())
+                    channel->SetSample(index, rows[static_cast<std::size_t>(k)][c]);
+            }
+        }
+        remaining -= n;
+        offset += n;
+        FCycleEvent.Set();
+    }
+    return offset;
+}
+
+long long ComThread::UploadPerSample(TSampleSet& set, int& uploaded)
+{
+    const std::size_t channels = std::min<std::size_t>(set.FChannels.size(), SampleChannelCount);
+    std::array<TScopeChannelState, SampleChannelCount> state{};
+    for (std::size_t c = 0; c < channels; ++c) {
+        const SChannelData* channel = set.FChannels[c].get();
+        if (channel && channel->Wide32) {
+            state[c].Wide32 = true;
+            state[c].Hi = static_cast<std::int32_t>(static_cast<std::uint32_t>(channel->StartValue) & 0xFFFF0000u);
+            state[c].Lo = channel->StartValue & 0xFFFF;
+        }
+    }
+    long long estimate = 0;
+    int k = 0;
+    for (; k < set.FSampleCount && !FAbortSampling && !Terminated(); ++k) {
+        SendFrame(ScopeCommand, {FAddress.load()});
+        TPortReplyBytes bytes(FSerCom);
+        TReplyReader reader(bytes);
+        std::array<std::uint8_t, ScopeSampleBytesMax> reply{};
+        const int length = ReadScopeSample(reader, reply);
+        TMotorFraming::WaitTick();
+        for (std::size_t c = 0; c < channels; ++c) {
+            SChannelData* channel = set.FChannels[c].get();
+            const auto index = static_cast<std::size_t>(k);
+            if (!channel || index >= channel->Samples.size())
+                continue;
+            channel->SetSample(index, ScopeSampleValue(length, reply, static_cast<int>(c), channel->Sample(index),
+                                                       state[c], estimate));
+        }
+        estimate += 1;
+        if (k % 10 == 0)
+            Post(WM_VX_PROGRESS, k * 100 / set.FSampleCount, CaptionUpload);
+        FCycleEvent.Set();
+    }
+    uploaded = k;
+    return estimate;
+}
+
+} // namespace vx
