@@ -1,0 +1,134 @@
+// The Ethernet module's jobs over the IP link: the simulated motor with an Ethernet module on
+// UDP 127.0.0.2:47100.
+#include "LinkJobsFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+using namespace vxtest;
+using namespace vxsim;
+
+namespace {
+
+constexpr const char* MotorHost = "127.0.0.2";
+constexpr int JobBoundMs = 20000;
+constexpr int EthernetModule = '4';
+
+struct TEthernetSession {
+    std::unique_ptr<TSimLine> Line = TSimLine::OnUdp();
+    TRecordingTarget Target;
+    ComThread* ThreadPtr = nullptr;
+    std::unique_ptr<ComThread> Thread;
+    std::shared_ptr<TSimModule> Module;
+
+    TEthernetSession()
+    {
+        ApplyPreset(*Line->Motor(), 0);
+        Module = TSimModule::Fit(*Line->Motor(), EthernetModule, 0);
+        Module->SetIpPath(true);
+        Thread = std::make_unique<ComThread>(Target.Id(), 0, QtProcessMessages());
+        ThreadPtr = Thread.get();
+        InstallMainWindowAnswers(Target, ThreadPtr);
+        Thread->SetHost(MotorHost);
+        Thread->SetAddress(ComThread::IpLinkAddress);
+    }
+    ~TEthernetSession()
+    {
+        Thread->Terminate();
+        Thread->WaitForExit(5000);
+        Thread.reset();
+    }
+    bool Wait(std::uint32_t code, std::optional<std::intptr_t> w = {}, std::optional<std::intptr_t> l = {},
+              std::size_t count = 1)
+    {
+        return Target.WaitFor([&](const auto& all) { return CountOf(all, code, w, l) >= count; }, JobBoundMs);
+    }
+    bool StartAndIdentify()
+    {
+        Thread->Start();
+        if (!Wait(WM_VX_LINK, lkIdentified))
+            return false;
+        Thread->FModuleRetries = 0;
+        return WaitUntil([&] { return Thread->FState == csRunQueue && Thread->ModuleType() == EthernetModule; },
+                         JobBoundMs);
+    }
+};
+
+TEST(EthernetModuleOverIp, SetupWriteSendsTheCyclicIdsAndTheSetupRegisters)
+{
+    TEthernetSession s;
+    ASSERT_TRUE(s.StartAndIdentify());
+    EthernetSetupBlock block;
+    using B = EthernetSetupBlock;
+    block.Set16(B::HardwareAddressHigh, 0x0012);
+    block.Set32(B::HardwareAddressLow, 0x34567890);
+    block.Set32(B::IpAddress, B::DottedAddress(192, 168, 0, 77));
+    block.Set32(B::SubnetMask, B::DottedAddress(255, 255, 255, 0));
+    block.Set32(B::Gateway, B::DottedAddress(192, 168, 0, 1));
+    block.Set32(B::Options, B::OptDsp402 | B::OptEightCyclicWords);
+    block.Set32(B::Unsent24, 999);
+    block.Set32(B::PollDivider, 4);
+    block.Set32(B::StationAlias, 12);
+    block.Set32(B::ModbusTimeoutDivider, 3);
+    block.Set32(B::SerialNumber, 123456);
+    for (int i = 0; i < 8; ++i) {
+        block.Set32(block.CyclicInputOffset(i), 0x01000000 + i);
+        block.Set32(block.CyclicOutputOffset(i), 0x02000000 + i);
+    }
+    s.Thread->SetEthernetSetupBlock(&block);
+    s.Thread->QueueEthernetSetupWrite();
+    ASSERT_TRUE(WaitUntil([&] { return s.Module->Register(32) == 123456; }, JobBoundMs));
+
+    TBytes expected{0xFF, 72, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10};
+    expected.insert(expected.end(), block.Bytes.begin() + 60, block.Bytes.begin() + 124);
+    EXPECT_EQ(s.Module->SetupFrame(), expected);
+    const std::vector<std::pair<int, std::int32_t>> registers = {
+        {1, 0x12}, {2, 0x34567890}, {3, static_cast<std::int32_t>(0xC0A8004D)}, {4, static_cast<std::int32_t>(0xFFFFFF00)},
+        {5, static_cast<std::int32_t>(0xC0A80001)}, {6, 0x48}, {7, 0}, {8, 4}, {9, 12}, {10, 3}, {32, 123456}};
+    for (const auto& [reg, value] : registers)
+        EXPECT_EQ(s.Module->Register(reg), value) << "module register " << reg;
+    // The IP address goes most significant byte first: 192 168 0 77.
+    const auto writes = ParamsOf(*s.Line, 0x83);
+    const auto ip = std::find_if(writes.begin(), writes.end(), [](const TBytes& p) { return p.size() == 10 && p[3] == 3; });
+    ASSERT_NE(ip, writes.end());
+    EXPECT_EQ((TBytes{ip->begin() + 6, ip->end()}), (TBytes{192, 168, 0, 77}));
+}
+
+TEST(EthernetModuleOverIp, AddressPollReadsTheModuleRegistersWithTheIpPair)
+{
+    TEthernetSession s;
+    s.Module->SetRegister(47, 0x5A);
+    s.Module->SetRegister(7, 0x3C);
+    s.Module->SetRegister(3, static_cast<std::int32_t>(0xC0A80107));
+    s.Module->SetRegister(4, static_cast<std::int32_t>(0xFFFF0000));
+    s.Module->SetRegister(5, static_cast<std::int32_t>(0xC0A80101));
+    std::vector<std::array<std::int32_t, 3>> blocks;
+    s.Target.OnCode(WM_VX_ETHERNETADDR, [&](TMessage& m) {
+        blocks.push_back(reinterpret_cast<const EthernetAddressBlock*>(m.LParam)->Values);
+    });
+    ASSERT_TRUE(s.StartAndIdentify());
+    s.Thread->ResetPollList();
+    ASSERT_TRUE(s.Wait(WM_VX_ETHERNETADDR, 0x5A3C));
+    EXPECT_EQ(blocks.front(), (std::array<std::int32_t, 3>{static_cast<std::int32_t>(0xC0A80107),
+                                                          static_cast<std::int32_t>(0xFFFF0000),
+                                                          static_cast<std::int32_t>(0xC0A80101)}));
+    EXPECT_EQ(s.Thread->ErrorCount(), 0);
+}
+
+TEST(EthernetModuleOverIp, ApplyRestartsTheModuleAndReconnects)
+{
+    TEthernetSession s;
+    ASSERT_TRUE(s.StartAndIdentify());
+    s.Target.Clear();
+    s.Thread->QueueEthernetApply();
+    ASSERT_TRUE(s.Wait(WM_VX_LINK, lkIdentified));
+    EXPECT_EQ(s.Module->CommandRegisterWrites(), (std::vector<std::int32_t>{16}));
+    const auto& all = s.Target.Messages();
+    const std::size_t restart = IndexOf(all, 0, WM_VX_LINK, lkBusyModuleReset, 0);
+    ASSERT_NE(restart, std::string::npos);
+    const std::size_t reopen = IndexOf(all, restart, WM_VX_LINK, lkLost, 1);
+    ASSERT_NE(reopen, std::string::npos);
+    EXPECT_NE(IndexOf(all, reopen, WM_VX_LINK, lkIdentified), std::string::npos);
+}
+
+} // namespace
