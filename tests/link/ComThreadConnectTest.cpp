@@ -24,6 +24,11 @@ TEST_P(ComThreadStartup, ReportsLostThenCommOkThenTheIdentity)
     TComSession session(c.Family);
     session.Start();
     ASSERT_TRUE(session.WaitForIdentified()) << c.Name;
+    // The module info is posted right after the identity.
+    ASSERT_TRUE(session.WaitFor([](const auto& all) {
+        const std::size_t identified = IndexOf(all, 0, WM_VX_LINK, lkIdentified);
+        return IndexOf(all, identified, WM_VX_MODULEINFO) != std::string::npos;
+    }));
     const auto& all = session.Messages();
     const std::size_t lost = IndexOf(all, 0, WM_VX_LINK, lkLost, 1);
     const std::size_t ok = IndexOf(all, 0, WM_VX_STATUS, stCommOk);
