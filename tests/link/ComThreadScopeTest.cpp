@@ -1,0 +1,242 @@
+// The scope's sampling and upload jobs against the simulated motor's scope.
+#include "LinkJobsFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+using namespace vxtest;
+using namespace vxsim;
+
+namespace {
+
+constexpr int JobBoundMs = 30000;
+
+struct TScopeSession {
+    TComSession Session;
+    std::shared_ptr<TSimScope> Scope;
+
+    explicit TScopeSession(int family) : Session(family)
+    {
+        Scope = TSimScope::Install(Session.Motor(), family);
+        Session.Line->SetPacingBaud(0);
+    }
+    bool Start(int family)
+    {
+        if (!Session.StartAndIdentify())
+            return false;
+        Thread().FFamily = family;
+        return true;
+    }
+    ComThread& Thread() { return *Session.Thread; }
+    WindowId Window() const { return Session.Target.Id(); }
+    std::vector<std::intptr_t> States() const
+    {
+        std::vector<std::intptr_t> states;
+        for (const auto& m : Session.Messages())
+            if (m.Code == WM_VX_SAMPLESTATE)
+                states.push_back(m.WParam);
+        return states;
+    }
+};
+
+std::unique_ptr<TSampleSet> MakeSet(int samples, int preTrigger, int channels)
+{
+    auto set = std::make_unique<TSampleSet>();
+    set->FSampleCount = samples;
+    set->FPreTrigger = preTrigger;
+    for (int c = 0; c < channels; ++c)
+        set->FChannels.push_back(std::make_unique<SChannelData>(samples));
+    return set;
+}
+
+SSampleSetup SampleSetupFor(int family, int kind)
+{
+    SSampleSetup setup = SSampleSetup::Empty();
+    setup.TriggerKind = kind;
+    setup.SampleCount[family] = 100;
+    for (auto& channel : setup.Channels)
+        channel.Register[family] = -1;
+    setup.SamplingTime = 50;
+    return setup;
+}
+
+TEST(ScopeUpload, Family17FetchesDeltaCodedBlocksFromBeforeTheTrigger)
+{
+    TScopeSession s(17);
+    ASSERT_TRUE(s.Start(17));
+    auto set = MakeSet(150, 50, 4);
+    s.Thread().QueueScopeUpload(s.Window(), set.get());
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 150, 0, 1, JobBoundMs));
+    EXPECT_EQ(s.Scope->BlockRequests(), (std::vector<std::pair<int, int>>{{-50, 64}, {14, 64}, {78, 22}}));
+    const auto blocks = ParamsOf(*s.Session.Line, 'S');
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks.front(), (TBytes{0xFF, 0xCE, 0xFF, 64}));
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k < 150; ++k)
+            ASSERT_EQ(set->FChannels[static_cast<std::size_t>(c)]->Sample(static_cast<std::size_t>(k)), TSimScope::Signal(c, k - 50))
+                << "channel " << c << " sample " << k;
+    EXPECT_EQ(set->FCountsPerRev, 25600);
+    EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_PROGRESS, 100, 87), 1u);
+}
+
+TEST(ScopeUpload, OtherFamiliesFetchOneSamplePerRequest)
+{
+    struct TCase {
+        int Family;
+        bool Wide;
+    };
+    for (const TCase& c : {TCase{0, false}, TCase{6, true}}) {
+        TScopeSession s(c.Family);
+        ASSERT_TRUE(s.Start(c.Family));
+        auto set = MakeSet(25, 0, 3);
+        s.Thread().QueueScopeUpload(s.Window(), set.get());
+        ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 25, {}, 1, JobBoundMs)) << c.Family;
+        for (int ch = 0; ch < 3; ++ch)
+            for (int k = 0; k < 25; ++k) {
+                const std::int32_t expected = c.Wide ? TSimScope::Signal32(ch, k) : TSimScope::Signal(ch, k);
+                ASSERT_EQ(set->FChannels[static_cast<std::size_t>(ch)]->Sample(static_cast<std::size_t>(k)), expected)
+                    << c.Family << " channel " << ch << " sample " << k;
+            }
+        EXPECT_EQ(s.Scope->SampleRequests(), 25);
+        EXPECT_GT(s.Session.Target.MessagesWithCode(WM_VX_SCOPEUPLOADDONE).back().LParam, 25);
+    }
+}
+
+TEST(ScopeUpload, WidensTheSixteenBitSamplesOfAThirtyTwoBitRegister)
+{
+    TScopeSession s(0);
+    ASSERT_TRUE(s.Start(0));
+    auto set = MakeSet(2, 0, 1);
+    set->FChannels[0]->Wide32 = true;
+    set->FChannels[0]->StartValue = 0x0001F000;
+    s.Scope->ScriptSampleReplies({{0x01, 0xF0, 0, 0, 0, 0, 0, 0}, {0xFF, 0x0F, 0, 0, 0, 0, 0, 0}});
+    s.Thread().QueueScopeUpload(s.Window(), set.get());
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 2, {}, 1, JobBoundMs));
+    EXPECT_EQ(set->FChannels[0]->Sample(0), 0x1F001);
+    EXPECT_EQ(set->FChannels[0]->Sample(1) - set->FChannels[0]->Sample(0), 8190);
+}
+
+TEST(ScopeUpload, AReplyOfLength120FailsTheUploadWhichRunsAgain)
+{
+    TScopeSession s(0);
+    ASSERT_TRUE(s.Start(0));
+    auto set = MakeSet(3, 0, 1);
+    s.Scope->ScriptSampleReplies({TBytes(120, 1)});
+    s.Thread().QueueScopeUpload(s.Window(), set.get());
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 3, {}, 1, JobBoundMs));
+    EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_LINK, lkErrorCount, 1), 1u);
+    EXPECT_EQ(set->FChannels[0]->Sample(2), TSimScope::Signal(0, 2));
+}
+
+TEST(ScopeSampling, ManualTriggerOnFamily0StartsSamplingThroughRegister36)
+{
+    TScopeSession s(0);
+    s.Session.Motor().SetRegister(36, 0x0101);
+    ASSERT_TRUE(s.Start(0));
+    SSampleSetup setup = SampleSetupFor(0, tkManual);
+    ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs));
+    EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{3, 2}));
+    EXPECT_EQ(s.Session.Motor().Register(36), 0x01C1);
+}
+
+TEST(ScopeSampling, Family17ManualTriggerRunsThePreTriggerStep)
+{
+    TScopeSession s(17);
+    ASSERT_TRUE(s.Start(17));
+    SSampleSetup setup = SampleSetupFor(17, tkManual);
+    setup.PreTriggerCount = 30;
+    setup.Channels[1].Register[17] = 7;
+    setup.Channels[1].Wide32 = 1;
+    s.Session.Motor().SetRegister(7, 0x00023456);
+    ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs));
+    EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{4, 3, 2}));
+    EXPECT_EQ(WritesOf(*s.Session.Line, 116), (std::vector<int>{70}));
+    EXPECT_EQ(WritesOf(*s.Session.Line, 118), (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(setup.Channels[1].StartValue, 0x00023456);
+}
+
+TEST(ScopeSampling, AnAbortedWaitPostsStateTwoWithoutThree)
+{
+    TScopeSession s(0);
+    ASSERT_TRUE(s.Start(0));
+    SSampleSetup setup = SampleSetupFor(0, tkRegister);
+    setup.CompareRegister = 5;
+    setup.CompareOp = 0;
+    setup.CompareValue = 12345;  // never
+    ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 1, {}, 1, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= 5; }, JobBoundMs));
+    s.Thread().AbortSampling();
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs));
+    EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{1, 2}));
+    EXPECT_TRUE(WritesOf(*s.Session.Line, 36).empty());
+}
+
+TEST(ScopeSampling, BitTriggerOnFamily1WaitsForBit9OfRegister35)
+{
+    TScopeSession s(1);
+    ASSERT_TRUE(s.Start(1));
+    SSampleSetup setup = SampleSetupFor(1, tkBit);
+    setup.BitItem = 7;  // "Under voltage": bit 9 of register 35 on family 1
+    setup.BitLevel = 1;
+    ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
+    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= 5; }, JobBoundMs));
+    EXPECT_TRUE(s.States().empty());
+    s.Session.Motor().SetRegister(35, s.Session.Motor().Register(35) | (1 << 9));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs));
+    EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{3, 2}));
+}
+
+TEST(ScopeSampling, EdgeTriggerWaitsForTheConditionToBeFalseOnceThenTrue)
+{
+    TScopeSession s(0);
+    s.Session.Motor().SetRegister(5, 10);
+    ASSERT_TRUE(s.Start(0));
+    SSampleSetup setup = SampleSetupFor(0, tkRegister);
+    setup.CompareRegister = 5;
+    setup.CompareOp = 0;
+    setup.CompareValue = 10;
+    setup.EdgeTrigger = 1;
+    ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 1, {}, 1, JobBoundMs));
+    std::size_t reads = FramesWith(*s.Session.Line, 'P');
+    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= reads + 5; }, JobBoundMs));
+    EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{1}));
+    s.Session.Motor().SetRegister(5, 0);
+    reads = FramesWith(*s.Session.Line, 'P');
+    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= reads + 3; }, JobBoundMs));
+    EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{1}));
+    s.Session.Motor().SetRegister(5, 10);
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs));
+    EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{1, 3, 2}));
+}
+
+TEST(ScopeSampling, ARecordWithAnUnknownKindOrIndexIsRefused)
+{
+    TScopeSession s(0);
+    ASSERT_TRUE(s.Start(0));
+    SSampleSetup unknownKind = SampleSetupFor(0, 7);
+    SSampleSetup badBit = SampleSetupFor(0, tkBit);
+    badBit.BitItem = 10;
+    const int before = s.Thread().PendingRequests();
+    EXPECT_FALSE(s.Thread().QueueSampling(s.Window(), &unknownKind));
+    EXPECT_FALSE(s.Thread().QueueSampling(s.Window(), &badBit));
+    EXPECT_EQ(s.Thread().PendingRequests(), before);
+}
+
+TEST(ScopeSampling, AWaitWithoutLimitEndsWhenTheThreadIsTold)
+{
+    TScopeSession s(0);
+    ASSERT_TRUE(s.Start(0));
+    SSampleSetup setup = SampleSetupFor(0, tkRegister);
+    setup.CompareRegister = 5;
+    setup.CompareValue = 12345;
+    ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 1, {}, 1, JobBoundMs));
+    s.Thread().Terminate();
+    EXPECT_TRUE(s.Thread().WaitForExit(5000));
+}
+
+} // namespace
