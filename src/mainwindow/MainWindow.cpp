@@ -45,7 +45,7 @@ TfrmVeltrix::TfrmVeltrix(QWidget* parent)
     LampImageList = &ilLampsList;
     FMessages = std::make_unique<TMessageWindow>([this](TMessage& message) { Dispatch(message); });
     FNoLink = std::make_unique<TNoLinkQueue>(FMessages->Id());
-    FComThread = FNoLink.get();
+    FQueue = FNoLink.get();
     FPeers = TSessionPeers{}.WithDefaults();
     FPeers.FilterSelector = &FOwnFilterSelector;
     FRandom = [] {
@@ -60,6 +60,8 @@ TfrmVeltrix::TfrmVeltrix(QWidget* parent)
 
 TfrmVeltrix::~TfrmVeltrix()
 {
+    if (HasSession())
+        EndSession();
     FClosing = true;
     FreeRegisterLists();
     FreeControls();
@@ -168,7 +170,7 @@ int TfrmVeltrix::CheckedModelItem() const
 
 void TfrmVeltrix::SetComQueue(IComQueue* queue)
 {
-    FComThread = queue ? queue : FNoLink.get();
+    FQueue = queue ? queue : FNoLink.get();
 }
 
 void TfrmVeltrix::SetPeers(const TSessionPeers& peers)
@@ -237,6 +239,19 @@ void TfrmVeltrix::Dispatch(TMessage& message)
     case WM_VX_RELAYOUT: WMRelayout(message); break;
     case WM_VX_UNBINDCONTROL: WMUnbindControl(message); break;
     case WM_VX_MODIFIED: WMModified(message); break;
+    case WM_VX_STATUS: WMStatus(message); break;
+    case WM_VX_LINK: WMLink(message); break;
+    case WM_VX_PROGRESS: WMProgress(message); break;
+    case WM_VX_WRITEREGEX: WMWriteRegisterEx(message); break;
+    case WM_VX_WRITEPROGRESS: WMWriteProgress(message); break;
+    case WM_VX_READREG: WMReadRegister(message); break;
+    case WM_VX_SAVEAS: WMSaveAs(message); break;
+    case WM_VX_SHOWPROGRAMPAGE: WMShowProgramPage(message); break;
+    case WM_VX_ASKSAVE: WMAskSave(message); break;
+    case WM_VX_SELECTBAUD: WMSelectBaud(message); break;
+    case WM_VX_MODULEOUTPUTS: WMModuleOutputs(message); break;
+    case WM_VX_CONNECTSTATE: WMConnectState(message); break;
+    case WM_VX_ASKUPLOAD: WMAskUpload(message); break;
     default:
         if (FOtherMessages)
             FOtherMessages(message);

@@ -3,8 +3,11 @@
 // controls bound to each register, and of the session state that the register traffic keeps.
 // Its handlers are defined by concern in MainWindow*.cpp. The constructor builds the window's
 // own parts only; the protocol thread, the peers and the texts are handed in afterwards.
+#include "link/ComThread.h"
+#include "link/TestThread.h"
 #include "mainwindow/ComQueue.h"
 #include "mainwindow/EncoderGauge.h"
+#include "mainwindow/FirmwareDialogState.h"
 #include "mainwindow/SessionPeers.h"
 #include "params/InitParam.h"
 #include "params/LampImageList.h"
@@ -12,9 +15,11 @@
 #include "params/ParamHost.h"
 #include "platform/Messages.h"
 #include "platform/qt/MessageWindow.h"
+#include "platform/qt/SettingsStore.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 
 #include <array>
 #include <cstdint>
@@ -33,10 +38,29 @@ class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
+class QTimer;
+class QLineEdit;
+class QCloseEvent;
+class QResizeEvent;
+class QKeyEvent;
+
+namespace vx {
+class ComThread;
+class TTestThread;
+class TSettingsStore;
+class TForm2;
+class TForm6;
+class TfrmLoadInformation;
+class TfrmWarningInfo;
+class TfrmConnHelp;
+class TStatusPanels;
+class TAutoScanForm;
+struct TAutoScanChoice;
+}
 
 namespace vx {
 
-class TfrmVeltrix : public QMainWindow, public TParamHost {
+class TfrmVeltrix : public QMainWindow, public TParamHost, public ISessionDisplay {
     Q_OBJECT
 public:
     static constexpr int MaxControls = 400;      // FControls entries; at most 399 controls
@@ -48,8 +72,16 @@ public:
     using TRandomSource = std::function<std::uint32_t()>;
     using TMessageHook = std::function<void(TMessage&)>;
 
+    // The window's own parts only: no settings, no protocol thread (tests of the pages).
     explicit TfrmVeltrix(QWidget* parent = nullptr);
+    // The program's main window: reads the settings under settingsKey, creates the protocol
+    // thread (suspended), the test thread, the splash and the connection menus.
+    struct TSessionOptions {
+        std::string SettingsKey = "Software\\Halvex\\Veltrix";
+    };
+    explicit TfrmVeltrix(const TSessionOptions& options, QWidget* parent = nullptr);
     ~TfrmVeltrix() override;
+    static TfrmVeltrix* frmVeltrix;
 
     // Wiring, before the first family switch.
     void SetComQueue(IComQueue* queue);
@@ -118,6 +150,200 @@ public:
 
     // The message-text table: language texts 2000 to 2299, with the built-in English texts.
     std::string MsgText(int id) const;
+
+    // ---- Session (MainWindowStartup.cpp, MainWindowClose.cpp) ----
+    bool HasSession() const { return FRegistry != nullptr; }
+    void StartUp(const std::string& fileName);
+    void FormActivate();
+    void SetFileName(const std::string& name);
+    std::string FileName() const { return FFileName; }
+    ComThread* Link() const { return FComThread.get(); }
+    TTestThread* TestThread() const { return FTestThread.get(); }
+    TSettingsStore* Registry() const { return FRegistry.get(); }
+    // The close question; true when the window may close (and the thread was asked to end).
+    bool FormCloseQuery();
+    // The version label's text for a version record.
+    static std::string VersionLabelText(int major, int minor, int build);
+    static std::vector<std::uint8_t> EncodeWindowPlacement(const QRect& normal, bool maximized);
+    static bool DecodeWindowPlacement(const std::vector<std::uint8_t>& record, QRect& normal, bool& maximized);
+    // "LastGeneration": the stored value of a family, and the family of a stored value.
+    static int StoredGeneration(int family);
+    static int FamilyOfStoredGeneration(int stored);
+    static std::optional<int> StartUpModelOf(int family);
+
+    // ---- Messages of the session (MainWindowMessages.cpp) ----
+    void WMStatus(const TMessage& message);
+    void WMLink(const TMessage& message);
+    void WMProgress(const TMessage& message);
+    void tiProgressTimer();
+    void WMReadRegister(const TMessage& message);
+    void WMWriteRegisterEx(const TMessage& message);
+    void WMWriteProgress(const TMessage& message);
+    void WMModuleOutputs(const TMessage& message);
+    void WMSaveAs(const TMessage& message);
+    void WMAskSave(const TMessage& message);
+    void WMShowProgramPage(const TMessage& message);
+    void WMSelectBaud(const TMessage& message);
+    void WMConnectState(const TMessage& message);
+    void WMAskUpload(TMessage& message);
+    void Button1Click();
+    void StopTestRun() override;
+    std::string GetBootStateText(int state) const;
+    // The family of a boot identity word's family index; nullopt leaves it as it was.
+    static std::optional<int> BootFamilyOfIndex(int index);
+    // The setup in the window is unsaved (cleared only by a successful save).
+    bool FSetupUnsaved = false;
+    // Save As of the setup file; true when a file was written. Set by the setup-file work.
+    std::function<bool()> FSaveSetupAs;
+    static int LastStatusCode;
+    static int LastLinkCode;
+    static bool BootStateBusy;
+
+    // ---- Identity (MainWindowIdentity.cpp) ----
+    void UpdateMotorIdentity() override;
+    void UpdateMotorInfoHint() override;
+    static int ModelNumber(int modelCode);
+    static std::string MotorTypeText(int family, int modelCode, std::string& suffix);
+    std::string ModuleIdentityText(int moduleType, int versionByte) const;
+    std::string MotorInfoHint() const;
+    int ModuleVersionByte() const;
+    // The module firmware version byte of the module information (high nibble major).
+    int FModuleVersionByte = 0;
+    // The Ethernet module's firmware version number (module register 34's low word).
+    int FEthernetFirmwareNumber = 0;
+    // Byte 6 of the module information: the start mode a RidaDID format expects.
+    int FModuleInfoStartMode = 0;
+    bool FMotorInfoHintShown = false;
+
+    // ---- Warnings and status bar (MainWindowWarnings.cpp) ----
+    void SetStatusText(const std::string& text);
+    void UpdateWarnings() override;
+    std::string GetWarningText(int id, const std::string& param) const;
+    std::string GetStartModeName(int n) const;
+    int GetValueByCaption(const std::string& caption) const;
+    void SetOnlineControls(bool online, int scanFlag);
+    void stbInfoClick();
+    void tbViewHiddenClick();
+    void tiWarningScrollTimer();
+    void tiErrorClearTimer();
+    void FormResize();
+    // The warning panel's width for a status text of that length.
+    int WarningPanelWidth(int textLength) const;
+    std::string WarningPanelText() const;
+    std::string StatusPanelText() const;
+    std::string StatusBarHint() const { return FStatusBarHint; }
+
+    // ---- Connection settings (MainWindowConnection.cpp) ----
+    void ComportClick(int item);
+    void cbComPortChange();
+    void BaudrateClick(int item);
+    void cbBaudrateChange();
+    void tbAddressChange();
+    void ComboBoxEx1KeyUp(int key);
+    void ApplyIpEntry();
+    void Button9Click();
+    void tbAutoScanClick();
+    void miConnHelpClick();
+    void UpdateComPortChecks();
+    void UpdateBaudChecks();
+    int SelectedBaudRate() const;
+    static int BaudRateOfIndex(int index);
+    static bool ParseIPAddress(const std::string& text, std::uint32_t* out = nullptr);
+    static std::string LocalHostText();
+    // The motor address of an address box text: 255 for "All", 1 to 254, nullopt for others.
+    static std::optional<int> ParseMotorAddress(const std::string& text);
+    bool EthernetSelected() const;
+    // The IP address book, name tag and address per row (the book's dialog fills it).
+    struct TIpBookRow {
+        std::string Name, Address;
+    };
+    std::vector<TIpBookRow> FIpBook;
+    void LoadIpList();
+    // The longest wait of an IP entry for the thread to connect.
+    static constexpr int IpConnectWaitMs = 10000;
+    // Runs the auto scan dialog; the dialog's by default.
+    std::function<TAutoScanChoice(int baud)> FAutoScanRunner;
+    // The TCP port text of the program setup dialog.
+    std::string FTcpPortText = "23";
+    // Text 123 of the programming editor: the upload question.
+    std::string FProgramUploadText;
+
+    // Session state of Part start-up.
+    int FComPortIndex = 1;
+    int FBaudIndex = 1;
+    int FTimeoutFactor = 1;
+    int FComOptions = 0;
+    int FStoredFamily = -1;
+    bool FDontConnectionHelp = false;
+    int FAddressSelection = 0;
+    std::vector<std::string> FRecentFiles;
+    std::array<std::string, 5> FManualPaths;
+    bool FPortError = false;
+    bool FBaudError = false;
+    bool FReconnecting = false;
+    bool FWorkingOffline = false;
+    bool FBetaFirmware = false;
+    int FComErrors = 0;
+    int FProgressPercent = -1;
+    std::string FProgressCaption = "Sending";
+    bool FProgressComplete = false;
+    bool FShowProgramSheet = false;
+    bool FClearProgramPending = false;
+    bool FTestRunning = false;
+    bool FShowHiddenPages = false;
+    bool FCtrlDown = false;
+    std::string FModuleVersionText;
+    std::string FMotorFirmwareText, FModuleFirmwareText;
+    int FModuleFirmwareVersion = 0;
+    int FEncoderMcuVersion = 0;
+    std::string FStatusText;
+    std::array<std::string, 12> FWarningParams;
+    int FWarningCount = 0;
+    int FScrollOffset = 0;
+    int FScrollAmplitude = 0;
+    int FScrollPeriod = 0;
+    std::string FStatusBarHint;
+    TFirmwareDialogState FFirmwareDialog;
+    // The IP entry's typing rules.
+    bool FIpDigitsTyped = false, FIpNameTyped = false, FIpDotTyped = false;
+    std::string FLastIpEntry;
+    bool FIpEntryInvalid = false;
+
+    // The session's parts.
+    QMenu* COMPort1 = nullptr;
+    QMenu* Baudrate1 = nullptr;
+    std::vector<QAction*> FComPortItems;
+    std::vector<QAction*> FBaudItems;
+    QComboBox* cbComPort = nullptr;
+    QComboBox* cbBaudrate = nullptr;
+    QComboBox* tbAddress = nullptr;
+    QComboBox* ComboBoxEx1 = nullptr;
+    QLabel* lblBaudrate = nullptr;
+    QLabel* lblAddress = nullptr;
+    QLabel* lblIpAddress = nullptr;
+    QLabel* Label74 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lblMotorInfo = nullptr;
+    QPushButton* Button9 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* tbAutoScan = nullptr;
+    QGroupBox* CategoryPanel1 = nullptr;
+    QAction* Connectiontroubleshooting1 = nullptr;
+    std::vector<QAction*> FEthernetDisabled;
+    QTimer* tiErrorClear = nullptr;
+    QTimer* tiWarningScroll = nullptr;
+    QTimer* tiProgress = nullptr;
+    TStatusPanels* FStatusPanels = nullptr;
+    TForm6* FSplash = nullptr;
+    TForm2* FMsgDial = nullptr;
+    TfrmLoadInformation* FLoadInformation = nullptr;
+    TfrmWarningInfo* FWarningInfo = nullptr;
+    TfrmConnHelp* FConnHelp = nullptr;
+    TAutoScanForm* FAutoScanForm = nullptr;
+    QMenu* Motor1 = nullptr;
+    QMenu* New1 = nullptr;
+    QMenu* View1 = nullptr;
+    std::vector<QAction*> FOnlineActions;
 
     // Session state (members the register traffic reads and sets).
     int FMotorAddress = 255;
@@ -209,10 +435,39 @@ public:
     };
     const TMotorPicture& MotorPicture() const { return FMotorPicture; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildParts();
+    void ReadSettings();
+    void ReadConnectionGroup();
+    void BuildSessionParts();
+    void BuildConnectionPanel(QWidget* parent);
+    void BuildConnectionMenus();
+    void WriteSettings();
+    void EndSession();
+    bool LinkIdentifiedHandled(std::intptr_t identity);
+    void LinkLost(std::intptr_t lParam);
+    void QueueIdentificationReads(int family);
+    void PendingProgramClear(bool withRegisterWrite);
+    void BootStateRecovery(std::uint32_t word);
+    void ShowSplash(bool show);
+    void MarkIpEntryInvalid();
+    void SetIpEntryColour(bool red);
+    bool WaitForConnect();
+    void ApplyAddressBox();
+    void IdentityOnline(const std::string& typeText, const std::string& suffix, const std::string& serialText);
+    void IdentityOffline(const std::string& typeText);
+    void IdentityCommonTail();
+    std::string LinkStateText() const;
     void BuildOfflineMenu();
-    IComQueue& Queue() const { return *FComThread; }
+    IComQueue& Queue() const { return *FQueue; }
 
     // Binding
     std::int32_t ComposeRegisterValue(int reg, int& width, bool takeChangedFlags) const;
@@ -251,7 +506,18 @@ private:
     // Layout
     CParamControl* MakeControl(QWidget* parent, const InitParamRow& row, int x, int y);
 
-    IComQueue* FComThread = nullptr;
+    IComQueue* FQueue = nullptr;
+    std::unique_ptr<TSettingsStore> FRegistry;
+    std::unique_ptr<ComThread> FComThread;
+    std::unique_ptr<IComQueue> FThreadQueue;
+    std::unique_ptr<TTestThread> FTestThread;
+    std::string FFileName;
+    bool FLinkStarted = false;
+    int FInputSelectionModule = 255;
+    bool FPictureOnlineState = true;
+    bool FOnlineControlsSet = false;
+    bool FLastOnlineArg = false;
+    int FLastScanArg = 1;
     std::unique_ptr<TNoLinkQueue> FNoLink;
     TSessionPeers FPeers;
     IFilterSelector FOwnFilterSelector;

@@ -183,7 +183,11 @@ void TfrmVeltrix::WMRelayout(const TMessage&)
 
 void TfrmVeltrix::WMModified(const TMessage& message)
 {
-    Queue().SetModified((message.LParam & 1) != 0);
+    const bool modified = (message.LParam & 1) != 0;
+    Queue().SetModified(modified);
+    // The window's own mark: only a successful save clears it.
+    if (modified)
+        FSetupUnsaved = true;
 }
 
 } // namespace vx

@@ -30,6 +30,15 @@ int TQtMessageBoxes::Show(const std::string& text, const std::string& caption, T
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? brYes : brNo;
     }
+    if (buttons == TBoxButtons::YesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const int answer = box.exec();
+        return answer == QMessageBox::Yes ? brYes : answer == QMessageBox::No ? brNo : brCancel;
+    }
+    if (buttons == TBoxButtons::OkCancel) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        return box.exec() == QMessageBox::Ok ? brOk : brCancel;
+    }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return brOk;

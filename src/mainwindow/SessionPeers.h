@@ -61,6 +61,9 @@ public:
     virtual void ResetProgram() {}
     virtual bool ProgramIsEmpty() const { return true; }
     virtual void SetModuleInfo(const std::vector<std::uint8_t>& block) {}
+    // The program differs from the saved one.
+    virtual bool ProgramModified() const { return false; }
+    virtual void SetOnline(bool online) {}
 };
 
 class IPasswordDialogs {
@@ -91,8 +94,8 @@ public:
 };
 
 enum class TBoxIcon { None, Information, Warning, Error, Question };
-enum class TBoxButtons { Ok, YesNo };
-enum TBoxResult : int { brOk = 1, brYes = 6, brNo = 7 };
+enum class TBoxButtons { Ok, YesNo, YesNoCancel, OkCancel };
+enum TBoxResult : int { brOk = 1, brCancel = 2, brYes = 6, brNo = 7 };
 
 class IMessageBoxes {
 public:

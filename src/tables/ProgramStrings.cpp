@@ -1,6 +1,7 @@
 #include "tables/ProgramStrings.h"
 
 #include "tables/SmallServoHints.h"
+#include "tables/WarningStrings.h"
 
 namespace vx {
 
@@ -19,6 +20,7 @@ std::string_view ProgramString(int id)
 {
     const std::span<const TProgramString> sources[] = {
         SmallServoHintTexts(),
+        WarningStringTexts(),
     };
     for (const auto& entries : sources) {
         const std::string_view text = FindIn(entries, id);

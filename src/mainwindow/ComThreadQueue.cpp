@@ -1,0 +1,82 @@
+#include "mainwindow/ComThreadQueue.h"
+
+namespace vx {
+
+void TComThreadQueue::QueueReadRegister(int address, int reg, int replaceRegister, bool cyclic, int width)
+{
+    FThread.QueueReadRegister(address, reg, replaceRegister, cyclic, width);
+}
+
+void TComThreadQueue::QueueWriteRegister(int address, int reg, int value, int width)
+{
+    FThread.QueueWriteRegister(address, reg, value, width);
+}
+
+void TComThreadQueue::QueueWriteModuleRegister(int address, std::uint32_t moduleId, int value, int width)
+{
+    FThread.QueueWriteModuleRegister(address, static_cast<int>(moduleId), value, width);
+}
+
+void TComThreadQueue::QueueReadRegisterImage(int pages, int width)
+{
+    FThread.QueueReadRegisterImage(pages, width);
+}
+
+void TComThreadQueue::QueueEndRegisterImage()
+{
+    FThread.QueueEndRegisterImage();
+}
+
+void TComThreadQueue::QueueZekUpload()
+{
+    FThread.QueueZekUpload();
+}
+
+void TComThreadQueue::QueueEZekUpload()
+{
+    FThread.QueueEZekUpload();
+}
+
+bool TComThreadQueue::IsQueueEmpty() const
+{
+    return FThread.IsQueueEmpty();
+}
+
+void TComThreadQueue::ResetPollList()
+{
+    FThread.ResetPollList();
+}
+
+void TComThreadQueue::Pause(bool stopFrame)
+{
+    FThread.Pause(stopFrame);
+}
+
+void TComThreadQueue::Resume(bool sync)
+{
+    FThread.Resume(sync);
+}
+
+void TComThreadQueue::SetFamily(int family)
+{
+    FThread.FFamily = family;
+    FThread.FIdentFamily = family;
+}
+
+bool TComThreadQueue::AbsEncoder() const
+{
+    return FThread.FAbsEncoder;
+}
+
+void TComThreadQueue::ClearUnlockCancelled()
+{
+    FThread.FUnlockCancelled = false;
+}
+
+void TComThreadQueue::SetModified(bool modified)
+{
+    FThread.FModified = modified;
+    FThread.FAskedSave = !modified;
+}
+
+} // namespace vx

@@ -1,0 +1,33 @@
+#pragma once
+// The protocol thread as the main window's queue: every operation goes to the session's
+// ComThread.
+#include "link/ComThread.h"
+#include "mainwindow/ComQueue.h"
+
+namespace vx {
+
+class TComThreadQueue : public IComQueue {
+public:
+    explicit TComThreadQueue(ComThread& thread) : FThread(thread) {}
+
+    void QueueReadRegister(int address, int reg, int replaceRegister, bool cyclic, int width) override;
+    void QueueWriteRegister(int address, int reg, int value, int width) override;
+    void QueueWriteModuleRegister(int address, std::uint32_t moduleId, int value, int width) override;
+    void QueueReadRegisterImage(int pages, int width) override;
+    void QueueEndRegisterImage() override;
+    void QueueZekUpload() override;
+    void QueueEZekUpload() override;
+    bool IsQueueEmpty() const override;
+    void ResetPollList() override;
+    void Pause(bool stopFrame) override;
+    void Resume(bool sync) override;
+    void SetFamily(int family) override;
+    bool AbsEncoder() const override;
+    void ClearUnlockCancelled() override;
+    void SetModified(bool modified) override;
+
+private:
+    ComThread& FThread;
+};
+
+} // namespace vx

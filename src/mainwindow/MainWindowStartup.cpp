@@ -1,0 +1,378 @@
+// The main window's session: the constructor's steps with the settings, the connection
+// menus and panel, the start step and the activation.
+#include "mainwindow/MainWindow.h"
+
+#include "link/ComThread.h"
+#include "link/TestThread.h"
+#include "link/gui/AutoScanForm.h"
+#include "link/qt/QtProcessMessages.h"
+#include "mainwindow/ComThreadQueue.h"
+#include "mainwindow/ConnHelp.h"
+#include "mainwindow/ConnectingSplash.h"
+#include "mainwindow/ExpandCollapseSettings.h"
+#include "mainwindow/LoadInformation.h"
+#include "mainwindow/MotorFamilies.h"
+#include "mainwindow/MotorModels.h"
+#include "mainwindow/MsgDial.h"
+#include "mainwindow/ProgramVersion.h"
+#include "mainwindow/StatusPanels.h"
+#include "mainwindow/WarningInfo.h"
+#include "platform/WindowMessages.h"
+#include "platform/qt/SettingsStore.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QLineEdit>
+#include <QBoxLayout>
+
+#include <filesystem>
+
+namespace vx {
+
+TfrmVeltrix* TfrmVeltrix::frmVeltrix = nullptr;
+
+namespace {
+
+const char* const ManualValues[5] = {"pdfVOXManual", "pdfVOXTManual", "pdfBIGVOXManual", "pdfBIGVOXTManual",
+                                     "pdfDULManual"};
+const char* const BaudMenuTexts[8] = {"9600", "19200", "38400", "57600", "115.200", "230.400", "460.800", "921.600"};
+const char* const BaudComboTexts[8] = {"9600", "19.200", "38.400", "57.600", "115.200", "230.400", "460.800", "921.600"};
+
+bool IsFamilyCode(int code)
+{
+    return code == 0 || code == 1 || code == 17 || ServoVariant(code) != TServoVariant::None;
+}
+
+} // namespace
+
+int TfrmVeltrix::StoredGeneration(int family)
+{
+    switch (family) {
+    case 6: case 14: case 22: case 38: case 46: case 54: return family - 4;
+    default: return family;
+    }
+}
+
+int TfrmVeltrix::FamilyOfStoredGeneration(int stored)
+{
+    int family = stored;
+    if (stored >= 2 && stored <= 69) {
+        switch (stored) {
+        case 2: case 10: case 18: case 34: case 42: case 50: family = stored + 4; break;
+        default: break;
+        }
+    }
+    // A value that names no family starts the program with family 0.
+    return IsFamilyCode(family) ? family : 0;
+}
+
+std::optional<int> TfrmVeltrix::StartUpModelOf(int family)
+{
+    return StartUpModel(family);
+}
+
+std::string TfrmVeltrix::VersionLabelText(int major, int minor, int build)
+{
+    return "Veltrix Version: " + FormatProgramVersion(major, minor, build);
+}
+
+TfrmVeltrix::TfrmVeltrix(const TSessionOptions& options, QWidget* parent)
+    : TfrmVeltrix(parent)
+{
+    frmVeltrix = this;
+    FMotorFamily = -1;
+    FStoredFamily = -1;
+    move(0, 0);
+    FRegistry = std::make_unique<TSettingsStore>(options.SettingsKey);
+    ReadSettings();
+
+    FComThread = std::make_unique<ComThread>(Window(), FComOptions, QtProcessMessages());
+    FThreadQueue = std::make_unique<TComThreadQueue>(*FComThread);
+    FQueue = FThreadQueue.get();
+    FMotorAddress = 255;
+    FComThread->SetAddress(255);
+    FComThread->FUseTcp = (FComOptions & coWlanTcp) != 0;
+
+    BuildSessionParts();
+    FPeers.Display = this;
+
+    FSplash = new TForm6(this);
+    FSplash->FOwnerWindow = Window();
+    FTestThread = std::make_unique<TTestThread>(FComThread.get());
+
+    UpdateComPortChecks();
+    UpdateBaudChecks();
+    FPortError = false;
+    FComThread->SetPortAndBaud(FComPortIndex, SelectedBaudRate());
+    FComThread->FTimeoutMultiplier = FTimeoutFactor;
+    SetFileName("Noname");
+    FOnline = false;
+    FModelCode = 0;
+    FSerialNumber = -1;
+    FClosing = false;
+    FUnsavedInMotor = false;
+    FModuleType = 0;
+    FGearNumerator = FGearDenominator = 1;
+    FProgressPercent = -1;
+    FProgressCaption = "Sending";
+    setAcceptDrops(true);
+    FUploadProgramOnConnect = true;
+}
+
+void TfrmVeltrix::ReadConnectionGroup()
+{
+    int port = 0, baud = 0, generation = 0;
+    const bool group = FRegistry->ReadInt("ComPort", port) == TReadStatus::Ok &&
+                       FRegistry->ReadInt("Baudrate", baud) == TReadStatus::Ok &&
+                       FRegistry->ReadInt("LastGeneration", generation) == TReadStatus::Ok;
+    FComPortIndex = 1;
+    FBaudIndex = 1;
+    FStoredFamily = -1;
+    FManualPaths = {};
+    if (!group)
+        return;
+    // Each value outside its range falls back to its default.
+    FComPortIndex = port >= 0 && port <= 254 ? port + 1 : 1;
+    FBaudIndex = baud >= 0 && baud <= 7 ? baud : 1;
+    FStoredFamily = FamilyOfStoredGeneration(generation);
+    for (int i = 0; i < 5; ++i)
+        FRegistry->ReadText(ManualValues[i], FManualPaths[static_cast<std::size_t>(i)]);
+}
+
+void TfrmVeltrix::ReadSettings()
+{
+    ReadConnectionGroup();
+    std::vector<std::uint8_t> placement;
+    QRect normal;
+    bool maximized = false;
+    if (FRegistry->ReadBinary("WindowPlacement", placement) == TReadStatus::Ok &&
+        DecodeWindowPlacement(placement, normal, maximized)) {
+        setGeometry(normal);
+        if (maximized)
+            setWindowState(Qt::WindowMaximized);
+    }
+    LoadExpandCollapseState(*FRegistry);
+    if (FRegistry->ReadInt("ComOptions", FComOptions) != TReadStatus::Ok) {
+        FComOptions = 0;
+        FRegistry->WriteInt("ComOptions", 0);
+    }
+    FTimeoutFactor = 1;
+    if (FComOptions & coUseTimeoutMultiplier) {
+        if (FRegistry->ReadInt("TimeoutMultiplier", FTimeoutFactor) != TReadStatus::Ok) {
+            FTimeoutFactor = 1;
+            FRegistry->WriteInt("TimeoutMultiplier", 1);
+        }
+    }
+    int dontHelp = 0;
+    FDontConnectionHelp = FRegistry->ReadInt("Don't Connection Help", dontHelp) == TReadStatus::Ok && dontHelp != 0;
+    if (FRegistry->ReadInt("AddressSelection", FAddressSelection) != TReadStatus::Ok) {
+        FAddressSelection = 0;
+        FRegistry->WriteInt("AddressSelection", 0);
+    }
+    FRecentFiles.clear();
+    const auto mru = FRegistry->SubKey("MRUList");
+    for (int i = 1; i <= 10; ++i) {
+        std::string name;
+        if (mru->ReadText("MRU" + std::to_string(i), name) == TReadStatus::Ok && !name.empty())
+            FRecentFiles.push_back(name);
+    }
+}
+
+void TfrmVeltrix::BuildSessionParts()
+{
+    auto* toolbar = addToolBar("Main");
+    toolbar->setObjectName("ToolBar1");
+    tbAutoScan = new QPushButton("&AutoScan", toolbar);
+    tbAutoScan->setObjectName("tbAutoScan");
+    toolbar->addWidget(tbAutoScan);
+    connect(tbAutoScan, &QPushButton::clicked, this, [this] { tbAutoScanClick(); });
+    Label1 = new QLabel(toolbar);
+    Label1->setObjectName("Label1");
+    toolbar->addWidget(Label1);
+
+    BuildConnectionMenus();
+    if (auto* central = centralWidget())
+        BuildConnectionPanel(central);
+
+    lblMotorInfo = new QLabel(CategoryPanel2);
+    lblMotorInfo->setObjectName("lblMotorInfo");
+    lblMotorInfo->move(4, 184);
+
+    FStatusPanels = new TStatusPanels(stbInfo);
+    stbInfo->addWidget(FStatusPanels, 1);
+    connect(FStatusPanels, &TStatusPanels::Clicked, this, [this] { stbInfoClick(); });
+
+    tiErrorClear = new QTimer(this);
+    tiErrorClear->setInterval(2000);
+    connect(tiErrorClear, &QTimer::timeout, this, [this] { tiErrorClearTimer(); });
+    tiWarningScroll = new QTimer(this);
+    tiWarningScroll->setInterval(20);
+    connect(tiWarningScroll, &QTimer::timeout, this, [this] { tiWarningScrollTimer(); });
+    tiWarningScroll->start();
+    tiProgress = new QTimer(this);
+    tiProgress->setInterval(500);
+    connect(tiProgress, &QTimer::timeout, this, [this] { tiProgressTimer(); });
+
+    FMsgDial = new TForm2(this);
+    FLoadInformation = new TfrmLoadInformation(this);
+    FWarningInfo = new TfrmWarningInfo(this);
+    FConnHelp = new TfrmConnHelp(this);
+    FConnHelp->FAutoScan = [this] { tbAutoScanClick(); };
+    FAutoScanForm = new TAutoScanForm(this);
+    if (!Form2)
+        Form2 = FMsgDial;
+    if (!frmLoadInformation)
+        frmLoadInformation = FLoadInformation;
+    FAutoScanRunner = [this](int baud) { return RunAutoScanDialog(*FAutoScanForm, baud); };
+}
+
+void TfrmVeltrix::BuildConnectionMenus()
+{
+    QMenu* setup = menuBar()->addMenu("&Setup");
+    setup->setObjectName("Setup1");
+    COMPort1 = setup->addMenu("COM port");
+    COMPort1->setObjectName("COMPort1");
+    auto* portGroup = new QActionGroup(this);
+    for (int n = 0; n < 256; ++n) {
+        QAction* item = COMPort1->addAction(n == 0 ? QString("Ethernet") : "Comport " + QString::number(n));
+        item->setCheckable(true);
+        portGroup->addAction(item);
+        connect(item, &QAction::triggered, this, [this, n] { ComportClick(n); });
+        FComPortItems.push_back(item);
+    }
+    Baudrate1 = setup->addMenu("Baud rate");
+    Baudrate1->setObjectName("Baudrate1");
+    auto* baudGroup = new QActionGroup(this);
+    for (int n = 0; n < 8; ++n) {
+        QAction* item = Baudrate1->addAction(BaudMenuTexts[n]);
+        item->setCheckable(true);
+        baudGroup->addAction(item);
+        connect(item, &QAction::triggered, this, [this, n] { BaudrateClick(n); });
+        FBaudItems.push_back(item);
+    }
+    QAction* timeout = setup->addAction("COM Timeout");
+    QAction* scan = setup->addAction("Auto COM port scan");
+    connect(scan, &QAction::triggered, this, [this] { tbAutoScanClick(); });
+    QMenu* update = menuBar()->addMenu("&Update");
+    QAction* firmware = update->addAction("Update &Firmware");
+    QAction* defaults = setup->addAction("&Load default");
+    FEthernetDisabled = {firmware, Baudrate1->menuAction(), timeout, scan, defaults};
+
+    Motor1 = menuBar()->addMenu("&Motor");
+    Motor1->setObjectName("Motor1");
+    for (const char* text : {"Save in flash", "Reset motor", "Load factory default"})
+        FOnlineActions.push_back(Motor1->addAction(text));
+    Motor1->menuAction()->setVisible(false);
+
+    QMenu* help = menuBar()->addMenu("&Help");
+    Connectiontroubleshooting1 = help->addAction("&Connection trouble shooting");
+    connect(Connectiontroubleshooting1, &QAction::triggered, this, [this] { miConnHelpClick(); });
+    View1 = nullptr;
+}
+
+void TfrmVeltrix::BuildConnectionPanel(QWidget* parent)
+{
+    CategoryPanel1 = new QGroupBox("Communication settings", parent);
+    CategoryPanel1->setObjectName("CategoryPanel1");
+    auto* grid = new QGridLayout(CategoryPanel1);
+    cbComPort = new QComboBox(CategoryPanel1);
+    cbComPort->setObjectName("cbComPort");
+    for (int n = 0; n < 256; ++n)
+        cbComPort->addItem(n == 0 ? QString("Ethernet") : "Comport " + QString::number(n));
+    lblBaudrate = new QLabel("Baudrate", CategoryPanel1);
+    cbBaudrate = new QComboBox(CategoryPanel1);
+    cbBaudrate->setObjectName("cbBaudrate");
+    for (const char* text : BaudComboTexts)
+        cbBaudrate->addItem(text);
+    lblAddress = new QLabel("Motor Address", CategoryPanel1);
+    tbAddress = new QComboBox(CategoryPanel1);
+    tbAddress->setObjectName("tbAddress");
+    tbAddress->setEditable(true);
+    tbAddress->addItem("All");
+    for (int n = 1; n <= 254; ++n)
+        tbAddress->addItem(QString::number(n));
+    tbAddress->setCurrentIndex(FAddressSelection >= 0 && FAddressSelection < 255 ? FAddressSelection : 0);
+    // Every session starts with all motors addressed.
+    tbAddress->setCurrentIndex(0);
+    lblIpAddress = new QLabel("IP address or Name -tag", CategoryPanel1);
+    ComboBoxEx1 = new QComboBox(CategoryPanel1);
+    ComboBoxEx1->setObjectName("ComboBoxEx1");
+    ComboBoxEx1->setEditable(true);
+    ComboBoxEx1->lineEdit()->installEventFilter(this);
+    Button9 = new QPushButton("Edit IP-List", CategoryPanel1);
+    Label74 = new QLabel(CategoryPanel1);
+    Label74->setObjectName("Label74");
+    Button1 = new QPushButton("Go online again", CategoryPanel1);
+    Button1->setObjectName("Button1");
+    Button1->hide();
+    grid->addWidget(new QLabel("Port", CategoryPanel1), 0, 0);
+    grid->addWidget(cbComPort, 1, 0);
+    grid->addWidget(lblBaudrate, 0, 1);
+    grid->addWidget(cbBaudrate, 1, 1);
+    grid->addWidget(lblAddress, 0, 2);
+    grid->addWidget(tbAddress, 1, 2);
+    grid->addWidget(lblIpAddress, 0, 3);
+    grid->addWidget(ComboBoxEx1, 1, 3);
+    grid->addWidget(Button9, 1, 4);
+    grid->addWidget(Label74, 2, 0, 1, 4);
+    grid->addWidget(Button1, 1, 5);
+    for (QWidget* ip : {static_cast<QWidget*>(lblIpAddress), static_cast<QWidget*>(ComboBoxEx1),
+                        static_cast<QWidget*>(Button9), static_cast<QWidget*>(Label74)})
+        ip->hide();
+    if (auto* columns = qobject_cast<QBoxLayout*>(parent->layout())) {
+        auto* rows = new QVBoxLayout;
+        rows->addWidget(CategoryPanel1);
+        columns->insertLayout(0, rows);
+    }
+    connect(cbComPort, &QComboBox::activated, this, [this] { cbComPortChange(); });
+    connect(cbBaudrate, &QComboBox::activated, this, [this] { cbBaudrateChange(); });
+    connect(tbAddress, &QComboBox::activated, this, [this] { tbAddressChange(); });
+    connect(tbAddress->lineEdit(), &QLineEdit::editingFinished, this, [this] { tbAddressChange(); });
+    connect(ComboBoxEx1, &QComboBox::activated, this, [this] { ApplyIpEntry(); });
+    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
+
+void TfrmVeltrix::SetFileName(const std::string& name)
+{
+    FFileName = name;
+    setWindowTitle(QString::fromStdString("Veltrix - " + name));
+}
+
+void TfrmVeltrix::StartUp(const std::string& fileName)
+{
+    SwitchMotorFamily(FStoredFamily >= 0 && FStoredFamily <= 126 ? FStoredFamily : 0);
+    SetOnlineControls(false, 0);
+    PostOfflineDefaults(0);
+    if (const auto model = StartUpModel(FMotorFamily))
+        SelectMotorModel(*model);
+    PostOfflineDefaults(FModelCode);
+    FPeers.Display->UpdateMotorIdentity();
+    FComThread->Start();
+    FLinkStarted = true;
+    // Absolute now: the program changes to its own folder before the file is opened.
+    if (!fileName.empty())
+        PostMessage(Window(), WM_VX_OPENFILE, 0, 0, MakePayload(std::filesystem::absolute(fileName).string()));
+}
+
+void TfrmVeltrix::FormActivate()
+{
+    Label1->setText(QString::fromStdString(VersionLabelText(ProgramVersionMajor, ProgramVersionMinor, ProgramVersionBuild)));
+    if (FSplash && FSplash->isVisible()) {
+        FSplash->FSuppressed = true;
+        SendMessage(Window(), WM_VX_CONNECTSTATE, 0, cnHideSplash);
+    }
+    CategoryPanel2->setMinimumHeight(height() <= 770 ? 130 : 230);
+}
+
+} // namespace vx
