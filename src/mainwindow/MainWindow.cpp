@@ -176,6 +176,8 @@ void TfrmVeltrix::SetComQueue(IComQueue* queue)
 void TfrmVeltrix::SetPeers(const TSessionPeers& peers)
 {
     FPeers = peers.WithDefaults();
+    if (!peers.Display && HasSession())
+        FPeers.Display = this;
     if (!FPeers.FilterSelector)
         FPeers.FilterSelector = &FOwnFilterSelector;
 }

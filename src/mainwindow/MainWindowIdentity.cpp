@@ -26,7 +26,7 @@ namespace {
 
 bool IsBigServoOrWz(int family)
 {
-    return ServoVariant(family) != TServoVariant::None;
+    return IsBigServoFamily(family);
 }
 
 std::string Decimal(int value)
@@ -362,7 +362,7 @@ std::string TfrmVeltrix::MotorInfoHint() const
     };
     if (f == 0) {
         text = MsgText(2114) + ":" + crlf + MsgText(2115) + checksum() + MsgText(2116) + ": " + V(FHardwareVersion);
-    } else if (f == 6 || f == 14 || f == 22 || f == 38 || f == 46 || (f >= 70 && f <= 126 && ServoVariant(f) != TServoVariant::None)) {
+    } else if (f == 6 || f == 14 || f == 22 || f == 38 || f == 46 || (f >= 70 && f <= 126 && IsBigServoFamily(f))) {
         static const std::pair<int, const char*> Headings[] = {
             {22, "VOX1500"}, {38, "VOX3000"}, {46, "VOX402"}, {70, "WZ301K6"}, {78, "WZ302K6"}, {86, "WZ303K6"},
             {94, "WZ401K6"}, {102, "WZ501K3"}, {110, "WZ502K3"}, {118, "WZ503K3"}, {126, "WZ505K3"}};

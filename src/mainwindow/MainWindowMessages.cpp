@@ -154,7 +154,7 @@ bool TfrmVeltrix::LinkIdentifiedHandled(std::intptr_t lParam)
     case 2: case 6: family = 6; break;
     case 17: family = 17; break;
     default:
-        if (ServoVariant(c) != TServoVariant::None)
+        if (IsBigServoFamily(c))
             family = c;
         break;
     }

@@ -19,6 +19,7 @@
 #include "mainwindow/WarningInfo.h"
 #include "platform/WindowMessages.h"
 #include "platform/qt/SettingsStore.h"
+#include "tables/ProgramStrings.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -50,7 +51,7 @@ const char* const BaudComboTexts[8] = {"9600", "19.200", "38.400", "57.600", "11
 
 bool IsFamilyCode(int code)
 {
-    return code == 0 || code == 1 || code == 17 || ServoVariant(code) != TServoVariant::None;
+    return code == 0 || code == 1 || code == 17 || IsBigServoFamily(code);
 }
 
 } // namespace
@@ -105,6 +106,8 @@ TfrmVeltrix::TfrmVeltrix(const TSessionOptions& options, QWidget* parent)
 
     BuildSessionParts();
     FPeers.Display = this;
+    if (!FStringTable)
+        FStringTable = [](int id) { return std::string(ProgramString(id)); };
 
     FSplash = new TForm6(this);
     FSplash->FOwnerWindow = Window();

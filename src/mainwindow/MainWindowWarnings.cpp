@@ -96,7 +96,7 @@ void TfrmVeltrix::UpdateWarnings()
     const int m = FModuleType;
     const int moduleVersion = FFirmwareDialog.FModuleVersion;
     const int motorVersion = FFirmwareDialog.FMotorVersion;
-    const bool bigServo = ServoVariant(FMotorFamily) != TServoVariant::None;
+    const bool bigServo = IsBigServoFamily(FMotorFamily);
     if (FMotorFamily == 0) {
         FWarnings[1] = m > 0 && m != 6 && GetValueByCaption("I/O Type") != 3;
         FWarnings[8] = (m > 0 && m != 6 && moduleVersion > 0 && moduleVersion < 300 && motorVersion > 899) ||

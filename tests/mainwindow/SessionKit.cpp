@@ -1,0 +1,112 @@
+#include "SessionKit.h"
+
+#include "SimPresets.h"
+#include "WaitUntil.h"
+#include "mainwindow/MsgDial.h"
+#include "tables/FamilyTables.h"
+
+#include <QLabel>
+
+namespace vxtest {
+
+TModalAnswers::TModalAnswers()
+{
+    FFormer = vx::SetModalHook([this](QDialog& dialog) {
+        const std::string name = dialog.objectName().toStdString();
+        Shown.push_back(name);
+        if (auto* msg = qobject_cast<vx::TForm2*>(&dialog))
+            MsgDialTexts.push_back(msg->Label1->text().toStdString());
+        const auto answer = Answers.find(name);
+        return answer != Answers.end() ? answer->second(dialog) : 0;
+    });
+}
+
+TModalAnswers::~TModalAnswers()
+{
+    vx::SetModalHook(std::move(FFormer));
+}
+
+TSessionFixture::TSessionFixture() = default;
+
+TSessionFixture::~TSessionFixture()
+{
+    Close();
+}
+
+std::unique_ptr<vx::TSettingsStore> TSessionFixture::Settings() const
+{
+    return std::make_unique<vx::TSettingsStore>("Software\\Halvex\\Veltrix");
+}
+
+void TSessionFixture::MapCom(int n, const std::string& path)
+{
+    Mappings.push_back(std::make_unique<TScopedEnv>("VELTRIX_COM" + std::to_string(n), path));
+}
+
+vxsim::TSimLine& TSessionFixture::MotorOn(int n, int family)
+{
+    Lines.push_back(vxsim::TSimLine::OnPty());
+    vxsim::TSimLine& line = *Lines.back();
+    vxsim::ApplyPreset(*line.Motor(), family);
+    MapCom(n, line.SlavePath());
+    return line;
+}
+
+void TSessionFixture::SilentOn(int n)
+{
+    Silent.push_back(std::make_unique<vxsim::TPtyPair>());
+    MapCom(n, Silent.back()->SlavePath());
+}
+
+void TSessionFixture::Seed(const std::string& name, int value)
+{
+    auto store = Settings();
+    store->WriteInt(name, value);
+    store->Flush();
+}
+
+void TSessionFixture::Create()
+{
+    Window = std::make_unique<vx::TfrmVeltrix>(vx::TfrmVeltrix::TSessionOptions{});
+    Window->resize(1100, 800);
+    Window->SetFamilyTables([this](int family) -> const vx::ParamListDirectory* {
+        if (const vx::ParamListDirectory* real = vx::FamilyParamLists(family))
+            return real;
+        const auto table = Tables.find(family);
+        if (table == Tables.end())
+            return nullptr;
+        static std::map<int, vx::ParamListDirectory> directories;
+        directories[family] = table->second.Directory();
+        return &directories[family];
+    });
+    vx::TSessionPeers peers;
+    peers.Boxes = &Boxes;
+    Window->SetPeers(peers);
+    Window->SetOtherMessageHandler([this](vx::TMessage& message) {
+        vx::TMessage copy;
+        copy.Code = message.Code;
+        copy.WParam = message.WParam;
+        copy.LParam = message.LParam;
+        copy.Payload = message.TakePayload();
+        OtherMessages.push_back(std::move(copy));
+    });
+}
+
+void TSessionFixture::Start(const std::string& fileName)
+{
+    Create();
+    Window->StartUp(fileName);
+}
+
+void TSessionFixture::Close()
+{
+    Window.reset();
+    Drain();
+}
+
+bool TSessionFixture::WaitOnline(int timeoutMs)
+{
+    return WaitUntil([this] { return Window->FOnline; }, timeoutMs);
+}
+
+} // namespace vxtest

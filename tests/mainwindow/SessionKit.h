@@ -1,0 +1,75 @@
+#pragma once
+// Main windows with their session: the settings in a private config folder, COM ports mapped
+// to pseudo-terminals (silent, or with a simulated motor), the modal dialogs answered by the
+// test, the boxes recorded.
+#include "MainWindowTestKit.h"
+#include "PtyPair.h"
+#include "ScopedEnv.h"
+#include "SimLine.h"
+#include "TempDir.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/ModalRun.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vxtest {
+
+// Answers the modal dialogs in place of the user, and records which were shown.
+class TModalAnswers {
+public:
+    TModalAnswers();
+    ~TModalAnswers();
+    // The answer for dialogs of that object name ("Form2", "frmConnHelp" ...): the function
+    // may press a button of the dialog and returns the result.
+    std::map<std::string, std::function<int(QDialog&)>> Answers;
+    std::vector<std::string> Shown;
+    // Texts of the message dialogs shown (Form2).
+    std::vector<std::string> MsgDialTexts;
+
+private:
+    vx::TModalHook FFormer;
+};
+
+class TSessionFixture : public testing::Test {
+protected:
+    TSessionFixture();
+    ~TSessionFixture() override;
+
+    // The settings file the window reads and writes.
+    std::unique_ptr<vx::TSettingsStore> Settings() const;
+    // COMn mapped to a path.
+    void MapCom(int n, const std::string& path);
+    // A simulated motor on COMn (family 0 unless told).
+    vxsim::TSimLine& MotorOn(int n, int family = 0);
+    // A pseudo-terminal without a motor on COMn.
+    void SilentOn(int n);
+
+    // Creates the window (constructor only).
+    void Create();
+    // Creates the window and runs its start step.
+    void Start(const std::string& fileName = "");
+    // Destroys the window as the program's end does.
+    void Close();
+    void Seed(const std::string& name, int value);
+
+    bool WaitOnline(int timeoutMs = 20000);
+
+    TTempDir Config;
+    TScopedEnv Xdg{"XDG_CONFIG_HOME", Config.Str()};
+    std::vector<std::unique_ptr<TScopedEnv>> Mappings;
+    std::vector<std::unique_ptr<vxsim::TSimLine>> Lines;
+    std::vector<std::unique_ptr<vxsim::TPtyPair>> Silent;
+    std::map<int, TTestTable> Tables;
+    TRecordingBoxes Boxes;
+    TModalAnswers Modal;
+    std::vector<vx::TMessage> OtherMessages;
+    std::unique_ptr<vx::TfrmVeltrix> Window;
+};
+
+} // namespace vxtest

@@ -1,0 +1,137 @@
+// The program against a simulated Vox140 on COM1 at 19200 baud: identity, the controls after
+// the initial reads, an entry written to the motor, the motor lost once and found again.
+#include "SessionKit.h"
+#include "WaitUntil.h"
+#include "mainwindow/StatusPanels.h"
+#include "params/ParamControlEdit.h"
+#include "params/ParamControlInfo.h"
+#include "platform/WindowMessages.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+#include <set>
+
+using namespace vxtest;
+
+namespace {
+
+constexpr int Serial = 123456;
+
+// Counts the editor's online changes: the window tells it at every motor found and lost.
+class TOnlineEditor : public vx::IProgramEditor {
+public:
+    void SetOnline(bool online) override { (online ? Found : Lost)++; }
+    int Found = 0, Lost = 0;
+};
+
+class Vox140Test : public TSessionFixture {
+protected:
+    void SetUp() override
+    {
+        vxsim::TSimLine& line = MotorOn(1);
+        Motor = line.Motor();
+        Motor->SetRegister(1, 0x0123);  // firmware 18.03
+        Motor->SetRegister(153, 3);     // Vox140
+        Motor->SetRegister(154, Serial);
+        Motor->SetRegister(211, 7);
+        Create();
+        vx::TSessionPeers peers;
+        peers.Boxes = &Boxes;
+        peers.ProgramEditor = &Editor;
+        Window->SetPeers(peers);
+    }
+
+    // Distinct values for the registers that only edits show.
+    std::set<int> SeedEditRegisters()
+    {
+        std::set<int> seeded;
+        const std::set<int> special{1, 2, 14, 15, 17, 19, 35, 36, 37, 39, 42, 153, 154, 157, 158, 211};
+        for (int i = 0; i < Window->ControlCount(); ++i) {
+            const int reg = Window->Control(i)->Register();
+            if (reg < 3 || reg > 255 || special.count(reg))
+                continue;
+            bool onlyEdits = true;
+            for (const vx::CParamControl* control : Window->RegisterControls(reg))
+                onlyEdits = onlyEdits && dynamic_cast<const vx::CParamControlEdit*>(control) != nullptr;
+            if (!onlyEdits)
+                continue;
+            Motor->SetRegister(reg, 100 + reg);
+            seeded.insert(reg);
+        }
+        return seeded;
+    }
+
+    std::shared_ptr<vxsim::TSimMotor> Motor;
+    TOnlineEditor Editor;
+};
+
+std::int32_t Masked(std::int32_t value, std::uint32_t mask)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) & mask);
+}
+
+} // namespace
+
+TEST_F(Vox140Test, IdentityControlsWriteLostAndFound)
+{
+    Window->StartUp("");
+    const std::set<int> seeded = SeedEditRegisters();
+    ASSERT_FALSE(seeded.empty());
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(WaitUntil([&] { return Window->FSerialNumber == Serial; }, 20000));
+    EXPECT_EQ(Window->FMotorFamily, 0);
+    EXPECT_EQ(Window->FModelCode, 3);
+    // The language texts are still empty: model, version and serial number in their places.
+    EXPECT_EQ(Window->FStatusText, "GVOX140 ( 18.03,SN: " + std::to_string(Serial) + ") ") << Window->FProgressPercent;
+    EXPECT_EQ(Window->FMotorFirmwareText, "18.03");
+    EXPECT_EQ(Window->FFirmwareDialog.FMotorVersion, 1803);
+
+    // Every control shows the motor's value once the initial reads are through.
+    const std::set<int> fedOtherwise{256, 257, 4103, 4143};
+    auto mismatches = [&] {
+        std::vector<std::string> wrong;
+        for (int i = 0; i < Window->ControlCount(); ++i) {
+            const vx::CParamControl* control = Window->Control(i);
+            const int reg = control->Register();
+            if (reg < 2 || reg > 255 || fedOtherwise.count(reg) || dynamic_cast<const vx::CParamControlInfo*>(control))
+                continue;
+            const auto& bound = Window->RegisterControls(reg);
+            if (std::find(bound.begin(), bound.end(), control) == bound.end())
+                continue;  // shown through no register (spacers)
+            const std::int32_t expected = Masked(Motor->Register(reg), control->Mask());
+            if (control->GetValue() != expected)
+                wrong.push_back(control->Caption() + " (" + std::to_string(reg) + "): " +
+                                std::to_string(control->GetValue()) + " != " + std::to_string(expected));
+        }
+        return wrong;
+    };
+    const bool allShown = WaitUntil([&] { return mismatches().empty(); }, 30000);
+    EXPECT_TRUE(allShown) << testing::PrintToString(mismatches());
+    const vx::CParamControl* command = Window->FindControlByRegister(211);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->GetValue(), Masked(7, command->Mask()));
+
+    // "Max velocity" 1000 RPM reaches register 5 in counts per sample.
+    auto* velocity = dynamic_cast<vx::CParamControlEdit*>(Window->FindControlByRegisterAndCaption(5, "Max velocity"));
+    ASSERT_NE(velocity, nullptr);
+    ASSERT_NE(velocity->Entry(), nullptr);
+    velocity->Entry()->setText("1000");
+    velocity->EntryConfirmed();
+    EXPECT_TRUE(WaitUntil([&] { return Motor->Register(5) == 2097; }, 20000)) << Motor->Register(5);
+
+    // The motor goes silent: the lost state once; it answers again: found by itself.
+    const int lostBefore = Editor.Lost;
+    const int foundBefore = Editor.Found;
+    Motor->SetFault({vxsim::TSimFault::Silence});
+    ASSERT_TRUE(WaitUntil([&] { return !Window->FOnline; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return Window->StatusPanelText().rfind("R*** ", 0) == 0; }, 10000));
+    // Failed attempts go on meanwhile; none of them reports the loss again.
+    const int attempts = Window->Link()->FConnectFailures;
+    EXPECT_TRUE(WaitUntil([&] { return Window->Link()->FConnectFailures >= attempts + 3; }, 30000));
+    EXPECT_EQ(Editor.Lost - lostBefore, 1);
+    Motor->ClearFault();
+    ASSERT_TRUE(WaitOnline(30000));
+    EXPECT_EQ(Editor.Found - foundBefore, 1);
+    EXPECT_TRUE(WaitUntil([&] { return Window->StatusPanelText().rfind("GVOX140", 0) == 0; }, 20000));
+}
