@@ -106,7 +106,10 @@ TEST(ProgramTransfer, VerifiedDownloadOnFamily1RunsAt115200AndPutsThePortBack)
     s.Thread().QueueZekUpload();
     ASSERT_TRUE(s.WaitUploads(1));
     EXPECT_EQ(s.Uploads.front(), image);
-    ASSERT_TRUE(WaitUntil([&] { return WritesOf(*s.Session.Line, 146).size() == 4; }, JobBoundMs));
+    // A read queued after the upload runs once the upload job has ended.
+    s.Thread().QueueReadRegister(255, 5, -1, false, 2);
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_REGVALUE, 5, {}, 1, JobBoundMs));
+    EXPECT_EQ(WritesOf(*s.Session.Line, 146), (std::vector<int>{4, 1, 4, 1}));
     EXPECT_EQ(s.Session.Motor().Register(146), 1);
     EXPECT_EQ(s.Thread().ErrorCount(), 0);
     EXPECT_EQ(s.Thread().Port().GetBaudRate(), SessionBaud);
