@@ -1,15 +1,18 @@
-// The Veltrix program: a guarded application around the main window.
+// The Veltrix program: a guarded application around the main window and its session.
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/MotorModels.h"
 #include "platform/Messages.h"
 #include "platform/qt/ComPortSettings.h"
 #include "platform/qt/GuardedApplication.h"
 #include "tables/FamilyTables.h"
+#include "tables/ProgramStrings.h"
 
 #include <memory>
+#include <string>
 
 int main(int argc, char** argv)
 {
+    // The first argument is a setup file to open once the window runs.
+    const std::string fileName = argc > 1 ? argv[1] : "";
     vx::TGuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName("Veltrix");
     QApplication::setApplicationDisplayName("Veltrix");
@@ -18,19 +21,17 @@ int main(int argc, char** argv)
 
     std::unique_ptr<vx::TfrmVeltrix> mainWindow;
     if (!vx::TGuardedApplication::StartUpGuarded([&] {
-            mainWindow = std::make_unique<vx::TfrmVeltrix>();
-            mainWindow->resize(1100, 800);
+            mainWindow = std::make_unique<vx::TfrmVeltrix>(vx::TfrmVeltrix::TSessionOptions{});
             mainWindow->SetFamilyTables(vx::FamilyParamLists);
-            // Offline until a session runs: the small servo's pages with its start-up model.
-            mainWindow->SwitchMotorFamily(0);
-            mainWindow->SelectMotorModel(*vx::StartUpModel(0));
-            mainWindow->PostOfflineDefaults(mainWindow->FModelCode);
+            mainWindow->SetTextSources({}, [](int id) { return std::string(vx::ProgramString(id)); });
             mainWindow->show();
+            mainWindow->StartUp(fileName);
         }))
         return vx::TGuardedApplication::StartUpFailed;
 
     const int exitCode = app.exec();
-    // Workers blocked in a send to a window are released before the windows go.
+    // The session ends (threads, then the settings) before messaging goes.
+    mainWindow.reset();
     vx::ShutdownMessaging();
     return exitCode;
 }

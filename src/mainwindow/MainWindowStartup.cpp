@@ -163,6 +163,8 @@ void TfrmVeltrix::ReadSettings()
         setGeometry(normal);
         if (maximized)
             setWindowState(Qt::WindowMaximized);
+    } else {
+        resize(1100, 800);
     }
     LoadExpandCollapseState(*FRegistry);
     if (FRegistry->ReadInt("ComOptions", FComOptions) != TReadStatus::Ok) {

@@ -1,0 +1,214 @@
+// The session against simulated motors: the boot loader's box, port and baud rate changes,
+// the address box, repeated port failures and the flash-save warning after an online edit.
+#include "ErrorBoxRecorder.h"
+#include "SessionKit.h"
+#include "SimPresets.h"
+#include "WaitUntil.h"
+#include "mainwindow/ConnHelp.h"
+#include "mainwindow/MsgDial.h"
+#include "mainwindow/WarningInfo.h"
+#include "params/ParamControlCombo.h"
+#include "platform/WindowMessages.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <termios.h>
+
+using namespace vxtest;
+
+namespace {
+
+class LinkTest : public TSessionFixture {
+protected:
+    // Presses the message dialog's middle button.
+    void AnswerMsgDialMiddle()
+    {
+        Modal.Answers["Form2"] = [](QDialog& dialog) {
+            auto& form = static_cast<vx::TForm2&>(dialog);
+            form.Button2->click();
+            return form.FResult;
+        };
+    }
+};
+
+speed_t SlaveSpeed(vxsim::TSimLine& line)
+{
+    termios tio{};
+    tcgetattr(line.Pty()->SlaveFd(), &tio);
+    return cfgetospeed(&tio);
+}
+
+} // namespace
+
+TEST_F(LinkTest, BootLoaderShowsOneBoxEachTimeTheMotorIsFoundInIt)
+{
+    vxsim::TSimLine& line = MotorOn(1);
+    auto motor = line.Motor();
+    const std::int32_t bootWord = static_cast<std::int32_t>(0x80000000u | (1u << 20) | 4321u);
+    motor->SetRegister(1, bootWord);
+    AnswerMsgDialMiddle();
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return Modal.MsgDialTexts.size() == 1; }, 20000));
+    const std::string& text = Modal.MsgDialTexts[0];
+    EXPECT_NE(text.find("  1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nMotor SerNo: 4321\n\n"), std::string::npos) << text;
+    EXPECT_EQ(Window->FFirmwareDialog.ShowCount, 1);
+    EXPECT_TRUE(Window->FFirmwareDialog.StartAtOnce);
+    EXPECT_FALSE(vx::TfrmVeltrix::BootStateBusy);
+    // Still in the boot loader: further attempts show no second box.
+    const int failures = Window->Link()->FConnectFailures;
+    ASSERT_TRUE(WaitUntil([&] { return Window->Link()->FConnectFailures >= failures + 3; }, 30000));
+    EXPECT_EQ(Modal.MsgDialTexts.size(), 1u);
+    // Found normally, then in its boot loader again: a second box.
+    motor->SetRegister(1, 0x0123);
+    ASSERT_TRUE(WaitOnline());
+    motor->SetFault({vxsim::TSimFault::Silence});
+    ASSERT_TRUE(WaitUntil([&] { return !Window->FOnline; }, 30000));
+    motor->SetRegister(1, bootWord);
+    motor->ClearFault();
+    EXPECT_TRUE(WaitUntil([&] { return Modal.MsgDialTexts.size() == 2; }, 30000));
+}
+
+TEST_F(LinkTest, PortAndBaudRateChangesReopenTheLink)
+{
+    vxsim::TSimLine& first = MotorOn(1);
+    first.Motor()->SetRegister(154, 111);
+    vxsim::TSimLine& third = MotorOn(3);
+    third.Motor()->SetRegister(154, 333);
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return Window->FOnline && Window->FSerialNumber == 111; }, 20000));
+    Window->FComPortItems[3]->trigger();
+    EXPECT_EQ(Window->FComPortIndex, 3);
+    EXPECT_TRUE(Window->FComPortItems[3]->isChecked());
+    EXPECT_EQ(Window->cbComPort->currentIndex(), 3);
+    ASSERT_TRUE(WaitUntil([&] { return Window->FOnline && Window->FSerialNumber == 333; }, 20000));
+    EXPECT_EQ(SlaveSpeed(third), static_cast<speed_t>(B19200));
+    Window->FBaudItems[4]->trigger();
+    EXPECT_EQ(Window->FBaudItems[4]->text().toStdString(), "115.200");
+    EXPECT_EQ(Window->SelectedBaudRate(), 115200);
+    EXPECT_TRUE(WaitUntil([&] { return SlaveSpeed(third) == static_cast<speed_t>(B115200); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return Window->FOnline; }, 20000));
+    EXPECT_EQ(Window->cbBaudrate->currentText().toStdString(), "115.200");
+}
+
+TEST_F(LinkTest, ASecondPortFailureAfterAPortChangeShowsTheError)
+{
+    SilentOn(1);
+    Start();
+    // COM5 and COM6 map to nothing: their opens fail.
+    Window->ComportClick(5);
+    ASSERT_TRUE(WaitUntil([&] { return Window->FPortError; }, 20000));
+    EXPECT_EQ(Window->FStatusText, "R*** 5.  ***");
+    Window->ComportClick(6);
+    EXPECT_FALSE(Window->FPortError);
+    ASSERT_TRUE(WaitUntil([&] { return Window->FPortError; }, 20000));
+    EXPECT_EQ(Window->FStatusText, "R*** 6.  ***");
+}
+
+TEST_F(LinkTest, TheAddressBoxTakesAllAndOneTo254Only)
+{
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"All", 255}, {"1", 1}, {"254", 254}, {"0", std::nullopt}, {"255", std::nullopt}, {"502", std::nullopt},
+        {"-1", std::nullopt}, {" 7", std::nullopt}, {"7a", std::nullopt}, {"", std::nullopt}, {"all", std::nullopt},
+    };
+    for (const auto& [text, address] : cases)
+        EXPECT_EQ(vx::TfrmVeltrix::ParseMotorAddress(text), address) << text;
+
+    vxsim::TSimLine& line = MotorOn(1);
+    line.Motor()->SetAddress(9);
+    Start();
+    Window->tbAddress->setEditText("502");
+    Window->tbAddressChange();
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Window->tbAddress->currentText().toStdString(), "All");
+    Window->tbAddress->setCurrentIndex(9);
+    Window->tbAddressChange();
+    ASSERT_TRUE(WaitOnline());
+    EXPECT_EQ(Window->Link()->Address(), 9);
+    EXPECT_FALSE(Window->Link()->Port().FIpMode);
+}
+
+TEST_F(LinkTest, EditingIoTypeOnlineSetsTheFlashSaveWarning)
+{
+    MotorOn(1);
+    Start();
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(WaitUntil([&] { return Window->Link()->FState == vx::csRunQueue && Window->FSerialNumber != -1; }, 20000));
+    auto* ioType = dynamic_cast<vx::CParamControlCombo*>(Window->FindControlByCaption("I/O Type"));
+    ASSERT_NE(ioType, nullptr);
+    QComboBox* combo = ioType->ComboBox();
+    ASSERT_NE(combo, nullptr);
+    const int other = combo->currentIndex() == 1 ? 2 : 1;
+    combo->setCurrentIndex(other);
+    emit combo->activated(other);
+    const std::string title = "Save in flash is required";
+    ASSERT_TRUE(WaitUntil([&] { return Window->WarningPanelText().find(title) != std::string::npos; }, 20000))
+        << Window->WarningPanelText();
+    EXPECT_EQ(Window->WarningPanelText().rfind("R", 0), 0u);
+    EXPECT_TRUE(Window->FWarnings[0]);
+    std::vector<std::string> listed;
+    Modal.Answers["frmWarningInfo"] = [&](QDialog& dialog) {
+        auto& list = static_cast<vx::TfrmWarningInfo&>(dialog);
+        listed = list.ListedTexts();
+        EXPECT_TRUE(list.btnClose->isVisibleTo(&list));
+        return 1;
+    };
+    Window->stbInfoClick();
+    ASSERT_GE(listed.size(), 2u);
+    EXPECT_EQ(listed[0], title);
+    EXPECT_EQ(listed[1].rfind("Some parameters only have effect when the motor is powered up.", 0), 0u);
+    EXPECT_NE(listed[1].find("\n\tI/O Type\n"), std::string::npos);
+}
+
+TEST_F(LinkTest, ConnectionHelpLoadsFirmwareForTheChosenMotor)
+{
+    SilentOn(1);
+    Start();
+    int guideResult = -1;
+    Modal.Answers["frmConnHelp"] = [&](QDialog& dialog) {
+        auto& guide = static_cast<vx::TfrmConnHelp&>(dialog);
+        guide.ComboBox1->setCurrentIndex(guide.ComboBox1->findText("DUL85/RUK43x"));
+        guide.Button3->click();
+        guideResult = guide.result();
+        return guideResult;
+    };
+    Window->miConnHelpClick();
+    EXPECT_EQ(guideResult, 106);
+    EXPECT_EQ(Window->FFirmwareDialog.Family, 17);
+    EXPECT_EQ(Window->FFirmwareDialog.ShowCount, 1);
+    EXPECT_TRUE(Window->FFirmwareDialog.StartAtOnce);
+    EXPECT_EQ(Window->FFirmwareDialog.Port, 1);
+    EXPECT_EQ(Window->FFirmwareDialog.Baud, 19200);
+    // Close: nothing but the opacity.
+    Modal.Answers["frmConnHelp"] = [](QDialog& dialog) {
+        static_cast<vx::TfrmConnHelp&>(dialog).btnClose->click();
+        return dialog.result();
+    };
+    Window->miConnHelpClick();
+    EXPECT_EQ(Window->FFirmwareDialog.ShowCount, 1);
+    // The guide's initial result without a choice is 100.
+    vx::TfrmConnHelp fresh;
+    EXPECT_EQ(fresh.FButton3Result, 100);
+    EXPECT_EQ(vx::TfrmConnHelp::ResultForItem(13), 116);
+    EXPECT_EQ(vx::TfrmConnHelp::ResultForItem(-1), 0);
+}
+
+TEST_F(LinkTest, AnExceptionInAHandlerShowsTheErrorBoxAndTheProgramGoesOn)
+{
+    TErrorBoxRecorder errors;
+    Create();
+    Window->SetOtherMessageHandler([](vx::TMessage& message) {
+        if (message.Code == vx::WM_VX_ENCODERRANGE)
+            throw std::runtime_error("encoder range out of order");
+    });
+    vx::PostMessage(Window->Window(), vx::WM_VX_ENCODERRANGE, 0, 0);
+    vx::PostMessage(Window->Window(), vx::WM_VX_PROGRESS, 150, 400);
+    Drain();
+    ASSERT_EQ(errors.Texts().size(), 1);
+    EXPECT_TRUE(errors.Texts()[0].contains("encoder range out of order"));
+    EXPECT_EQ(Window->FProgressPercent, 100);
+    EXPECT_TRUE(Window->tiProgress->isActive());
+}
