@@ -245,6 +245,7 @@ public:
     void tbAutoScanClick();
     void miConnHelpClick();
     void UpdateComPortChecks();
+    void UpdateComPortChecksMenuOnly();
     void UpdateBaudChecks();
     int SelectedBaudRate() const;
     static int BaudRateOfIndex(int index);

@@ -77,6 +77,12 @@ void TfrmVeltrix::UpdateComPortChecks()
         cbComPort->setCurrentIndex(FComPortIndex);
 }
 
+void TfrmVeltrix::UpdateComPortChecksMenuOnly()
+{
+    if (FComPortIndex >= 1 && FComPortIndex < static_cast<int>(FComPortItems.size()))
+        FComPortItems[static_cast<std::size_t>(FComPortIndex)]->setChecked(true);
+}
+
 void TfrmVeltrix::UpdateBaudChecks()
 {
     if (FBaudIndex >= 0 && FBaudIndex < static_cast<int>(FBaudItems.size()))
@@ -115,6 +121,8 @@ void TfrmVeltrix::ComportClick(int n)
         }
         for (QWidget* part : ipParts)
             part->show();
+        // The COM port stays the one chosen last, check mark included.
+        UpdateComPortChecksMenuOnly();
         Label74->setText(QString::fromStdString(GetLangText(1107) + LocalHostText()));
         cbComPort->setFocus();
     } else {
@@ -317,15 +325,14 @@ void TfrmVeltrix::ApplyIpEntry()
     if (t == FLastIpEntry && !FComThread->Host().empty())
         return;
     FLastIpEntry = t;
-    std::string host;
+    std::optional<std::string> host;
     for (const TIpBookRow& row : FIpBook)
-        if (!row.Name.empty() && Lower(row.Name) == Lower(t))
+        if (!host && !row.Name.empty() && Lower(row.Name) == Lower(t))
             host = row.Address;
-    if (host.empty())
-        for (const TIpBookRow& row : FIpBook)
-            if (Lower(row.Address) == Lower(t))
-                host = t;
-    if (host.empty()) {
+    for (const TIpBookRow& row : FIpBook)
+        if (!host && Lower(row.Address) == Lower(t))
+            host = t;
+    if (!host) {
         const bool dotted = FIpDotTyped || t.find('.') != std::string::npos;
         if (FIpDigitsTyped && !FIpNameTyped && t.size() > 6 && dotted) {
             if (!ParseIPAddress(t)) {
@@ -349,7 +356,7 @@ void TfrmVeltrix::ApplyIpEntry()
             return;
         }
     }
-    FComThread->SetHost(host);
+    FComThread->SetHost(*host);
     FIpDigitsTyped = FIpNameTyped = FIpDotTyped = false;
     FComThread->SetAddress(ComThread::IpLinkAddress);
     FComThread->FReopen = true;

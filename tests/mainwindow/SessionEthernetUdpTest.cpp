@@ -1,0 +1,128 @@
+// Ethernet: the switch to the IP entry, typing an address, Enter, No to the address book
+// question, and the connect to the simulated motor over UDP.
+#include "SessionKit.h"
+#include "SimPresets.h"
+#include "WaitUntil.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+
+using namespace vxtest;
+
+namespace {
+
+class EthernetTest : public TSessionFixture {
+protected:
+    void Type(const std::string& text)
+    {
+        for (char c : text) {
+            QLineEdit* edit = Window->ComboBoxEx1->lineEdit();
+            edit->insert(QString(QChar(c)));
+            const int key = c == '.' ? Qt::Key_Period : c == ' ' ? Qt::Key_Space : (c >= 'a' ? c - 32 : c);
+            Window->ComboBoxEx1KeyUp(key);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(EthernetTest, AnEnteredAddressConnectsOverUdp)
+{
+    auto line = vxsim::TSimLine::OnUdp();
+    vxsim::ApplyPreset(*line->Motor(), 0);
+    line->Motor()->SetRegister(154, 4711);
+    SilentOn(1);
+    Start();
+    Window->FComPortItems[0]->trigger();
+    EXPECT_TRUE(Window->ComboBoxEx1->isVisibleTo(Window.get()));
+    EXPECT_FALSE(Window->cbBaudrate->isVisibleTo(Window.get()));
+    EXPECT_EQ(Window->FComPortIndex, 1);
+    EXPECT_TRUE(Window->FComPortItems[1]->isChecked());
+    Window->ComboBoxEx1->setEditText("");
+    Type("127.0.0.2");
+    EXPECT_FALSE(Window->FIpEntryInvalid);
+    Boxes.Answer = vx::brNo;
+    Window->ComboBoxEx1KeyUp(Qt::Key_Return);
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Text, "Do you want to add the IP to the list and assign a name ?");
+    EXPECT_TRUE(Window->FIpBook.empty());
+    EXPECT_EQ(Window->Link()->Host(), "127.0.0.2");
+    ASSERT_TRUE(WaitUntil([&] { return Window->FOnline && Window->FSerialNumber == 4711; }, 30000));
+    EXPECT_TRUE(Window->Link()->Port().FIpMode);
+    // Enter again on the same entry connects no second time.
+    Window->ComboBoxEx1KeyUp(Qt::Key_Return);
+    EXPECT_EQ(Boxes.Shown.size(), 1u);
+    // Back to a COM port: the serial controls return.
+    Window->FComPortItems[1]->trigger();
+    EXPECT_TRUE(Window->cbBaudrate->isVisibleTo(Window.get()));
+    EXPECT_FALSE(Window->ComboBoxEx1->isVisibleTo(Window.get()));
+}
+
+TEST_F(EthernetTest, TypingRulesMarkBadEntries)
+{
+    SilentOn(1);
+    Create();
+    Window->ComportClick(0);
+    struct TCase {
+        const char* Text;
+        bool Invalid;
+    };
+    const TCase cases[] = {
+        {"100", false}, {"0", true}, {"10.05", true}, {"10.1.a", true}, {".", true}, {"1.", false}, {"my motor", false},
+        {"10.0.0.1", false},
+    };
+    for (const TCase& c : cases) {
+        Window->ComboBoxEx1->setEditText("");
+        Window->ComboBoxEx1KeyUp(Qt::Key_Backspace);
+        Type(c.Text);
+        EXPECT_EQ(Window->FIpEntryInvalid, c.Invalid) << c.Text;
+    }
+}
+
+TEST_F(EthernetTest, ParseIPAddressTakesFourPlainDecimalParts)
+{
+    struct TCase {
+        const char* Text;
+        bool Valid;
+        std::uint32_t Value;
+    };
+    const TCase cases[] = {
+        {"192.168.1.20", true, 192u | 168u << 8 | 1u << 16 | 20u << 24},
+        {"255.255.255.255", true, 0xFFFFFFFFu},
+        {"1.0.0.0", true, 1u},
+        {"0.1.2.3", false, 0},
+        {"1.2.3", false, 0},
+        {"1.2.3.4.5", false, 0},
+        {"1.2.3.256", false, 0},
+        {"-1.2.3.4", false, 0},
+        {"1.-2.3.4", false, 0},
+        {"1.+2.3.4", false, 0},
+        {"1. 2.3.4", false, 0},
+        {"1..3.4", false, 0},
+        {"", false, 0},
+        {"a.b.c.d", false, 0},
+    };
+    for (const TCase& c : cases) {
+        std::uint32_t value = 0xDEADBEEF;
+        EXPECT_EQ(vx::TfrmVeltrix::ParseIPAddress(c.Text, &value), c.Valid) << c.Text;
+        if (c.Valid)
+            EXPECT_EQ(value, c.Value) << c.Text;
+        else
+            EXPECT_EQ(value, 0xDEADBEEF) << c.Text;
+    }
+}
+
+TEST_F(EthernetTest, TheConnectWaitEndsWhenTheLinkGoesIdle)
+{
+    SilentOn(1);
+    Start();
+    Window->ComportClick(0);
+    // A name tag whose address was emptied: the open fails and the thread goes idle.
+    Window->FIpBook = {{"bench", ""}};
+    Window->ComboBoxEx1->setEditText("bench");
+    Window->ApplyIpEntry();
+    EXPECT_EQ(Window->Link()->FState.load(), vx::csIdle);
+    EXPECT_FALSE(Window->Link()->FReopen.load());
+    EXPECT_TRUE(Boxes.Shown.empty());
+}
