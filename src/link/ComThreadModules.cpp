@@ -91,9 +91,10 @@ int ComThread::SendHeapReply(int command, int parameter, std::uint32_t message, 
     std::vector<std::uint8_t> copy(reply.begin(), reply.begin() + length);
     if (terminate)
         copy.push_back(0);
-    SendMessage(FOwner, message, reinterpret_cast<std::intptr_t>(copy.data()), static_cast<std::intptr_t>(copy.size()));
+    // A shorter status block says nothing about the module's pace.
     if (command == EthernetStatusCommand && copy.size() > SlowModuleByte)
         FSerCom.FSlowModule = copy[SlowModuleByte] != 0;
+    SendMessage(FOwner, message, reinterpret_cast<std::intptr_t>(copy.data()), static_cast<std::intptr_t>(copy.size()));
     return length;
 }
 

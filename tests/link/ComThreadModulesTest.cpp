@@ -100,6 +100,33 @@ TEST(ModulePolls, CanOpenTextArrivesNulTerminatedAndAnEmptyTextSendsNothing)
     EXPECT_EQ(s.Copies.Of(WM_VX_CANOPENTEXT).front(), (TBytes{'H', 'e', 'l', 'l', 'o', 0}));
 }
 
+TEST(ModulePolls, EthernetStatusSetsTheSlowModuleFlagOnlyFromFifteenBytesOn)
+{
+    TModuleSession s(0, 52);
+    std::vector<bool> slow;
+    s.Session.Target.OnCode(WM_VX_ETHERNETSTATUS, [&](TMessage&) { slow.push_back(s.Thread().Port().FSlowModule); });
+    ASSERT_TRUE(s.Start());
+    TBytes status(15, 0);
+    status[14] = 1;
+    s.Module->SetStatus(status);
+    s.Thread().ResetPollList();
+    ASSERT_TRUE(s.Wait(WM_VX_ETHERNETSTATUS, {}, 15));
+    s.Module->SetStatus(TBytes(10, 0));
+    ASSERT_TRUE(s.Wait(WM_VX_ETHERNETSTATUS, {}, 10));
+    s.Module->SetStatus(TBytes(15, 0));
+    const std::size_t before = CountOf(s.Session.Messages(), WM_VX_ETHERNETSTATUS, {}, 15);
+    ASSERT_TRUE(s.Wait(WM_VX_ETHERNETSTATUS, {}, 15, before + 1));
+    const auto statuses = s.Session.Target.MessagesWithCode(WM_VX_ETHERNETSTATUS);
+    for (std::size_t i = 0; i < statuses.size(); ++i) {
+        const bool shortBlock = statuses[i].LParam == 10;
+        if (shortBlock)
+            EXPECT_TRUE(slow[i]) << "a short block keeps the flag";
+        else if (i + 1 == statuses.size())
+            EXPECT_FALSE(slow[i]);
+    }
+    EXPECT_TRUE(slow.front());
+}
+
 TEST(ModuleJobs, DeviceNetSetupSendsNodeAndBaudIndex)
 {
     TModuleSession s(0, SimModuleType::DeviceNet);

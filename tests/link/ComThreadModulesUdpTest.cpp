@@ -15,16 +15,18 @@ constexpr int JobBoundMs = 20000;
 constexpr int EthernetModule = '4';
 
 struct TEthernetSession {
+    int Family;
     std::unique_ptr<TSimLine> Line = TSimLine::OnUdp();
     TRecordingTarget Target;
     ComThread* ThreadPtr = nullptr;
     std::unique_ptr<ComThread> Thread;
     std::shared_ptr<TSimModule> Module;
 
-    TEthernetSession()
+    explicit TEthernetSession(int family = 0, std::uint16_t moduleFirmware = 0x0102) : Family(family)
     {
-        ApplyPreset(*Line->Motor(), 0);
-        Module = TSimModule::Fit(*Line->Motor(), EthernetModule, 0);
+        ApplyPreset(*Line->Motor(), family);
+        Module = TSimModule::Fit(*Line->Motor(), EthernetModule, family);
+        Module->SetFirmwareWord(moduleFirmware);
         Module->SetIpPath(true);
         Thread = std::make_unique<ComThread>(Target.Id(), 0, QtProcessMessages());
         ThreadPtr = Thread.get();
@@ -129,6 +131,25 @@ TEST(EthernetModuleOverIp, ApplyRestartsTheModuleAndReconnects)
     const std::size_t reopen = IndexOf(all, restart, WM_VX_LINK, lkLost, 1);
     ASSERT_NE(reopen, std::string::npos);
     EXPECT_NE(IndexOf(all, reopen, WM_VX_LINK, lkIdentified), std::string::npos);
+}
+
+TEST(EthernetModuleOverIp, EZekDownloadNeedsModuleFirmware1100)
+{
+    for (const std::uint16_t firmware : {std::uint16_t{1099}, std::uint16_t{1100}}) {
+        TEthernetSession s(6, firmware);
+        auto program = TSimProgramModule::Install(*s.Line->Motor(), 6);
+        ASSERT_TRUE(s.StartAndIdentify()) << firmware;
+        s.Thread->FFamily = 6;
+        s.Thread->FFirmwareVersion = 139;
+        const std::string image("\x05\x00abc", 5);
+        s.Thread->QueueEZekDownload(image);
+        ASSERT_TRUE(s.Wait(WM_VX_SHOWPROGRAMPAGE)) << firmware;
+        // A read queued after the download runs once the download has ended.
+        s.Thread->QueueReadRegister(255, 5, -1, false, 4);
+        ASSERT_TRUE(s.Wait(WM_VX_REGVALUE, 5)) << firmware;
+        EXPECT_EQ(FramesWith(*s.Line, 0x92), firmware >= 1100 ? 1u : 0u) << firmware;
+        EXPECT_EQ(CountOf(s.Target.Messages(), WM_VX_PROGRESS, 100, 192), firmware >= 1100 ? 1u : 0u) << firmware;
+    }
 }
 
 } // namespace
