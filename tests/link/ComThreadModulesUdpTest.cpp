@@ -141,7 +141,7 @@ TEST(EthernetModuleOverIp, EZekDownloadNeedsModuleFirmware1100)
         ASSERT_TRUE(s.StartAndIdentify()) << firmware;
         s.Thread->FFamily = 6;
         s.Thread->FFirmwareVersion = 139;
-        const std::string image("\x05\x00abc", 5);
+        const std::string image("\x05\x00" "abc", 5);
         s.Thread->QueueEZekDownload(image);
         ASSERT_TRUE(s.Wait(WM_VX_SHOWPROGRAMPAGE)) << firmware;
         // A read queued after the download runs once the download has ended.
