@@ -45,9 +45,8 @@ TLanguageVersion ParseLanguageVersion(const std::string& text)
     version.Major = text.substr(0, first);
     if (first == std::string::npos)
         return version;
-    // The minor has one character more than the major ("1.00.000").
-    version.Minor = text.substr(first + 1, version.Major.size() + 1);
     const std::size_t second = text.find('.', first + 1);
+    version.Minor = text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     if (second != std::string::npos)
         version.Build = text.substr(second + 1);
     return version;
