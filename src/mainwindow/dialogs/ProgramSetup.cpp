@@ -74,12 +74,7 @@ TfrmSetup::TfrmSetup(QWidget* parent)
     Button2->setGeometry(336, 266, 75, 25);
     for (QPushButton* b : {Button1, Button2, Button3})
         b->setAutoDefault(false);
-    connect(LabeledEdit1, &QLineEdit::textEdited, this, [this] { LabeledEdit1Edited(); });
-    connect(LabeledEdit1, &QLineEdit::editingFinished, this, [this] {
-        // Leaving an invalid entry shows the port in use again.
-        if (!IsValidTcpPort(LabeledEdit1->text().toStdString()))
-            LabeledEdit1->setText(QString::number(FTcpPort));
-    });
+    connect(LabeledEdit1, &QLineEdit::editingFinished, this, [this] { LabeledEdit1Edited(); });
     connect(cbLanguage, &QComboBox::activated, this, [this] { cbLanguageSelect(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -122,15 +117,22 @@ void TfrmSetup::FormShow()
         FStartLanguageCheck();
 }
 
+int TfrmSetup::TcpPort() const
+{
+    const std::string text = LabeledEdit1->text().toStdString();
+    if (!IsValidTcpPort(text))
+        return FTcpPort;
+    int port = 0;
+    std::from_chars(text.data(), text.data() + text.size(), port);
+    return port;
+}
+
 void TfrmSetup::LabeledEdit1Edited()
 {
-    // The validator keeps digits only; a valid number becomes the port in use.
-    const std::string text = LabeledEdit1->text().toStdString();
-    if (IsValidTcpPort(text)) {
-        int port = 0;
-        std::from_chars(text.data(), text.data() + text.size(), port);
-        FTcpPort = port;
-    }
+    // The validator keeps digits only; leaving the entry keeps a valid port and puts the last
+    // valid one back otherwise.
+    FTcpPort = TcpPort();
+    LabeledEdit1->setText(QString::number(FTcpPort));
 }
 
 void TfrmSetup::cbLanguageSelect()
@@ -163,7 +165,7 @@ void TfrmSetup::Button1Click()
         FSettings->WriteText("Language", cbLanguage->currentText().toStdString());
         FSettings->Flush();
     }
-    LabeledEdit1->setText(QString::number(FTcpPort));
+    LabeledEdit1Edited();
     FCheckStarted = false;
     done(QDialog::Accepted);
 }

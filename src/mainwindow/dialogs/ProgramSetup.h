@@ -32,12 +32,13 @@ public:
 
     // The scan's languages, selection, hint and version label.
     void SetLanguages(const TLanguageScan& scan);
-    // The port in use: the last valid entry (23 until one was made).
-    int TcpPort() const { return FTcpPort; }
+    // The port in use: the entry when it holds 1 to 65535, else the last valid one (23 at first).
+    int TcpPort() const;
     // "ComOptions" for the WLAN option: 2 when set, 0 when not.
     int ComOptions() const;
 
     void FormShow();
+    // Leaving the entry.
     void LabeledEdit1Edited();
     void cbLanguageSelect();
     // The web check's report: 1 nothing missing, 3 files missing.
