@@ -218,6 +218,27 @@ TEST(ModuleJobs, SetupWriteIsQueuedOnlyForEthernetModules)
     EXPECT_EQ(s.Thread().PendingRequests(), before);
 }
 
+TEST(ModuleJobs, EthernetSaveResetAndApplyOverAComPort)
+{
+    TModuleSession s(17, 53);
+    ASSERT_TRUE(s.Start());
+    s.Thread().QueueEthernetSaveInFlash();
+    ASSERT_TRUE(WaitUntil([&] { return s.Module->CommandRegisterWrites().size() == 1; }, JobBoundMs));
+    s.Thread().QueueEthernetReset();
+    // The reset leaves the thread to identify the motor again.
+    ASSERT_TRUE(s.Session.WaitForIdentified(2, JobBoundMs));
+    s.Thread().FModuleRetries = 0;
+    ASSERT_TRUE(WaitUntil([&] { return s.Thread().FState == csRunQueue; }, JobBoundMs));
+    s.Thread().QueueEthernetApply();
+    ASSERT_TRUE(s.Wait(WM_VX_LINK, lkResetting));
+    ASSERT_TRUE(s.Session.WaitForIdentified(3, JobBoundMs));
+    EXPECT_EQ(s.Module->CommandRegisterWrites(), (std::vector<std::int32_t>{272, 257, 16}));
+    // Over a COM port the apply reports the restart, and the motor is identified after it.
+    const auto& all = s.Session.Messages();
+    EXPECT_NE(IndexOf(all, IndexOf(all, 0, WM_VX_LINK, lkResetting), WM_VX_LINK, lkIdentified), std::string::npos);
+    EXPECT_EQ(s.Thread().ErrorCount(), 0);
+}
+
 TEST(ModuleIdentification, Family17FindsItsEthernetModuleByRegister168AndReadsTheInfoBlock)
 {
     TModuleSession s(17, 53);
