@@ -132,9 +132,10 @@ TEST(DebugReport, TheEthernetBlockComesOnlyWithModuleTypes52To57)
         EXPECT_EQ(lines[38], "");
         EXPECT_EQ(lines[39], "Current Motor");
         // 32-bit reads from family 2 on.
-        if (c.Family == 6)
+        if (c.Family == 6) {
             EXPECT_NE(std::find(lines.begin(), lines.end(), "Register 1 = " + std::to_string(s.Session.Motor().Register(1))),
                       lines.end());
+        }
     }
 }
 

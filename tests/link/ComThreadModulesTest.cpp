@@ -117,14 +117,14 @@ TEST(ModulePolls, EthernetStatusSetsTheSlowModuleFlagOnlyFromFifteenBytesOn)
     const std::size_t before = CountOf(s.Session.Messages(), WM_VX_ETHERNETSTATUS, {}, 15);
     ASSERT_TRUE(s.Wait(WM_VX_ETHERNETSTATUS, {}, 15, before + 1));
     const auto statuses = s.Session.Target.MessagesWithCode(WM_VX_ETHERNETSTATUS);
-    for (std::size_t i = 0; i < statuses.size(); ++i) {
-        const bool shortBlock = statuses[i].LParam == 10;
-        if (shortBlock)
-            EXPECT_TRUE(slow[i]) << "a short block keeps the flag";
-        else if (i + 1 == statuses.size())
-            EXPECT_FALSE(slow[i]);
-    }
+    ASSERT_EQ(slow.size(), statuses.size());
     EXPECT_TRUE(slow.front());
+    for (std::size_t i = 0; i < statuses.size(); ++i) {
+        if (statuses[i].LParam == 10) {
+            EXPECT_TRUE(slow[i]) << "a short block keeps the flag";
+        }
+    }
+    EXPECT_FALSE(slow.back());
 }
 
 TEST(ModuleJobs, DeviceNetSetupSendsNodeAndBaudIndex)
@@ -151,9 +151,11 @@ TEST(ModuleJobs, EepromWriteWaitsThroughBusyAnswersAndEndsAtFullProgress)
         JobBoundMs));
     EXPECT_GT(s.Module->BusyAnswers(), 10);
     EXPECT_EQ(s.Module->Commands(), (std::vector<int>{'5'}));
-    for (const auto& m : s.Session.Messages())
-        if (m.Code == WM_VX_PROGRESS && m.LParam >= 300)
+    for (const auto& m : s.Session.Messages()) {
+        if (m.Code == WM_VX_PROGRESS && m.LParam >= 300) {
             EXPECT_LE(m.WParam, 100);
+        }
+    }
     EXPECT_EQ(s.Thread().ErrorCount(), 0);
 }
 

@@ -184,8 +184,9 @@ TEST(ProgramTransfer, UploadLengthsOutsideFiveTo16384AreRefusedWithoutAQuestion)
         EXPECT_EQ(last.LParam, c.Length);
         EXPECT_EQ(last.WParam != 0, c.Uploaded) << c.Length;
         EXPECT_EQ(s.Questions.size(), c.Asked ? 1u : 0u) << c.Length;
-        if (c.Uploaded)
+        if (c.Uploaded) {
             EXPECT_EQ(s.Uploads.back(), memory);
+        }
     }
 }
 
