@@ -9,6 +9,7 @@
 #include "mainwindow/ConnectingSplash.h"
 #include "mainwindow/ModalRun.h"
 #include "platform/Clock.h"
+#include "platform/WindowMessages.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -402,6 +403,9 @@ bool TfrmVeltrix::eventFilter(QObject* watched, QEvent* e)
 {
     if (ComboBoxEx1 && watched == ComboBoxEx1->lineEdit() && e->type() == QEvent::KeyRelease)
         ComboBoxEx1KeyUp(static_cast<QKeyEvent*>(e)->key());
+    // The mouse on the communication settings waves a visible splash away.
+    if (watched == CategoryPanel1 && e->type() == QEvent::Enter && FSplash && FSplash->isVisible())
+        SendMessage(Window(), WM_VX_CONNECTSTATE, 0, cnHideSplash);
     return QMainWindow::eventFilter(watched, e);
 }
 

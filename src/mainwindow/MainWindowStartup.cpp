@@ -289,6 +289,7 @@ void TfrmVeltrix::BuildConnectionPanel(QWidget* parent)
 {
     CategoryPanel1 = new QGroupBox("Communication settings", parent);
     CategoryPanel1->setObjectName("CategoryPanel1");
+    CategoryPanel1->installEventFilter(this);
     auto* grid = new QGridLayout(CategoryPanel1);
     cbComPort = new QComboBox(CategoryPanel1);
     cbComPort->setObjectName("cbComPort");

@@ -1,0 +1,193 @@
+// Start-up to the first painted main window, and the resident memory of the program connected
+// to a simulated Vox140 with family 0's pages, each beside a bare Qt main window. Every figure
+// comes from a fresh child process (offscreen), the median of several runs.
+#include "PtyPair.h"
+#include "SimLine.h"
+#include "SimPresets.h"
+#include "mainwindow/MainWindow.h"
+#include "platform/Messages.h"
+#include "tables/FamilyTables.h"
+#include "tables/ProgramStrings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct TFigures {
+    double StartMs = 0;
+    long RssKb = 0;
+    // The parts of the program's start-up: constructor, start step.
+    double ConstructMs = 0, StartStepMs = 0;
+};
+
+long ResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+class TPaintSeen : public QObject {
+public:
+    bool Seen = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Seen = true;
+        return false;
+    }
+};
+
+// Processes events until the condition holds (bounded).
+bool Pump(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+TFigures RunBare(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QElapsedTimer timer;
+    timer.start();
+    QMainWindow window;
+    window.resize(1100, 800);
+    window.statusBar()->showMessage("ready");
+    TPaintSeen paint;
+    window.installEventFilter(&paint);
+    window.show();
+    Pump([&] { return paint.Seen; }, 10000);
+    TFigures figures{timer.nsecsElapsed() / 1e6, 0};
+    Pump([] { return false; }, 300);
+    figures.RssKb = ResidentKb();
+    return figures;
+}
+
+TFigures RunProgram(int argc, char** argv, bool connect)
+{
+    std::unique_ptr<vxsim::TSimLine> line;
+    if (connect) {
+        line = vxsim::TSimLine::OnPty();
+        vxsim::ApplyPreset(*line->Motor(), 0);
+        setenv("VELTRIX_COM1", line->SlavePath().c_str(), 1);
+    }
+    QApplication app(argc, argv);
+    QElapsedTimer timer;
+    timer.start();
+    auto window = std::make_unique<vx::TfrmVeltrix>(vx::TfrmVeltrix::TSessionOptions{});
+    window->SetFamilyTables(vx::FamilyParamLists);
+    window->SetTextSources({}, [](int id) { return std::string(vx::ProgramString(id)); });
+    const double constructed = timer.nsecsElapsed() / 1e6;
+    TPaintSeen paint;
+    window->installEventFilter(&paint);
+    window->show();
+    window->StartUp("");
+    const double started = timer.nsecsElapsed() / 1e6;
+    Pump([&] { return paint.Seen; }, 10000);
+    TFigures figures{timer.nsecsElapsed() / 1e6, 0, constructed, started - constructed};
+    if (connect) {
+        if (!Pump([&] { return window->FOnline && window->FSerialNumber != -1; }, 20000))
+            std::fprintf(stderr, "the program did not connect\n");
+        Pump([] { return false; }, 1000);
+    }
+    figures.RssKb = ResidentKb();
+    window.reset();
+    vx::ShutdownMessaging();
+    return figures;
+}
+
+// Runs one measurement in a child process.
+TFigures InChild(const std::function<TFigures()>& run)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const TFigures figures = run();
+        (void)!write(fds[1], &figures, sizeof figures);
+        _exit(0);
+    }
+    close(fds[1]);
+    TFigures figures;
+    if (read(fds[0], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures))
+        figures = {};
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return figures;
+}
+
+template <class T>
+T Median(std::vector<T> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("VELTRIX_NO_DEFAULT_COMS", "1", 1);
+    char config[] = "/tmp/vx_bench_startup_XXXXXX";
+    if (!mkdtemp(config))
+        return 1;
+    setenv("XDG_CONFIG_HOME", config, 1);
+    constexpr int Runs = 5;
+    std::vector<double> bareMs, programMs, constructMs, startStepMs;
+    std::vector<long> bareKb, connectedKb;
+    for (int i = 0; i < Runs; ++i) {
+        const TFigures bare = InChild([&] { return RunBare(argc, argv); });
+        const TFigures program = InChild([&] { return RunProgram(argc, argv, false); });
+        const TFigures connected = InChild([&] { return RunProgram(argc, argv, true); });
+        bareMs.push_back(bare.StartMs);
+        bareKb.push_back(bare.RssKb);
+        programMs.push_back(program.StartMs);
+        constructMs.push_back(program.ConstructMs);
+        startStepMs.push_back(program.StartStepMs);
+        connectedKb.push_back(connected.RssKb);
+    }
+    const double bareStart = Median(bareMs), start = Median(programMs);
+    const long bareMemory = Median(bareKb), memory = Median(connectedKb);
+    std::printf("start-up to first paint: program %.1f ms, bare window %.1f ms, ratio %.2f (goal: under 300 ms and "
+                "at most 2.00)\n",
+                start, bareStart, start / bareStart);
+    std::printf("  of it: constructor %.1f ms, start step (pages of family 0) %.1f ms\n", Median(constructMs),
+                Median(startStepMs));
+    std::printf("resident memory: connected program %ld kB, bare window %ld kB, ratio %.2f (goal: at most 1.50)\n",
+                memory, bareMemory, static_cast<double>(memory) / bareMemory);
+    std::error_code ignored;
+    std::filesystem::remove_all(config, ignored);
+    return 0;
+}
