@@ -51,7 +51,7 @@ TEST(ProgramStrings, PlusMinusIsOneWindows1252Byte)
 
 TEST(ProgramStrings, MissingIdsGiveAnEmptyText)
 {
-    for (int id : {0, 7999, 8025, 8048, 8154, 8158, 8163, 8299, 10180, 20000, -1})
+    for (int id : {0, 7999, 8025, 8048, 8154, 8158, 8163, 8299, 10180, 19999, 65536, -1})
         EXPECT_TRUE(ProgramString(id).empty()) << id;
 }
 
