@@ -245,6 +245,17 @@ public:
     void tbAutoScanClick();
     void miConnHelpClick();
     void UpdateComPortChecks();
+    void CategoryPanel1Collapse();
+    void CategoryPanel1Expand();
+    bool FCommPanelCollapsed = false;
+    // Hot keys (MainWindowKeys.cpp): what the form does with a key pressed or released.
+    void FormKeyDown(int key);
+    void FormKeyUp(int key);
+    // The register I/O tool's program, from the environment; empty when none is set.
+    static std::string RegisterToolPath();
+    // Loads a setup file (the setup-file work sets it); Ctrl+R reloads FOpenDialogFile.
+    std::function<void(const std::string&)> FLoadSetupFile;
+    std::string FOpenDialogFile;
     void UpdateComPortChecksMenuOnly();
     void UpdateBaudChecks();
     int SelectedBaudRate() const;

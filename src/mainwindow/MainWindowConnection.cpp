@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -406,6 +407,14 @@ bool TfrmVeltrix::eventFilter(QObject* watched, QEvent* e)
     // The mouse on the communication settings waves a visible splash away.
     if (watched == CategoryPanel1 && e->type() == QEvent::Enter && FSplash && FSplash->isVisible())
         SendMessage(Window(), WM_VX_CONNECTSTATE, 0, cnHideSplash);
+    // A click on the panel's caption collapses or expands it.
+    if (watched == CategoryPanel1 && e->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(e)->position().y() < CategoryPanel1->fontMetrics().height() + 4) {
+        if (FCommPanelCollapsed)
+            CategoryPanel1Expand();
+        else
+            CategoryPanel1Collapse();
+    }
     return QMainWindow::eventFilter(watched, e);
 }
 
@@ -414,20 +423,6 @@ bool TfrmVeltrix::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate && HasSession())
         FormActivate();
     return QMainWindow::event(e);
-}
-
-void TfrmVeltrix::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Control)
-        FCtrlDown = true;
-    QMainWindow::keyPressEvent(e);
-}
-
-void TfrmVeltrix::keyReleaseEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Control)
-        FCtrlDown = false;
-    QMainWindow::keyReleaseEvent(e);
 }
 
 } // namespace vx

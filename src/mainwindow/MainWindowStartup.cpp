@@ -378,6 +378,9 @@ void TfrmVeltrix::FormActivate()
         FSplash->FSuppressed = true;
         SendMessage(Window(), WM_VX_CONNECTSTATE, 0, cnHideSplash);
     }
+    // Offline models are chosen through the motor and module selection.
+    for (const TModelItem& item : FModelItems)
+        item.Action->setVisible(false);
     CategoryPanel2->setMinimumHeight(height() <= 770 ? 130 : 230);
 }
 
