@@ -4,6 +4,7 @@
 #include "SessionKit.h"
 #include "SimPresets.h"
 #include "WaitUntil.h"
+#include "link/gui/AutoScanForm.h"
 #include "mainwindow/ConnHelp.h"
 #include "mainwindow/MsgDial.h"
 #include "mainwindow/WarningInfo.h"
@@ -211,4 +212,32 @@ TEST_F(LinkTest, AnExceptionInAHandlerShowsTheErrorBoxAndTheProgramGoesOn)
     EXPECT_TRUE(errors.Texts()[0].contains("encoder range out of order"));
     EXPECT_EQ(Window->FProgressPercent, 100);
     EXPECT_TRUE(Window->tiProgress->isActive());
+}
+
+TEST_F(LinkTest, AutoScanTakesThePortAndAddressChosen)
+{
+    SilentOn(1);
+    vxsim::TSimLine& third = MotorOn(3);
+    third.Motor()->SetAddress(9);
+    third.Motor()->SetIgnoreBroadcast(true);
+    third.Motor()->SetRegister(154, 999);
+    Start();
+    int scannedAt = 0;
+    Window->FAutoScanRunner = [&](int baud) {
+        scannedAt = baud;
+        // The link is paused while the scan owns the ports.
+        EXPECT_EQ(Window->Link()->FState.load(), vx::csIdle);
+        return vx::TAutoScanChoice{true, 3, 9};
+    };
+    Window->tbAutoScanClick();
+    EXPECT_EQ(scannedAt, 19200);
+    EXPECT_EQ(Window->FComPortIndex, 3);
+    EXPECT_EQ(Window->tbAddress->currentText().toStdString(), "9");
+    EXPECT_TRUE(WaitUntil([&] { return Window->FOnline && Window->FSerialNumber == 999; }, 30000));
+    EXPECT_EQ(Window->Link()->Address(), 9);
+    // Cancel: the port shown stays, the link resumes.
+    Window->FAutoScanRunner = [](int) { return vx::TAutoScanChoice{}; };
+    Window->tbAutoScanClick();
+    EXPECT_EQ(Window->FComPortIndex, 3);
+    EXPECT_TRUE(WaitUntil([&] { return Window->FOnline; }, 30000));
 }
