@@ -55,6 +55,7 @@ class TfrmWarningInfo;
 class TfrmConnHelp;
 class TStatusPanels;
 class TAutoScanForm;
+class TAutoScanHelpForm;
 struct TAutoScanChoice;
 }
 
@@ -352,6 +353,7 @@ public:
     TfrmWarningInfo* FWarningInfo = nullptr;
     TfrmConnHelp* FConnHelp = nullptr;
     TAutoScanForm* FAutoScanForm = nullptr;
+    TAutoScanHelpForm* FAutoScanHelp = nullptr;
     QMenu* Motor1 = nullptr;
     QMenu* New1 = nullptr;
     QMenu* View1 = nullptr;

@@ -3,7 +3,11 @@
 
 #include "link/ComThread.h"
 #include "link/TestThread.h"
+#include "link/gui/AutoScanForm.h"
+#include "link/gui/AutoScanHelpForm.h"
 #include "mainwindow/ExpandCollapseSettings.h"
+#include "mainwindow/LoadInformation.h"
+#include "mainwindow/MsgDial.h"
 #include "platform/qt/SettingsStore.h"
 
 #include <QCloseEvent>
@@ -133,6 +137,15 @@ void TfrmVeltrix::EndSession()
     FRegistry.reset();
     if (frmVeltrix == this)
         frmVeltrix = nullptr;
+    // The globals of the dialogs this window made go with it.
+    if (AutoScanForm == FAutoScanForm)
+        AutoScanForm = nullptr;
+    if (AutoScanHelpForm == FAutoScanHelp)
+        AutoScanHelpForm = nullptr;
+    if (Form2 == FMsgDial)
+        Form2 = nullptr;
+    if (frmLoadInformation == FLoadInformation)
+        frmLoadInformation = nullptr;
 }
 
 } // namespace vx

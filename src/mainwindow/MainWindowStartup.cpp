@@ -5,6 +5,7 @@
 #include "link/ComThread.h"
 #include "link/TestThread.h"
 #include "link/gui/AutoScanForm.h"
+#include "link/gui/AutoScanHelpForm.h"
 #include "link/qt/QtProcessMessages.h"
 #include "mainwindow/ComThreadQueue.h"
 #include "mainwindow/ConnHelp.h"
@@ -233,7 +234,12 @@ void TfrmVeltrix::BuildSessionParts()
     FWarningInfo = new TfrmWarningInfo(this);
     FConnHelp = new TfrmConnHelp(this);
     FConnHelp->FAutoScan = [this] { tbAutoScanClick(); };
-    FAutoScanForm = new TAutoScanForm(this);
+    FAutoScanHelp = new TAutoScanHelpForm(this);
+    FAutoScanForm = new TAutoScanForm(this, FAutoScanHelp);
+    if (!AutoScanForm)
+        AutoScanForm = FAutoScanForm;
+    if (!AutoScanHelpForm)
+        AutoScanHelpForm = FAutoScanHelp;
     if (!Form2)
         Form2 = FMsgDial;
     if (!frmLoadInformation)
