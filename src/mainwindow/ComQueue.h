@@ -32,6 +32,13 @@ public:
     // The setup changed (true) or was saved (false); the thread asks about saving only while
     // it is set.
     virtual void SetModified(bool modified) = 0;
+
+    // Motor commands (the TComCommand codes), the Ethernet module's save and reset, the debug
+    // report at the thread's next pass. Dropped where no thread runs.
+    virtual void QueueCommand(int address, int code) {}
+    virtual void QueueEthernetSaveInFlash() {}
+    virtual void QueueEthernetReset() {}
+    virtual void RequestDebugReport() {}
 };
 
 // No protocol thread: writes come back at once as WM_VX_REGVALUE to the window, the rest

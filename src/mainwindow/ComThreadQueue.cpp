@@ -79,4 +79,24 @@ void TComThreadQueue::SetModified(bool modified)
     FThread.FAskedSave = !modified;
 }
 
+void TComThreadQueue::QueueCommand(int address, int code)
+{
+    FThread.QueueCommand(address, code);
+}
+
+void TComThreadQueue::QueueEthernetSaveInFlash()
+{
+    FThread.QueueEthernetSaveInFlash();
+}
+
+void TComThreadQueue::QueueEthernetReset()
+{
+    FThread.QueueEthernetReset();
+}
+
+void TComThreadQueue::RequestDebugReport()
+{
+    FThread.FDebugReport = true;
+}
+
 } // namespace vx

@@ -25,6 +25,10 @@ public:
     bool AbsEncoder() const override;
     void ClearUnlockCancelled() override;
     void SetModified(bool modified) override;
+    void QueueCommand(int address, int code) override;
+    void QueueEthernetSaveInFlash() override;
+    void QueueEthernetReset() override;
+    void RequestDebugReport() override;
 
 private:
     ComThread& FThread;

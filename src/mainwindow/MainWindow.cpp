@@ -98,6 +98,7 @@ void TfrmVeltrix::BuildParts()
     paTestControls->setObjectName("paTestControls");
     btnStartStop = new QPushButton("Start", paTestControls_frame);
     btnStartStop->setObjectName("btnStartStop");
+    BuildTestControls();
     right->addWidget(paTestControls_frame);
     columns->addLayout(right, 1);
     setCentralWidget(central);

@@ -40,6 +40,8 @@ class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QLineEdit;
+class QSpinBox;
+class QCheckBox;
 class QCloseEvent;
 class QResizeEvent;
 class QKeyEvent;
@@ -252,8 +254,6 @@ public:
     // Hot keys (MainWindowKeys.cpp): what the form does with a key pressed or released.
     void FormKeyDown(int key);
     void FormKeyUp(int key);
-    // The register I/O tool's program, from the environment; empty when none is set.
-    static std::string RegisterToolPath();
     // Loads a setup file (the setup-file work sets it); Ctrl+R reloads FOpenDialogFile.
     std::function<void(const std::string&)> FLoadSetupFile;
     std::string FOpenDialogFile;
@@ -280,6 +280,73 @@ public:
     std::string FTcpPortText = "23";
     // Text 123 of the programming editor: the upload question.
     std::string FProgramUploadText;
+
+    // ---- Motor commands (MainWindowCommands.cpp) ----
+    void Saveinmotor1Click();
+    void tbSaveFlashClick();
+    void Resetposition1Click();
+    void Clearerrors1Click();
+    void Resetmotor1Click();
+    void tbStopClick();
+    void Loaddefault1Click();
+    void FilterselectorClick();
+    void Generatedebuginfo1Click();
+    // Raw "Actual velocity" beyond 10 either way, or an "Actual mode" above 0.
+    bool MotorCountsAsMoving() const;
+    // How long a save waits for the module program to stop, and for the motor to stand still
+    // before a save over an Ethernet module.
+    static constexpr int ProgramStopWaitMs = 5000;
+    static constexpr int SaveMovingWaitMs = 20000;
+    // Runs the warning list in Ignore/Abort mode; its modal result (5 Ignore, 3 Abort).
+    std::function<int()> FSaveWarningList;
+    // Clicks the Ethernet page's "Apply and save" (the module pages set it).
+    std::function<void()> FEthernetApplyAndSave;
+    // Opens the analogue input filters or the filter selector (the filter work sets them).
+    std::function<void()> FShowAnalogFilters;
+    std::function<void()> FShowFilterSelector;
+
+    // ---- Menus (MainWindowMenus.cpp) ----
+    void BuildCommandMenus();
+    void MenuOpened();
+    QAction* Saveinmotor1 = nullptr;
+    QAction* Resetposition1 = nullptr;
+    QAction* Clearerrors1 = nullptr;
+    QAction* Resetmotor1 = nullptr;
+    QAction* STOPMotor1 = nullptr;
+    QAction* Loaddefault1 = nullptr;
+    QAction* Generatedebuginfo1 = nullptr;
+    QAction* tbSaveFlash = nullptr;
+    QAction* tbResetPos = nullptr;
+    QAction* tbClearErrors = nullptr;
+    QAction* tbReset = nullptr;
+    QAction* tbStop = nullptr;
+    QAction* tbFilterZup = nullptr;
+    QMenu* pmMotor = nullptr;
+    QAction* Saveinflash1 = nullptr;
+    QAction* Resetmotor2 = nullptr;
+    QAction* Loadfactorydefault1 = nullptr;
+
+    // ---- Tests tab (MainWindowTests.cpp) ----
+    void BuildTestControls();
+    void btnStartStopClick();
+    void StartTestRun();
+    void btnSetPositionModeClick();
+    void edDelay1Change();
+    void edDelay2Change();
+    void udDelay1Changing();
+    void udDelay2Changing();
+    QPushButton* btnSetPositionMode = nullptr;
+    QLineEdit* edDelay1 = nullptr;
+    QLineEdit* edDelay2 = nullptr;
+    QSpinBox* udDelay1 = nullptr;
+    QSpinBox* udDelay2 = nullptr;
+    QCheckBox* cbWaitForInPosition = nullptr;
+
+    // ---- Register I/O tool (RegisterIoTool.cpp) ----
+    // Its program: the setting "RegisterToolPath"; empty when none is set.
+    std::string RegisterToolProgram() const;
+    void StartRegisterTool();
+    bool RegisterToolRunning() const { return FRegisterToolRunning; }
 
     // Session state of Part start-up.
     int FComPortIndex = 1;
@@ -527,6 +594,7 @@ private:
     std::unique_ptr<TTestThread> FTestThread;
     std::string FFileName;
     bool FLinkStarted = false;
+    bool FRegisterToolRunning = false;
     int FInputSelectionModule = 255;
     bool FPictureOnlineState = true;
     bool FOnlineControlsSet = false;

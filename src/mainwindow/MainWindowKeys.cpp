@@ -6,13 +6,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QProcess>
 
-#include <cstdlib>
-#include <filesystem>
 
 namespace vx {
 
@@ -47,14 +45,6 @@ void TfrmVeltrix::CategoryPanel1Expand()
     CategoryPanel1->setTitle(caption.empty() ? QString("Communication settings") : QString::fromStdString(caption));
 }
 
-std::string TfrmVeltrix::RegisterToolPath()
-{
-    const char* programFiles = std::getenv("ProgramFiles");
-    if (!programFiles || !*programFiles)
-        return {};
-    return std::string(programFiles) + "/halvex/pelmor/pelmor.exe";
-}
-
 void TfrmVeltrix::FormKeyDown(int key)
 {
     if (key == Qt::Key_Control)
@@ -71,6 +61,11 @@ void TfrmVeltrix::FormKeyUp(int key)
         CategoryPanel1Collapse();
         return;
     }
+    if (key == Qt::Key_F8) {
+        if (tbStop && tbStop->isEnabled())
+            tbStop->trigger();
+        return;
+    }
     if (!FCtrlDown || !FComThread)
         return;
     if (key == Qt::Key_R) {
@@ -80,21 +75,7 @@ void TfrmVeltrix::FormKeyUp(int key)
         if (!FOpenDialogFile.empty() && FLoadSetupFile)
             FLoadSetupFile(FOpenDialogFile);
     } else if (key == Qt::Key_M || key == Qt::Key_T) {
-        const std::string tool = RegisterToolPath();
-        std::error_code error;
-        if (tool.empty() || !std::filesystem::is_regular_file(tool, error))
-            return;
-        TSettingsStore quillet("Software\\Halvex\\Quillet");
-        quillet.WriteInt("ComPort", FComPortIndex - 1);
-        quillet.Flush();
-        Queue().Pause(false);
-        QProcess process;
-        process.setWorkingDirectory(QString::fromStdString(std::filesystem::path(tool).parent_path().string()));
-        process.start(QString::fromStdString(tool), {});
-        if (process.waitForStarted())
-            process.waitForFinished(-1);
-        QApplication::processEvents();
-        Queue().Resume(false);
+        StartRegisterTool();
     }
 }
 

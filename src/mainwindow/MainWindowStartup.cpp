@@ -36,6 +36,8 @@
 #include <QToolBar>
 #include <QLineEdit>
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QSpinBox>
 
 #include <filesystem>
 
@@ -113,6 +115,9 @@ TfrmVeltrix::TfrmVeltrix(const TSessionOptions& options, QWidget* parent)
     FSplash = new TForm6(this);
     FSplash->FOwnerWindow = Window();
     FTestThread = std::make_unique<TTestThread>(FComThread.get());
+    FTestThread->FDelay1 = udDelay1->value();
+    FTestThread->FDelay2 = udDelay2->value();
+    FTestThread->FWaitInPosition = cbWaitForInPosition->isChecked();
 
     UpdateComPortChecks();
     UpdateBaudChecks();
@@ -281,14 +286,13 @@ void TfrmVeltrix::BuildConnectionMenus()
 
     Motor1 = menuBar()->addMenu("&Motor");
     Motor1->setObjectName("Motor1");
-    for (const char* text : {"Save in flash", "Reset motor", "Load factory default"})
-        FOnlineActions.push_back(Motor1->addAction(text));
     Motor1->menuAction()->setVisible(false);
 
     QMenu* help = menuBar()->addMenu("&Help");
     Connectiontroubleshooting1 = help->addAction("&Connection trouble shooting");
     connect(Connectiontroubleshooting1, &QAction::triggered, this, [this] { miConnHelpClick(); });
     View1 = nullptr;
+    BuildCommandMenus();
 }
 
 void TfrmVeltrix::BuildConnectionPanel(QWidget* parent)

@@ -43,6 +43,8 @@ public:
     virtual void SetLoadFactorReadout(const std::string& text) {}
     virtual void SetSampleTimeDivider(double divider) {}
     virtual TSampleDividerList& SampleDividers() { return FDividers; }
+    // The program module's state as the selector last saw it (1: the module program runs).
+    virtual int ProgramState() const { return 0; }
 
 private:
     TSampleDividerList FDividers;
@@ -64,6 +66,14 @@ public:
     // The program differs from the saved one.
     virtual bool ProgramModified() const { return false; }
     virtual void SetOnline(bool online) {}
+    // The program was transferred to the module (or there is none to transfer).
+    virtual bool ProgramTransferred() const { return true; }
+    virtual void TransferAndStart() {}
+    // No binary block, or one of size 0.
+    virtual bool BinaryEmpty() const { return true; }
+    virtual void ClearModified() {}
+    // Clears the module program in the motor.
+    virtual void ClearModuleProgram() {}
 };
 
 class IPasswordDialogs {

@@ -44,6 +44,10 @@ public:
     bool AbsEncoder() const override { return AbsEncoderFitted; }
     void ClearUnlockCancelled() override { ++UnlockCancelledClears; }
     void SetModified(bool modified) override { Modified = modified; }
+    void QueueCommand(int address, int code) override { Calls.push_back({"command", 0, code, 0, 0, address}); }
+    void QueueEthernetSaveInFlash() override { Calls.push_back({"ethsave"}); }
+    void QueueEthernetReset() override { Calls.push_back({"ethreset"}); }
+    void RequestDebugReport() override { Calls.push_back({"debugreport"}); }
 
     // Only the calls of one operation.
     std::vector<TQueueCall> Of(const std::string& op) const;
@@ -95,6 +99,8 @@ public:
     void SetSampleTimeDivider(double divider) override { Divider = divider; }
     void SetLoadFactorReadout(const std::string& text) override { Readout = text; }
     vx::TSampleDividerList& SampleDividers() override { return Dividers; }
+    int ProgramState() const override { return State; }
+    int State = 0;
     bool Visible = false;
     std::vector<int> Modes;
     std::vector<std::pair<int, int>> Models;

@@ -1,0 +1,101 @@
+// The motor menu, the toolbar's command buttons and the motor picture's popup, and what
+// opening a top-level menu does.
+#include "mainwindow/MainWindow.h"
+
+#include "mainwindow/ModalRun.h"
+#include "mainwindow/WarningInfo.h"
+#include "platform/WindowMessages.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace vx {
+
+namespace {
+
+QAction* AddAction(QWidget* owner, QMenu* menu, const char* name, const char* caption)
+{
+    QAction* action = menu ? menu->addAction(caption) : new QAction(caption, owner);
+    action->setObjectName(name);
+    return action;
+}
+
+} // namespace
+
+void TfrmVeltrix::BuildCommandMenus()
+{
+    Saveinmotor1 = AddAction(this, Motor1, "Saveinmotor1", "&Save in motor");
+    Resetposition1 = AddAction(this, Motor1, "Resetposition1", "Reset &position");
+    Clearerrors1 = AddAction(this, Motor1, "Clearerrors1", "&Clear errors");
+    Resetmotor1 = AddAction(this, Motor1, "Resetmotor1", "&Reset motor");
+    STOPMotor1 = AddAction(this, Motor1, "STOPMotor1", "STOP Motor");
+    Loaddefault1 = AddAction(this, Motor1, "Loaddefault1", "&Load default");
+    Generatedebuginfo1 = AddAction(this, Motor1, "Generatedebuginfo1", "&Generate debug info");
+    connect(Saveinmotor1, &QAction::triggered, this, [this] { Saveinmotor1Click(); });
+    connect(Resetposition1, &QAction::triggered, this, [this] { Resetposition1Click(); });
+    connect(Clearerrors1, &QAction::triggered, this, [this] { Clearerrors1Click(); });
+    connect(Resetmotor1, &QAction::triggered, this, [this] { Resetmotor1Click(); });
+    connect(STOPMotor1, &QAction::triggered, this, [this] { tbStopClick(); });
+    connect(Loaddefault1, &QAction::triggered, this, [this] { Loaddefault1Click(); });
+    connect(Generatedebuginfo1, &QAction::triggered, this, [this] { Generatedebuginfo1Click(); });
+    if (Filterselector)
+        connect(Filterselector, &QAction::triggered, this, [this] { FilterselectorClick(); });
+    if (Filtersetup1)
+        connect(Filtersetup1, &QAction::triggered, this, [this] { FilterselectorClick(); });
+
+    auto* toolbar = findChild<QToolBar*>("ToolBar1");
+    const auto tool = [&](const char* name, const char* caption) {
+        QAction* action = new QAction(caption, this);
+        action->setObjectName(name);
+        if (toolbar)
+            toolbar->addAction(action);
+        return action;
+    };
+    tbSaveFlash = tool("tbSaveFlash", "Save i&n flash");
+    tbResetPos = tool("tbResetPos", "Reset &position");
+    tbClearErrors = tool("tbClearErrors", "&Clear errors");
+    tbReset = tool("tbReset", "&Reset");
+    tbStop = tool("tbStop", "S&top (F8)");
+    tbFilterZup = tool("tbFilterZup", "&Filter setup");
+    connect(tbSaveFlash, &QAction::triggered, this, [this] { tbSaveFlashClick(); });
+    connect(tbResetPos, &QAction::triggered, this, [this] { Resetposition1Click(); });
+    connect(tbClearErrors, &QAction::triggered, this, [this] { Clearerrors1Click(); });
+    connect(tbReset, &QAction::triggered, this, [this] { Resetmotor1Click(); });
+    connect(tbStop, &QAction::triggered, this, [this] { tbStopClick(); });
+    connect(tbFilterZup, &QAction::triggered, this, [this] { FilterselectorClick(); });
+
+    pmMotor = new QMenu(this);
+    pmMotor->setObjectName("pmMotor");
+    Saveinflash1 = AddAction(this, pmMotor, "Saveinflash1", "Save in flash");
+    Resetmotor2 = AddAction(this, pmMotor, "Resetmotor2", "Reset motor");
+    Loadfactorydefault1 = AddAction(this, pmMotor, "Loadfactorydefault1", "Load factory default");
+    connect(Saveinflash1, &QAction::triggered, tbSaveFlash, &QAction::trigger);
+    connect(Resetmotor2, &QAction::triggered, tbReset, &QAction::trigger);
+    connect(Loadfactorydefault1, &QAction::triggered, Loaddefault1, &QAction::trigger);
+
+    FOnlineActions = {tbSaveFlash, Resetmotor2, Saveinflash1, Loadfactorydefault1,
+                      tbResetPos, tbClearErrors, tbReset, tbStop};
+    for (QAction* action : FOnlineActions)
+        action->setEnabled(false);
+
+    for (QAction* top : menuBar()->actions())
+        if (QMenu* menu = top->menu())
+            connect(menu, &QMenu::aboutToShow, this, [this] { MenuOpened(); });
+
+    FSaveWarningList = [this] {
+        if (!FWarningInfo)
+            return 5;
+        FWarningInfo->SetWarnings(&FWarnings, &FWarningParams, FWarningCount);
+        FWarningInfo->SetCloseMode(false);
+        return RunModal(*FWarningInfo);
+    };
+}
+
+void TfrmVeltrix::MenuOpened()
+{
+    SendMessage(Window(), WM_VX_CONNECTSTATE, 0, cnHideSplash);
+}
+
+} // namespace vx
