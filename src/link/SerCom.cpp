@@ -1,15 +1,18 @@
 // TSerCom: construction, the rings, the operations common to both links, the trace log.
 #include "link/SerCom.h"
 
+#include "link/PortWait.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 
 namespace vx {
@@ -53,6 +56,27 @@ TSerCom::~TSerCom()
 void TSerCom::Fail(int code, const char* text)
 {
     throw TSerErr(code, text);
+}
+
+void TSerCom::WriteAll(int fd, const std::uint8_t* data, unsigned count, std::uint64_t deadline, TWriteSome writeSome)
+{
+    unsigned done = 0;
+    while (done < count) {
+        const ssize_t n = writeSome(fd, data + done, count - done);
+        if (n > 0) {
+            done += static_cast<unsigned>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            Fail(TSerErr::IoError, SerComText::SendFailed);
+        const TPortWait wait = WaitForFd(fd, POLLOUT, deadline);
+        if (wait == TPortWait::Terminated)
+            Fail(TSerErr::IoError, SerComText::Terminated);
+        if (wait != TPortWait::Ready)
+            Fail(TSerErr::IoError, SerComText::SendFailed);
+    }
 }
 
 void TSerCom::Open()

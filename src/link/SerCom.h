@@ -12,6 +12,7 @@
 #include "link/ConnectWatchdog.h"
 #include "platform/Messages.h"
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <cstdint>
@@ -164,6 +165,10 @@ private:
     void AppendReceived(const std::uint8_t* data, unsigned length);
     void TraceBytes(const char* direction, const std::uint8_t* data, unsigned length);
     [[noreturn]] static void Fail(int code, const char* text);
+    // write or send on fd: the count written, or -1 with errno set.
+    using TWriteSome = ssize_t (*)(int fd, const std::uint8_t* data, unsigned count);
+    // Writes all count bytes, waiting for room on fd until the deadline; TSerErr when it cannot.
+    static void WriteAll(int fd, const std::uint8_t* data, unsigned count, std::uint64_t deadline, TWriteSome writeSome);
 
     int FHandle = -1;
     termios FDcb{};

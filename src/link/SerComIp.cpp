@@ -214,24 +214,9 @@ void TSerCom::SendIp(const std::uint8_t* data, unsigned length)
             Fail(TSerErr::IoError, SerComText::SendFailed);
         return;
     }
-    const std::uint64_t deadline = DeadlineIn(IoWaitMs);
-    unsigned done = 0;
-    while (done < length) {
-        const ssize_t n = send(FSocket, data + done, length - done, MSG_NOSIGNAL);
-        if (n > 0) {
-            done += static_cast<unsigned>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN)
-            Fail(TSerErr::IoError, SerComText::SendFailed);
-        const TPortWait wait = WaitForFd(FSocket, POLLOUT, deadline);
-        if (wait == TPortWait::Terminated)
-            Fail(TSerErr::IoError, SerComText::Terminated);
-        if (wait != TPortWait::Ready)
-            Fail(TSerErr::IoError, SerComText::SendFailed);
-    }
+    WriteAll(FSocket, data, length, DeadlineIn(IoWaitMs), [](int fd, const std::uint8_t* rest, unsigned size) {
+        return send(fd, rest, size, MSG_NOSIGNAL);
+    });
     MarkSent();
 }
 

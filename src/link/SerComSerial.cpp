@@ -179,23 +179,8 @@ void TSerCom::SendSerial(const std::uint8_t* data, unsigned length)
     auto writeAll = [this](const std::uint8_t* bytes, unsigned count) {
         const std::uint64_t budget = FTimeouts.WriteConstant + std::uint64_t{FTimeouts.WriteMultiplier} * count;
         const std::uint64_t deadline = DeadlineIn(std::min<std::uint64_t>(budget, IoWaitMs));
-        unsigned done = 0;
-        while (done < count) {
-            const ssize_t n = write(FHandle, bytes + done, count - done);
-            if (n > 0) {
-                done += static_cast<unsigned>(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && errno != EAGAIN)
-                Fail(TSerErr::IoError, SerComText::SendFailed);
-            const TPortWait wait = WaitForFd(FHandle, POLLOUT, deadline);
-            if (wait == TPortWait::Terminated)
-                Fail(TSerErr::IoError, SerComText::Terminated);
-            if (wait != TPortWait::Ready)
-                Fail(TSerErr::IoError, SerComText::SendFailed);
-        }
+        WriteAll(FHandle, bytes, count, deadline,
+                 [](int fd, const std::uint8_t* rest, unsigned size) { return write(fd, rest, size); });
     };
     if (!FByteWiseSend) {
         writeAll(data, length);
