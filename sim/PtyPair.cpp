@@ -1,5 +1,7 @@
 #include "PtyPair.h"
 
+#include "platform/TermiosSpeed.h"
+
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
@@ -10,24 +12,6 @@
 #include <stdexcept>
 
 namespace vxsim {
-
-unsigned BaudToSpeed(int baud)
-{
-    switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 921600: return B921600;
-    default: return 0;
-    }
-}
 
 bool MakeRaw(int fd)
 {
@@ -66,8 +50,8 @@ TPtyPair::~TPtyPair()
 
 bool TPtyPair::SetBaud(int baud)
 {
-    const speed_t speed = BaudToSpeed(baud);
-    if (speed == 0)
+    const speed_t speed = vx::TermiosSpeed(baud);
+    if (speed == B0)
         return false;
     for (int fd : {FMaster, FSlave}) {
         termios tio{};

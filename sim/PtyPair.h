@@ -29,7 +29,5 @@ private:
 
 // Makes fd raw (no echo, no line discipline, 8N1); false on failure.
 bool MakeRaw(int fd);
-// The termios speed constant for a baud rate, or 0 when there is none.
-unsigned BaudToSpeed(int baud);
 
 } // namespace vxsim
