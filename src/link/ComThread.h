@@ -332,6 +332,7 @@ private:
     void SendModuleFrame(int command, int parameter);
 
     // Register jobs and commands (ComThreadRegisters.cpp)
+    void ReceiveReadReplyStart();
     void DoReadRegister(const TComRequest& request);
     void DoWriteRegister(const TComRequest& request);
     void DoCommand(const TComRequest& request);

@@ -67,15 +67,7 @@ void ComThread::ReadImagePage(int page, int pages, int width)
     FFraming.PutValue(static_cast<std::uint8_t>(FAddress.load()));
     FFraming.PutValue(static_cast<std::uint8_t>(first));
     FFraming.SendEndSync();
-    try {
-        FSerCom.Receive(9);
-        for (int i = 0; i < 3; ++i)
-            FFraming.Expect(mcReadReply);
-    } catch (...) {
-        throw ReplyFailure;
-    }
-    if (FFraming.GetU8() != 0)
-        throw ReplyFailure;
+    ReceiveReadReplyStart();
     // The page is stored only where it was asked for, and only inside the image.
     const int replyFirst = FFraming.GetU8();
     if (replyFirst != first)

@@ -40,6 +40,17 @@ int ReadValueTail(TMotorFraming& framing, TSerCom& port, int widthBytes)
 
 } // namespace
 
+// The header and status of a register read reply; a header that fails is a reply failure.
+void ComThread::ReceiveReadReplyStart()
+{
+    try {
+        FFraming.ReceiveReadReplyHeader();
+    } catch (...) {
+        throw ReplyFailure;
+    }
+    FFraming.ExpectStatusOk();
+}
+
 void ComThread::DoReadRegister(const TComRequest& request)
 {
     const int reg = request.Args[TComRequest::ArgRegister];
@@ -52,15 +63,7 @@ void ComThread::DoReadRegister(const TComRequest& request)
         return;
     }
     FFraming.SendReadRequest(FAddress, reg);
-    try {
-        FSerCom.Receive(9);
-        for (int i = 0; i < 3; ++i)
-            FFraming.Expect(mcReadReply);
-    } catch (...) {
-        throw ReplyFailure;
-    }
-    if (FFraming.GetU8() != 0)
-        throw ReplyFailure;
+    ReceiveReadReplyStart();
     const int replyRegister = FFraming.GetU8();
     value = ReadValueTail(FFraming, FSerCom, width);
     if (replyRegister != (reg & 0xFF))

@@ -130,13 +130,23 @@ int TMotorFraming::ReadValueAndEndSync(int widthBytes)
     return static_cast<std::int16_t>(value & 0xFFFF);
 }
 
-int TMotorFraming::ReadRegisterReply(int widthBytes, int* replyRegister)
+void TMotorFraming::ReceiveReadReplyHeader()
 {
     FPort.Receive(9);
     for (int i = 0; i < 3; ++i)
         Expect(mcReadReply);
+}
+
+void TMotorFraming::ExpectStatusOk()
+{
     if (GetU8() != 0)
         throw ReplyFailure;
+}
+
+int TMotorFraming::ReadRegisterReply(int widthBytes, int* replyRegister)
+{
+    ReceiveReadReplyHeader();
+    ExpectStatusOk();
     const int reg = GetU8();
     if (replyRegister)
         *replyRegister = reg;
@@ -160,8 +170,7 @@ int TMotorFraming::ReadRegisterIdentify(int address, int reg, int widthBytes)
     FPort.Receive(8);
     Expect(mcReadReply);
     Expect(mcReadReply);
-    if (GetU8() != 0)
-        throw ReplyFailure;
+    ExpectStatusOk();
     if (GetU8() != (reg & 0xFF))
         throw ReplyFailure;
     const int value = ReadValueAndEndSync(widthBytes);

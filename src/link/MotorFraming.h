@@ -73,6 +73,11 @@ public:
     // the low 16 sign-extended. The register the reply names goes to replyRegister.
     int ReadRegister(int address, int reg, int widthBytes, int* replyRegister = nullptr);
     void SendReadRequest(int address, int reg);
+    // Receives the first 9 bytes of a register read reply and checks its header, the reply
+    // byte three times.
+    void ReceiveReadReplyHeader();
+    // The status byte of a reply; any status but 0 throws ReplyFailure.
+    void ExpectStatusOk();
     int ReadRegisterReply(int widthBytes, int* replyRegister = nullptr);
     // The identification variant: a stray first byte purges the line, the register must
     // match; the line is purged after every read.
