@@ -1,4 +1,7 @@
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/lang/LanguageLibrary.h"
+#include "mainwindow/lang/LanguageScan.h"
+#include "mainwindow/lang/LanguageTargets.h"
 
 #include "mainwindow/MotorModels.h"
 #include "platform/WindowMessages.h"
@@ -132,13 +135,17 @@ void TfrmVeltrix::BuildParts()
     setStatusBar(stbInfo);
 
     QMenu* file = menuBar()->addMenu("&File");
+    file->setObjectName("File1");
     StartcsvLog1 = file->addAction("Start .csv Log");
     StartcsvLog1->setVisible(false);
     QMenu* view = menuBar()->addMenu("&View");
+    view->setObjectName("View1");
     ViewHiddenpages1 = view->addAction("View Hidden pages");
     ViewHiddenpages1->setCheckable(true);
     zudZek = menuBar()->addMenu("VOX00-Zek");
+    zudZek->setObjectName("zudZek");
     Filterselector = menuBar()->addAction("Filter selector");
+    Filterselector->setObjectName("Filterselector");
 }
 
 void TfrmVeltrix::BuildOfflineMenu()
@@ -157,7 +164,9 @@ void TfrmVeltrix::BuildOfflineMenu()
         FModelItems.push_back({action, item.ModelText, item.Code});
     }
     Filtersetup1 = Offline1->addAction("&Filter setup");
+    Filtersetup1->setObjectName("Filtersetup1");
     Motorconfigurator1 = Offline1->addAction("Motor and module selection");
+    Motorconfigurator1->setObjectName("Motorconfigurator1");
     connect(Motorconfigurator1, &QAction::triggered, this, [this] { Motorconfigurator1Click(); });
 }
 

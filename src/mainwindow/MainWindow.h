@@ -58,6 +58,9 @@ class TfrmConnHelp;
 class TStatusPanels;
 class TAutoScanForm;
 class TAutoScanHelpForm;
+class TLanguageLibrary;
+class TLanguageTargets;
+struct TLanguageScan;
 struct TAutoScanChoice;
 }
 
@@ -348,6 +351,18 @@ public:
     void StartRegisterTool();
     bool RegisterToolRunning() const { return FRegisterToolRunning; }
 
+    // ---- Language (MainWindowLanguage.cpp) ----
+    // Chooses and loads the language library and puts its texts in place; once, at the start.
+    void LoadLanguage();
+    void RegisterWindowTexts(TLanguageTargets& targets);
+    const TLanguageTargets* LanguageTargets() const { return FLanguageTargets.get(); }
+    const TLanguageScan* LanguageScan() const { return FLanguageScan.get(); }
+    const std::string& LanguageFile() const { return FLanguageFile; }
+    // Registers the ids of the dialogs the session owns.
+    std::function<void(TLanguageTargets&)> FDialogTexts;
+    QLabel* lblDelay1 = nullptr;
+    QLabel* Label3 = nullptr;
+
     // Session state of Part start-up.
     int FComPortIndex = 1;
     int FBaudIndex = 1;
@@ -595,6 +610,11 @@ private:
     std::string FFileName;
     bool FLinkStarted = false;
     bool FRegisterToolRunning = false;
+    void RegisterMenuTexts(TLanguageTargets& targets);
+    std::unique_ptr<TLanguageLibrary> FLanguageLib;
+    std::unique_ptr<TLanguageTargets> FLanguageTargets;
+    std::unique_ptr<TLanguageScan> FLanguageScan;
+    std::string FLanguageFile;
     int FInputSelectionModule = 255;
     bool FPictureOnlineState = true;
     bool FOnlineControlsSet = false;

@@ -1,6 +1,9 @@
 // The main window's session: the constructor's steps with the settings, the connection
 // menus and panel, the start step and the activation.
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/lang/LanguageLibrary.h"
+#include "mainwindow/lang/LanguageScan.h"
+#include "mainwindow/lang/LanguageTargets.h"
 
 #include "link/ComThread.h"
 #include "link/TestThread.h"
@@ -277,10 +280,14 @@ void TfrmVeltrix::BuildConnectionMenus()
         FBaudItems.push_back(item);
     }
     QAction* timeout = setup->addAction("COM Timeout");
+    timeout->setObjectName("COMTimeout1");
     QAction* scan = setup->addAction("Auto COM port scan");
+    scan->setObjectName("AutoCOMportscan1");
     connect(scan, &QAction::triggered, this, [this] { tbAutoScanClick(); });
     QMenu* update = menuBar()->addMenu("&Update");
+    update->setObjectName("Updates1");
     QAction* firmware = update->addAction("Update &Firmware");
+    firmware->setObjectName("UpdateFirmware1");
     QAction* defaults = setup->addAction("&Load default");
     FEthernetDisabled = {firmware, Baudrate1->menuAction(), timeout, scan, defaults};
 
@@ -289,7 +296,9 @@ void TfrmVeltrix::BuildConnectionMenus()
     Motor1->menuAction()->setVisible(false);
 
     QMenu* help = menuBar()->addMenu("&Help");
+    help->setObjectName("Help1");
     Connectiontroubleshooting1 = help->addAction("&Connection trouble shooting");
+    Connectiontroubleshooting1->setObjectName("Connectiontroubleshooting1");
     connect(Connectiontroubleshooting1, &QAction::triggered, this, [this] { miConnHelpClick(); });
     View1 = nullptr;
     BuildCommandMenus();
@@ -367,6 +376,7 @@ void TfrmVeltrix::SetFileName(const std::string& name)
 
 void TfrmVeltrix::StartUp(const std::string& fileName)
 {
+    LoadLanguage();
     SwitchMotorFamily(FStoredFamily >= 0 && FStoredFamily <= 126 ? FStoredFamily : 0);
     SetOnlineControls(false, 0);
     PostOfflineDefaults(0);

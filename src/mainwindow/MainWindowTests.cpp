@@ -21,7 +21,9 @@ void TfrmVeltrix::BuildTestControls()
     btnSetPositionMode->setObjectName("btnSetPositionMode");
     grid->addWidget(btnSetPositionMode, 0, 1);
     const auto delayPair = [&](int row, const char* name, QLineEdit*& edit, QSpinBox*& upDown) {
-        grid->addWidget(new QLabel(row == 1 ? "Delay 1 (ms)" : "Delay 2 (ms)", paTestControls_frame), row, 0);
+        auto* label = new QLabel(row == 1 ? "Delay 1 (ms)" : "Delay 2 (ms)", paTestControls_frame);
+        (row == 1 ? lblDelay1 : Label3) = label;
+        grid->addWidget(label, row, 0);
         edit = new QLineEdit("0", paTestControls_frame);
         edit->setObjectName(QString("edDelay") + name);
         upDown = new QSpinBox(paTestControls_frame);

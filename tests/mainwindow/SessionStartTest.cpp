@@ -69,8 +69,8 @@ TEST_F(StartTest, CloseWritesTheValuesOfTheSession)
     std::vector<std::string> names = store->ValueNames();
     std::sort(names.begin(), names.end());
     const std::vector<std::string> expected{"AddressSelection", "Baudrate", "ComOptions", "ComPort",
-                                            "Don't Connection Help", "ExpandCollapse", "LastGeneration",
-                                            "WindowPlacement"};
+                                            "Don't Connection Help", "ExpandCollapse", "Language",
+                                            "LastGeneration", "WindowPlacement"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(ReadInt(*store, "ComPort"), 0);
     EXPECT_EQ(ReadInt(*store, "Baudrate"), 1);

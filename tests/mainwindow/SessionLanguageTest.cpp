@@ -1,0 +1,119 @@
+// The program's texts from the default language library beside it: a first start on a silent
+// line, the Vox140's identity line, and the ids that reach the window's controls.
+#include "SessionKit.h"
+#include "WaitUntil.h"
+#include "mainwindow/ConnectingSplash.h"
+#include "mainwindow/lang/LanguageTargets.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <filesystem>
+
+using namespace vxtest;
+
+namespace {
+
+class LanguageSessionTest : public TSessionFixture {
+protected:
+    LanguageSessionTest() : FFormerFolder(std::filesystem::current_path()) {}
+    ~LanguageSessionTest() override
+    {
+        Close();
+        std::error_code error;
+        std::filesystem::current_path(FFormerFolder, error);
+    }
+
+    TTempDir Data;
+    TScopedEnv DataHome{"XDG_DATA_HOME", Data.Str()};
+    TScopedEnv ProgramDir{"VELTRIX_PROGRAM_DIR", std::filesystem::path(VX_DEFAULT_LANGUAGE_DLL).parent_path().string()};
+
+private:
+    std::filesystem::path FFormerFolder;
+};
+
+QString MenuTitle(QObject* window, const char* name)
+{
+    if (auto* menu = window->findChild<QMenu*>(name))
+        return menu->title();
+    if (auto* action = window->findChild<QAction*>(name))
+        return action->text();
+    return "<none>";
+}
+
+TEST_F(LanguageSessionTest, FirstStartOnASilentLineShowsTheDefaultTexts)
+{
+    SilentOn(1);
+    Start();
+    EXPECT_EQ(std::filesystem::path(Window->LanguageFile()).filename(), "QZ_DEFAULT_1_00_000.dll");
+    EXPECT_TRUE(WaitUntil([&] { return Window->StatusPanelText() == "R*** No connection on COM1, Baudrate: 19200 ***"; },
+                          30000))
+        << Window->StatusPanelText();
+    EXPECT_NE(Window->CategoryPanel2->title().indexOf("Motor not connected"), -1)
+        << Window->CategoryPanel2->title().toStdString();
+    EXPECT_EQ(Window->FSplash->GroupBox1->title(), "Connecting");
+    EXPECT_EQ(Window->FSplash->Label1->text(), "Searching for Halvex motor on");
+    EXPECT_TRUE(Window->FSplash->Memo1->toPlainText().startsWith("If no motor is found"));
+    EXPECT_EQ(Window->FSplash->Button1->text(), "Connection troubleshooting");
+    EXPECT_EQ(MenuTitle(Window.get(), "File1"), "&File");
+    EXPECT_EQ(MenuTitle(Window.get(), "Motor1"), "&Motor");
+    EXPECT_EQ(MenuTitle(Window.get(), "Saveinmotor1"), "&Save in motor");
+    EXPECT_EQ(Window->tbSaveFlash->text(), "Save in motor");
+}
+
+TEST_F(LanguageSessionTest, Vox140IdentityLineReadsFromTheLibrary)
+{
+    vxsim::TSimLine& line = MotorOn(1);
+    line.Motor()->SetRegister(1, 0x0123);  // firmware 18.03
+    line.Motor()->SetRegister(153, 3);     // Vox140
+    line.Motor()->SetRegister(154, 12345);
+    Start();
+    ASSERT_TRUE(WaitOnline());
+    // "G": shown in green.
+    EXPECT_TRUE(WaitUntil([&] { return Window->FStatusText == "GVOX140 (Version 18.03,SN: 12345) Connected"; }, 30000))
+        << Window->FStatusText;
+}
+
+// Every id registered for the window reaches a live control of the kind its role needs.
+TEST_F(LanguageSessionTest, EveryRegisteredIdReachesAControlOfItsKind)
+{
+    SilentOn(1);
+    Start();
+    const vx::TLanguageTargets* targets = Window->LanguageTargets();
+    ASSERT_NE(targets, nullptr);
+    const std::vector<int> ids = targets->Ids();
+    for (int id : {1000, 1008, 1009, 1010, 1011, 1012, 1013, 1016, 1058, 1062, 1067, 1100, 1106, 3501, 3508})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    for (int id : ids) {
+        for (const auto& target : targets->TargetsOf(id)) {
+            if (!target.NeedsObject)
+                continue;
+            ASSERT_FALSE(target.Object.isNull()) << id;
+            QObject* object = target.Object.data();
+            switch (target.Kind) {
+            case vx::TTextTargetKind::MenuItem:
+                EXPECT_TRUE(qobject_cast<QMenu*>(object) || qobject_cast<QAction*>(object)) << id;
+                EXPECT_TRUE(id >= 1000 && id <= 1070) << id;
+                break;
+            case vx::TTextTargetKind::Caption:
+                EXPECT_TRUE(qobject_cast<QAction*>(object) || qobject_cast<QAbstractButton*>(object) ||
+                            qobject_cast<QLabel*>(object) || qobject_cast<QGroupBox*>(object))
+                    << id;
+                break;
+            case vx::TTextTargetKind::TabCaption:
+                EXPECT_TRUE(qobject_cast<QTabWidget*>(object)) << id;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
