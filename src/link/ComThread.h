@@ -386,6 +386,10 @@ private:
     // Program module (ComThreadProgram.cpp)
     bool EZekAllowedOverIp() const;
     void SendProgramCommand(int command, int subCommand, int first, int second);
+    void QueueProgramCommand(TComRequest::TJob job, int subCommand, int first, int second);
+    void QueueProgramDownload(TComRequest::TJob job, const std::string& image);
+    void SendProgramBlock(int command, int number, const std::uint8_t* bytes, int size);
+    void PostDownloadFinished();
     void DoZekDownload(const TComRequest& request);
     void DoEZekDownload(const TComRequest& request);
     void DownloadBlocks(int command, const std::vector<std::uint8_t>& image, bool padLast);

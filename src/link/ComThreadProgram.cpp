@@ -97,24 +97,24 @@ void ComThread::SendProgramCommand(int command, int subCommand, int first, int s
     SendFrameBytes(command, params);
 }
 
-void ComThread::QueueZekCommand(int subCommand, int first, int second)
+void ComThread::QueueProgramCommand(TComRequest::TJob job, int subCommand, int first, int second)
 {
     TComRequest request;
-    request.Job = &ComThread::DoZekCommand;
+    request.Job = job;
     request.Args[ArgSub] = subCommand;
     request.Args[ArgFirst] = first;
     request.Args[ArgSecond] = second;
     EnqueueRequest(std::move(request), true);
 }
 
+void ComThread::QueueZekCommand(int subCommand, int first, int second)
+{
+    QueueProgramCommand(&ComThread::DoZekCommand, subCommand, first, second);
+}
+
 void ComThread::QueueEZekCommand(int subCommand, int first, int second)
 {
-    TComRequest request;
-    request.Job = &ComThread::DoEZekCommand;
-    request.Args[ArgSub] = subCommand;
-    request.Args[ArgFirst] = first;
-    request.Args[ArgSecond] = second;
-    EnqueueRequest(std::move(request), true);
+    QueueProgramCommand(&ComThread::DoEZekCommand, subCommand, first, second);
 }
 
 void ComThread::DoZekCommand(const TComRequest& request)
@@ -148,20 +148,23 @@ void ComThread::DoEZekCommand(const TComRequest& request)
     }
 }
 
-void ComThread::QueueZekDownload(const std::string& image)
+void ComThread::QueueProgramDownload(TComRequest::TJob job, const std::string& image)
 {
     TComRequest request;
-    request.Job = FFamily == 1 && !FRequestedIp ? &ComThread::DoZekDownloadVerified : &ComThread::DoZekDownload;
+    request.Job = job;
     request.Data = std::make_shared<const std::vector<std::uint8_t>>(image.begin(), image.end());
     EnqueueRequest(std::move(request), true);
 }
 
+void ComThread::QueueZekDownload(const std::string& image)
+{
+    QueueProgramDownload(FFamily == 1 && !FRequestedIp ? &ComThread::DoZekDownloadVerified : &ComThread::DoZekDownload,
+                         image);
+}
+
 void ComThread::QueueEZekDownload(const std::string& image)
 {
-    TComRequest request;
-    request.Job = FFamily == 1 ? &ComThread::DoZekDownloadVerified : &ComThread::DoEZekDownload;
-    request.Data = std::make_shared<const std::vector<std::uint8_t>>(image.begin(), image.end());
-    EnqueueRequest(std::move(request), true);
+    QueueProgramDownload(FFamily == 1 ? &ComThread::DoZekDownloadVerified : &ComThread::DoEZekDownload, image);
 }
 
 void ComThread::QueueZekUpload()
@@ -178,6 +181,22 @@ void ComThread::QueueEZekUpload()
     EnqueueRequest(std::move(request), true);
 }
 
+// One block of a download: its number, then its bytes, in one frame.
+void ComThread::SendProgramBlock(int command, int number, const std::uint8_t* bytes, int size)
+{
+    std::vector<std::uint8_t> params{static_cast<std::uint8_t>(FAddress.load()), static_cast<std::uint8_t>(size + 1),
+                                     static_cast<std::uint8_t>(number & 0xFF)};
+    params.insert(params.end(), bytes, bytes + size);
+    SendFrameBytes(command, params);
+}
+
+void ComThread::PostDownloadFinished()
+{
+    ProgramModuleReply done;
+    done.Bytes[0] = ProgramModuleReply::DownloadFinished;
+    PostProgramReply(done);
+}
+
 void ComThread::DownloadBlocks(int command, const std::vector<std::uint8_t>& image, bool padLast)
 {
     const int length = static_cast<int>(image.size());
@@ -189,10 +208,7 @@ void ComThread::DownloadBlocks(int command, const std::vector<std::uint8_t>& ima
             block.resize(BlockSize, BlockFill);
             size = BlockSize;
         }
-        std::vector<std::uint8_t> params{static_cast<std::uint8_t>(FAddress.load()), static_cast<std::uint8_t>(size + 1),
-                                         static_cast<std::uint8_t>(k & 0xFF)};
-        params.insert(params.end(), block.begin(), block.end());
-        SendFrameBytes(command, params);
+        SendProgramBlock(command, k, block.data(), size);
         FSerCom.Receive(3);
         FFraming.GetAck();
         PostProgress(std::min(100, (length + size - remaining) * 100 / length), CaptionBlocks);
@@ -206,9 +222,7 @@ void ComThread::DoZekDownload(const TComRequest& request)
     Post(WM_VX_SHOWPROGRAMPAGE, 0, 0);
     DownloadBlocks(ZekBlock, *request.Data, FFamily == 17);
     PostProgress(100, CaptionDownloaded);
-    ProgramModuleReply done;
-    done.Bytes[0] = ProgramModuleReply::DownloadFinished;
-    PostProgramReply(done);
+    PostDownloadFinished();
 }
 
 void ComThread::DoEZekDownload(const TComRequest& request)
@@ -314,10 +328,7 @@ void ComThread::DoZekDownloadVerified(const TComRequest& request)
         for (int k = 0; remaining > 0; ++k) {
             const int offset = length - remaining;
             const int size = std::min(remaining, BlockSize);
-            std::vector<std::uint8_t> params{static_cast<std::uint8_t>(FAddress.load()),
-                                             static_cast<std::uint8_t>(size + 1), static_cast<std::uint8_t>(k & 0xFF)};
-            params.insert(params.end(), image.begin() + offset, image.begin() + offset + size);
-            SendFrameBytes(ZekBlock, params);
+            SendProgramBlock(ZekBlock, k, image.data() + offset, size);
             SleepMs(BlockPauseMs);
             FSerCom.Receive(3);
             FFraming.GetAck();
@@ -335,9 +346,7 @@ void ComThread::DoZekDownloadVerified(const TComRequest& request)
             remaining -= size;
         }
         PostProgress(100, CaptionDownloaded);
-        ProgramModuleReply done;
-        done.Bytes[0] = ProgramModuleReply::DownloadFinished;
-        PostProgramReply(done);
+        PostDownloadFinished();
     } catch (...) {
         HighSpeedOff(speed);
         throw;
