@@ -58,6 +58,7 @@ class TfrmConnHelp;
 class TStatusPanels;
 class TAutoScanForm;
 class TAutoScanHelpForm;
+class TForm4;
 class TLanguageLibrary;
 class TLanguageTargets;
 struct TLanguageScan;
@@ -363,6 +364,16 @@ public:
     QLabel* lblDelay1 = nullptr;
     QLabel* Label3 = nullptr;
 
+    // ---- Program password (MainWindowPasswords.cpp) ----
+    void miPasswZupClick();
+    // The password given in this session, for the motor identified now; empty for another.
+    std::string RememberedPassword() const;
+    void ForgetPassword();
+    // A motor's serial number came in: a password given for another motor is forgotten.
+    void SerialNumberIdentified(int serial);
+    static constexpr const char* PasswordNotSetText = "The password could not be set in the motor.";
+    QAction* miPasswZup = nullptr;
+
     // Session state of Part start-up.
     int FComPortIndex = 1;
     int FBaudIndex = 1;
@@ -615,6 +626,10 @@ private:
     std::unique_ptr<TLanguageTargets> FLanguageTargets;
     std::unique_ptr<TLanguageScan> FLanguageScan;
     std::string FLanguageFile;
+    TForm4& PasswordSetupDialog();
+    TForm4* FPasswordSetup = nullptr;
+    std::string FRememberedPassword;
+    int FPasswordSerial = -1;
     int FInputSelectionModule = 255;
     bool FPictureOnlineState = true;
     bool FOnlineControlsSet = false;

@@ -107,6 +107,7 @@ void TfrmVeltrix::DispatchSmallServo(int reg, std::int32_t v)
         break;
     case 153: SelectMotorModel(v >= 1 && v <= 100 ? v : 3); break;
     case 154:
+        SerialNumberIdentified(v);
         FSerialNumber = v;
         StartcsvLog1->setVisible(true);
         display.UpdateMotorIdentity();
@@ -156,6 +157,7 @@ void TfrmVeltrix::DispatchStepper(int reg, std::int32_t v)
         break;
     case 151: SelectMotorModel(v); break;
     case 152:
+        SerialNumberIdentified(v);
         FSerialNumber = v;
         StartcsvLog1->setVisible(true);
         display.UpdateMotorIdentity();

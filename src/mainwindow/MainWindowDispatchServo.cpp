@@ -71,6 +71,7 @@ void TfrmVeltrix::DispatchBigServo(int reg, std::int32_t v)
         break;
     case 203: SelectMotorModel(v); break;
     case 204:
+        SerialNumberIdentified(v);
         FSerialNumber = v;
         if (v != FLastBigServoSerial) {
             Queue().ClearUnlockCancelled();

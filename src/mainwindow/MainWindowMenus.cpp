@@ -40,6 +40,10 @@ void TfrmVeltrix::BuildCommandMenus()
     connect(STOPMotor1, &QAction::triggered, this, [this] { tbStopClick(); });
     connect(Loaddefault1, &QAction::triggered, this, [this] { Loaddefault1Click(); });
     connect(Generatedebuginfo1, &QAction::triggered, this, [this] { Generatedebuginfo1Click(); });
+    if (zudZek) {
+        miPasswZup = AddAction(this, zudZek, "miPasswZup", "Password setup");
+        connect(miPasswZup, &QAction::triggered, this, [this] { miPasswZupClick(); });
+    }
     if (Filterselector)
         connect(Filterselector, &QAction::triggered, this, [this] { FilterselectorClick(); });
     if (Filtersetup1)
