@@ -59,6 +59,10 @@ class TStatusPanels;
 class TAutoScanForm;
 class TAutoScanHelpForm;
 class TForm4;
+class TfrmSetup;
+class TMotorIPzup;
+class TAboutBox;
+class TCompanyBox;
 class TLanguageLibrary;
 class TLanguageTargets;
 struct TLanguageScan;
@@ -374,6 +378,18 @@ public:
     static constexpr const char* PasswordNotSetText = "The password could not be set in the motor.";
     QAction* miPasswZup = nullptr;
 
+    // ---- Dialogs (MainWindowDialogs.cpp) ----
+    void Veltrixsetup1Click();
+    void Companydetails1Click();
+    void About1Click();
+    TfrmSetup* FSetupDialog = nullptr;
+    TMotorIPzup* FIpBookDialog = nullptr;
+    TAboutBox* FAboutBox = nullptr;
+    TCompanyBox* FCompanyBox = nullptr;
+    QAction* Veltrixsetup1 = nullptr;
+    QAction* Companydetails1 = nullptr;
+    QAction* About1 = nullptr;
+
     // Session state of Part start-up.
     int FComPortIndex = 1;
     int FBaudIndex = 1;
@@ -627,6 +643,8 @@ private:
     std::unique_ptr<TLanguageScan> FLanguageScan;
     std::string FLanguageFile;
     TForm4& PasswordSetupDialog();
+    void BuildDialogs();
+    void RegisterDialogTexts(TLanguageTargets& targets);
     TForm4* FPasswordSetup = nullptr;
     std::string FRememberedPassword;
     int FPasswordSerial = -1;

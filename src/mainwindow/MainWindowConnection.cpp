@@ -239,14 +239,6 @@ void TfrmVeltrix::LoadIpList()
         ComboBoxEx1->addItem(QString::fromStdString(row.Name.empty() ? row.Address : row.Name));
 }
 
-void TfrmVeltrix::Button9Click()
-{
-    // The address book's dialog comes with the address book.
-    LoadIpList();
-    if (ComboBoxEx1->count() == 0)
-        ComboBoxEx1->setEditText("");
-}
-
 void TfrmVeltrix::SetIpEntryColour(bool red)
 {
     FIpEntryInvalid = red;

@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "mainwindow/ConnectingSplash.h"
+#include "mainwindow/dialogs/ProgramSetup.h"
 #include "mainwindow/lang/LanguageLibrary.h"
 #include "mainwindow/lang/LanguageScan.h"
 #include "mainwindow/lang/LanguageTargets.h"
@@ -88,6 +89,7 @@ void TfrmVeltrix::RegisterWindowTexts(TLanguageTargets& targets)
             targets.Caption(row.Id, row.Target);
     if (pcParams && tsPlov)
         targets.TabCaption(3700, pcParams, tsPlov);
+    RegisterDialogTexts(targets);
     if (FDialogTexts)
         FDialogTexts(targets);
 }
@@ -110,6 +112,8 @@ void TfrmVeltrix::LoadLanguage()
         const TLanguageLibrary* loaded = FLanguageLib.get();
         FLangTexts = [loaded](int id) { return loaded->Text(id); };
     }
+    if (FSetupDialog)
+        FSetupDialog->SetLanguages(*FLanguageScan);
     if (FSplash) {
         FSplash->GroupBox1->setTitle(QString::fromStdString(GetLangText(2163)));
         FSplash->Label1->setText(QString::fromStdString(GetLangText(2164)));

@@ -302,6 +302,7 @@ void TfrmVeltrix::BuildConnectionMenus()
     connect(Connectiontroubleshooting1, &QAction::triggered, this, [this] { miConnHelpClick(); });
     View1 = nullptr;
     BuildCommandMenus();
+    BuildDialogs();
 }
 
 void TfrmVeltrix::BuildConnectionPanel(QWidget* parent)

@@ -3,10 +3,17 @@
 #include "SessionKit.h"
 #include "WaitUntil.h"
 #include "mainwindow/ConnectingSplash.h"
+#include "mainwindow/dialogs/AboutBox.h"
+#include "mainwindow/dialogs/CompanyBox.h"
+#include "mainwindow/dialogs/MotorIPzup.h"
+#include "mainwindow/dialogs/ProgramSetup.h"
+#include "link/ComThread.h"
 #include "mainwindow/lang/LanguageTargets.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -88,7 +95,8 @@ TEST_F(LanguageSessionTest, EveryRegisteredIdReachesAControlOfItsKind)
     const vx::TLanguageTargets* targets = Window->LanguageTargets();
     ASSERT_NE(targets, nullptr);
     const std::vector<int> ids = targets->Ids();
-    for (int id : {1000, 1008, 1009, 1010, 1011, 1012, 1013, 1016, 1058, 1062, 1067, 1100, 1106, 3501, 3508})
+    for (int id : {1000, 1008, 1009, 1010, 1011, 1012, 1013, 1016, 1058, 1062, 1067, 1069, 1070, 1100, 1106, 3501,
+                   3508, 1071, 1072, 1075, 1120, 1126, 1350, 1354, 1372, 1375})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
     for (int id : ids) {
         for (const auto& target : targets->TargetsOf(id)) {
@@ -106,6 +114,9 @@ TEST_F(LanguageSessionTest, EveryRegisteredIdReachesAControlOfItsKind)
                             qobject_cast<QLabel*>(object) || qobject_cast<QGroupBox*>(object))
                     << id;
                 break;
+            case vx::TTextTargetKind::WindowTitle:
+                EXPECT_TRUE(qobject_cast<QDialog*>(object)) << id;
+                break;
             case vx::TTextTargetKind::TabCaption:
                 EXPECT_TRUE(qobject_cast<QTabWidget*>(object)) << id;
                 break;
@@ -114,6 +125,36 @@ TEST_F(LanguageSessionTest, EveryRegisteredIdReachesAControlOfItsKind)
             }
         }
     }
+}
+
+TEST_F(LanguageSessionTest, DialogsOfTheMenusShowTheLibrarysTexts)
+{
+    SilentOn(1);
+    Start();
+    EXPECT_EQ(MenuTitle(Window.get(), "Companydetails1"), "C&ompany details");
+    EXPECT_EQ(MenuTitle(Window.get(), "About1"), "&About");
+    EXPECT_EQ(Window->FCompanyBox->windowTitle(), "Company Info");
+    EXPECT_EQ(Window->FAboutBox->Label1->text(), "Version");
+    EXPECT_EQ(Window->FSetupDialog->cbLanguage->count(), 1);
+    EXPECT_EQ(Window->FSetupDialog->cbLanguage->itemText(0), "English");
+    EXPECT_EQ(Window->FSetupDialog->Label3->text(), "1.00.000");
+
+    Window->About1->trigger();
+    Window->Companydetails1->trigger();
+    Window->Button9->click();
+    EXPECT_EQ(Modal.Shown, (std::vector<std::string>{"AboutBox", "CompanyBox", Window->FIpBookDialog->objectName().toStdString()}));
+
+    // The setup dialog's TCP option reaches the link and "ComOptions".
+    Modal.Answers["frmSetup"] = [](QDialog& dialog) {
+        auto& setup = static_cast<vx::TfrmSetup&>(dialog);
+        setup.cbUseWlan->setChecked(true);
+        return static_cast<int>(QDialog::Accepted);
+    };
+    Window->Veltrixsetup1->trigger();
+    EXPECT_TRUE(Window->Link()->FUseTcp);
+    int options = -1;
+    Window->Registry()->ReadInt("ComOptions", options);
+    EXPECT_EQ(options, 2);
 }
 
 } // namespace

@@ -1,0 +1,119 @@
+// The dialogs the main window opens: the program setup, the IP address book, the About and
+// company boxes; and the ids of their texts.
+#include "mainwindow/MainWindow.h"
+
+#include "link/ComThread.h"
+#include "mainwindow/ModalRun.h"
+#include "mainwindow/dialogs/AboutBox.h"
+#include "mainwindow/dialogs/CompanyBox.h"
+#include "mainwindow/dialogs/MotorIPzup.h"
+#include "mainwindow/dialogs/ProgramSetup.h"
+#include "mainwindow/lang/LanguageScan.h"
+#include "mainwindow/lang/LanguageTargets.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace vx {
+
+void TfrmVeltrix::BuildDialogs()
+{
+    FSetupDialog = new TfrmSetup(this);
+    FIpBookDialog = new TMotorIPzup(this);
+    FAboutBox = new TAboutBox(this);
+    FCompanyBox = new TCompanyBox(this);
+    if (auto* setup = findChild<QMenu*>("Setup1")) {
+        Veltrixsetup1 = setup->addAction("Veltrix setup");
+        Veltrixsetup1->setObjectName("Veltrixsetup1");
+        connect(Veltrixsetup1, &QAction::triggered, this, [this] { Veltrixsetup1Click(); });
+    }
+    if (auto* help = findChild<QMenu*>("Help1")) {
+        Companydetails1 = help->addAction("C&ompany details");
+        Companydetails1->setObjectName("Companydetails1");
+        About1 = help->addAction("&About");
+        About1->setObjectName("About1");
+        connect(Companydetails1, &QAction::triggered, this, [this] { Companydetails1Click(); });
+        connect(About1, &QAction::triggered, this, [this] { About1Click(); });
+    }
+}
+
+void TfrmVeltrix::RegisterDialogTexts(TLanguageTargets& targets)
+{
+    if (TfrmSetup* setup = FSetupDialog) {
+        targets.Caption(1071, setup->cbLogErrTimeStamp);
+        targets.Caption(1072, setup->cbUseWlan);
+        targets.Caption(1073, setup->LabeledEdit1Label);
+        targets.Caption(1074, setup->Label1);
+        targets.Member(1075, &setup->FLanguageNote);
+        targets.Member(1076, &setup->FUpdateTexts[5]);
+        targets.Member(1077, &setup->FUpdateTexts[6]);
+    }
+    if (TMotorIPzup* book = FIpBookDialog) {
+        targets.WindowTitle(1120, book);
+        targets.Caption(1121, book->GroupBox2);
+        targets.Caption(1122, book->Label1);
+        targets.Caption(1123, book->Label2);
+        targets.Caption(1124, book->Button2);
+        targets.Caption(1125, book->Button3);
+        targets.Caption(1126, book->Button1);
+    }
+    if (TCompanyBox* company = FCompanyBox) {
+        targets.WindowTitle(1350, company);
+        targets.Caption(1351, company->lblInfo);
+        targets.Caption(1352, company->lblEmail);
+        targets.Caption(1353, company->Label1);
+        targets.Caption(1354, company->lblHomePage);
+        targets.Caption(1356, company->OKBtn);
+        targets.Caption(1374, company->Label2);
+    }
+    if (TAboutBox* about = FAboutBox) {
+        targets.Caption(1372, about->Label1);
+        targets.Caption(1374, about->Copyright);
+        targets.Caption(1375, about->Label2);
+    }
+}
+
+void TfrmVeltrix::Veltrixsetup1Click()
+{
+    if (!FSetupDialog || !FComThread)
+        return;
+    FSetupDialog->FSettings = FRegistry.get();
+    FSetupDialog->cbUseWlan->setChecked(FComThread->FUseTcp);
+    if (RunModal(*FSetupDialog) != QDialog::Accepted)
+        return;
+    const bool tcp = FSetupDialog->cbUseWlan->isChecked();
+    FComThread->FUseTcp = tcp;
+    FTcpPortText = std::to_string(FSetupDialog->TcpPort());
+    FComThread->SetTcpPort(FTcpPortText);
+    FComOptions = tcp ? 2 : 0;
+    FRegistry->WriteInt("ComOptions", FComOptions);
+}
+
+void TfrmVeltrix::Button9Click()
+{
+    if (FIpBookDialog)
+        RunModal(*FIpBookDialog);
+    LoadIpList();
+    if (ComboBoxEx1->count() == 0)
+        ComboBoxEx1->setEditText("");
+}
+
+void TfrmVeltrix::Companydetails1Click()
+{
+    if (FCompanyBox)
+        RunModal(*FCompanyBox);
+}
+
+void TfrmVeltrix::About1Click()
+{
+    if (FAboutBox)
+        RunModal(*FAboutBox);
+}
+
+} // namespace vx
