@@ -1,4 +1,5 @@
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SelectionDialogPeer.h"
 #include "mainwindow/lang/LanguageLibrary.h"
 #include "mainwindow/lang/LanguageScan.h"
 #include "mainwindow/lang/LanguageTargets.h"
@@ -190,6 +191,8 @@ void TfrmVeltrix::SetPeers(const TSessionPeers& peers)
         FPeers.Display = this;
     if (!FPeers.FilterSelector)
         FPeers.FilterSelector = &FOwnFilterSelector;
+    if (!peers.SelectionDialog && FSelectionPeer)
+        FPeers.SelectionDialog = FSelectionPeer.get();
 }
 
 void TfrmVeltrix::SetTextSources(TTextLookup languageTexts, TTextLookup stringTable)

@@ -59,6 +59,7 @@ class TStatusPanels;
 class TAutoScanForm;
 class TAutoScanHelpForm;
 class TForm4;
+class TSelectionDialogPeer;
 class TfrmSetup;
 class TMotorIPzup;
 class TAboutBox;
@@ -383,6 +384,7 @@ public:
     void Companydetails1Click();
     void About1Click();
     TfrmSetup* FSetupDialog = nullptr;
+    TSelectionDialogPeer* SelectionPeer() const { return FSelectionPeer.get(); }
     TMotorIPzup* FIpBookDialog = nullptr;
     TAboutBox* FAboutBox = nullptr;
     TCompanyBox* FCompanyBox = nullptr;
@@ -643,6 +645,7 @@ private:
     std::unique_ptr<TLanguageScan> FLanguageScan;
     std::string FLanguageFile;
     TForm4& PasswordSetupDialog();
+    std::unique_ptr<TSelectionDialogPeer> FSelectionPeer;
     void BuildDialogs();
     void RegisterDialogTexts(TLanguageTargets& targets);
     TForm4* FPasswordSetup = nullptr;

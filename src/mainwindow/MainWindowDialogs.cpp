@@ -4,6 +4,7 @@
 
 #include "link/ComThread.h"
 #include "mainwindow/ModalRun.h"
+#include "mainwindow/SelectionDialogPeer.h"
 #include "mainwindow/dialogs/AboutBox.h"
 #include "mainwindow/dialogs/CompanyBox.h"
 #include "mainwindow/dialogs/MotorIPzup.h"
@@ -28,6 +29,8 @@ void TfrmVeltrix::BuildDialogs()
     FIpBookDialog = new TMotorIPzup(this);
     FAboutBox = new TAboutBox(this);
     FCompanyBox = new TCompanyBox(this);
+    FSelectionPeer = std::make_unique<TSelectionDialogPeer>(this);
+    FPeers.SelectionDialog = FSelectionPeer.get();
     if (auto* setup = findChild<QMenu*>("Setup1")) {
         Veltrixsetup1 = setup->addAction("Veltrix setup");
         Veltrixsetup1->setObjectName("Veltrixsetup1");

@@ -1,6 +1,7 @@
 // The main window's session: the constructor's steps with the settings, the connection
 // menus and panel, the start step and the activation.
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SelectionDialogPeer.h"
 #include "mainwindow/lang/LanguageLibrary.h"
 #include "mainwindow/lang/LanguageScan.h"
 #include "mainwindow/lang/LanguageTargets.h"

@@ -1,0 +1,38 @@
+#include "mainwindow/SelectionDialogPeer.h"
+
+#include "mainwindow/ModalRun.h"
+#include "mainwindow/dialogs/MotorModuleSelection.h"
+
+namespace vx {
+
+TSelectionDialogPeer::TSelectionDialogPeer(QWidget* parent) : FDialog(new TfrmMotorModuleSelection(parent)) {}
+
+// The dialog belongs to its parent window.
+TSelectionDialogPeer::~TSelectionDialogPeer() = default;
+
+void TSelectionDialogPeer::SetMotorCode(int code)
+{
+    FDialog->SetMotorCode(code);
+}
+
+bool TSelectionDialogPeer::Execute()
+{
+    return RunModal(*FDialog) == QDialog::Accepted;
+}
+
+std::uint32_t TSelectionDialogPeer::SelectionResult() const
+{
+    return static_cast<std::uint32_t>(FDialog->FResult);
+}
+
+bool TSelectionDialogPeer::ModuleChanged() const
+{
+    return FDialog->FModuleChosen;
+}
+
+int TSelectionDialogPeer::LastModuleType() const
+{
+    return FDialog->FPresetModule;
+}
+
+} // namespace vx
