@@ -8,6 +8,7 @@
 #include "mainwindow/dialogs/AboutBox.h"
 #include "mainwindow/dialogs/CompanyBox.h"
 #include "mainwindow/dialogs/MotorIPzup.h"
+#include "mainwindow/dialogs/PasswordSetup.h"
 #include "mainwindow/dialogs/ProgramSetup.h"
 #include "mainwindow/lang/LanguageScan.h"
 #include "mainwindow/lang/LanguageTargets.h"
@@ -20,6 +21,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+
+#include <utility>
 
 namespace vx {
 
@@ -75,6 +78,10 @@ void TfrmVeltrix::RegisterDialogTexts(TLanguageTargets& targets)
         targets.Caption(1356, company->OKBtn);
         targets.Caption(1374, company->Label2);
     }
+    TForm4& passwordSetup = PasswordSetupDialog();
+    targets.WindowTitle(30440, &passwordSetup);
+    for (const auto& [id, index] : {std::pair{30433, 0}, {30434, 1}, {30436, 3}, {30437, 4}, {30438, 5}, {30439, 6}})
+        targets.Member(id, &passwordSetup.FHelpTexts[static_cast<std::size_t>(index)]);
     if (TAboutBox* about = FAboutBox) {
         targets.Caption(1372, about->Label1);
         targets.Caption(1374, about->Copyright);

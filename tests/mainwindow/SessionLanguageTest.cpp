@@ -8,6 +8,7 @@
 #include "mainwindow/dialogs/MotorIPzup.h"
 #include "mainwindow/dialogs/ProgramSetup.h"
 #include "link/ComThread.h"
+#include "platform/WindowMessages.h"
 #include "mainwindow/lang/LanguageTargets.h"
 
 #include <QAction>
@@ -96,7 +97,7 @@ TEST_F(LanguageSessionTest, EveryRegisteredIdReachesAControlOfItsKind)
     ASSERT_NE(targets, nullptr);
     const std::vector<int> ids = targets->Ids();
     for (int id : {1000, 1008, 1009, 1010, 1011, 1012, 1013, 1016, 1058, 1062, 1067, 1069, 1070, 1100, 1106, 3501,
-                   3508, 1071, 1072, 1075, 1120, 1126, 1350, 1354, 1372, 1375})
+                   3508, 1071, 1072, 1075, 1120, 1126, 1350, 1354, 1372, 1375, 30433, 30440})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
     for (int id : ids) {
         for (const auto& target : targets->TargetsOf(id)) {
@@ -155,6 +156,25 @@ TEST_F(LanguageSessionTest, DialogsOfTheMenusShowTheLibrarysTexts)
     int options = -1;
     Window->Registry()->ReadInt("ComOptions", options);
     EXPECT_EQ(options, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LanguageSessionTest, OpeningAMenuHidesTheSplashAndF8Stops)
+{
+    SilentOn(1);
+    Start();
+    Window->FSplash->FSuppressed = false;
+    emit Window->Motor1->aboutToShow();
+    EXPECT_TRUE(Window->FSplash->FSuppressed);
+
+    std::vector<std::uint32_t> codes;
+    Window->SetOtherMessageHandler([&](vx::TMessage& message) { codes.push_back(message.Code); });
+    Window->tbStop->setEnabled(true);
+    Window->FormKeyUp(Qt::Key_F8);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<std::uint32_t>(vx::WM_VX_STOPPROGRAM)), 1);
 }
 
 } // namespace
