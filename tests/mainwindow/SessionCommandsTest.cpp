@@ -3,10 +3,14 @@
 #include "SessionKit.h"
 #include "WaitUntil.h"
 #include "link/ComThread.h"
+#include "link/TestThread.h"
 #include "platform/qt/SettingsStore.h"
 
 #include <QFile>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <filesystem>
@@ -143,6 +147,28 @@ TEST_F(SessionCommandsTest, RegisterToolTakesThePortWhileItRunsAndTheLinkComesBa
     EXPECT_EQ(storedPort, 0);  // COM1
     EXPECT_FALSE(Window->RegisterToolRunning());
     EXPECT_TRUE(WaitOnline(30000));
+}
+
+TEST_F(SessionCommandsTest, TestDelaysFollowTheUpDownsAndTheirEdits)
+{
+    SilentOn(1);
+    Start();
+    vx::TTestThread& thread = *Window->TestThread();
+    EXPECT_EQ(thread.FDelay1.load(), 0);
+    EXPECT_EQ(thread.FDelay2.load(), 0);
+    EXPECT_TRUE(thread.FWaitInPosition.load());
+    Window->udDelay1->stepUp();
+    EXPECT_EQ(Window->edDelay1->text(), "100");
+    EXPECT_EQ(thread.FDelay1.load(), 100);
+    Window->edDelay2->setText("2500");
+    EXPECT_EQ(thread.FDelay2.load(), 2500);
+    Window->edDelay2->setText("25x");  // not a number: ignored
+    EXPECT_EQ(thread.FDelay2.load(), 2500);
+    Window->udDelay1->setValue(9000);
+    EXPECT_EQ(Window->udDelay1->value(), 5000);
+    EXPECT_EQ(thread.FDelay1.load(), 5000);
+    Window->cbWaitForInPosition->setChecked(false);
+    EXPECT_FALSE(thread.FWaitInPosition.load());
 }
 
 } // namespace
