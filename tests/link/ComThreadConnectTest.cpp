@@ -88,8 +88,9 @@ TEST_P(ComThreadIdentify, DecodesTheFamily)
     EXPECT_EQ(session.Thread->FIdentFamily.load(), c.Family) << c.Name;
     const std::size_t firmware = IndexOf(all, 0, WM_VX_REGVALUE, 205);
     EXPECT_EQ(firmware != std::string::npos, c.FirmwareWordPosted) << c.Name;
-    if (c.FirmwareWordPosted)
+    if (c.FirmwareWordPosted) {
         EXPECT_EQ(all[firmware].LParam, session.Motor().Register(205));
+    }
     EXPECT_EQ(FramesWith(*session.Line, ']') > 0, c.InfoBlockRead) << c.Name;
 }
 

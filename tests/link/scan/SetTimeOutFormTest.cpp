@@ -94,8 +94,9 @@ TEST_F(SetTimeOutFormTest, OkStoresTheRules)
         EXPECT_FALSE(FForm.isVisible());
         EXPECT_EQ(Read(TfrmSetTimeOut::ComOptionsName), c.ExpectedOptions);
         EXPECT_EQ(Read(TfrmSetTimeOut::MultiplierName), c.ExpectedMultiplier);
-        if (!c.Checked)
+        if (!c.Checked) {
             EXPECT_EQ(FForm.edTimeOut->text(), "1");
+        }
     }
 }
 
