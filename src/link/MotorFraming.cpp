@@ -181,7 +181,8 @@ int TMotorFraming::ReadRegisterIdentify(int address, int reg, int widthBytes)
 
 void TMotorFraming::WriteRegister(int address, int reg, int value, int widthBytes)
 {
-    const int n = IsLongWidth(widthBytes) ? 4 : 2;
+    // Width 0 is a write that carries no value bytes (the save sequence of the steppers).
+    const int n = widthBytes == 0 ? 0 : IsLongWidth(widthBytes) ? 4 : 2;
     SendCommandByte(mcWriteRegister);
     PutValue(static_cast<std::uint8_t>(address));
     PutValue(static_cast<std::uint8_t>(reg));

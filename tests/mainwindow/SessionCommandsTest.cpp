@@ -58,14 +58,14 @@ TEST_F(SessionCommandsTest, SaveInMotorOnFamily17ReachesTheMotorInOrder)
     for (std::size_t i = mark; i < frames.size(); ++i) {
         const vxsim::TSimFrame& f = frames[i];
         if (f.Command == 'R' && f.Params.size() >= 3) {
-            seen.push_back("R" + std::to_string(f.Params[1]));
+            seen.push_back("R" + std::to_string(f.Params[1]) + "/" + std::to_string(f.Params[2]));
         } else if (f.Command == 'V') {
             seen.push_back("V");
             break;  // the link's save sequence goes on from here
         }
     }
-    // The widths of registers 3 and 10 are the link's framing; the window asks for 0.
-    const std::vector<std::string> expected{"R2", "R2", "R3", "R10", "V"};
+    // Register and length of each write: 3 and 10 carry no value bytes.
+    const std::vector<std::string> expected{"R2/2", "R2/2", "R3/0", "R10/0", "V"};
     EXPECT_TRUE(saved);
     EXPECT_EQ(seen, expected);
 }
