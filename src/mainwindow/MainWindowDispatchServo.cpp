@@ -4,6 +4,7 @@
 
 #include "mainwindow/MotorFamilies.h"
 #include "params/ParamControlEdit.h"
+#include "platform/FirmwareVersion.h"
 #include "platform/WindowMessages.h"
 
 #include <QAction>
@@ -14,16 +15,6 @@
 #include <cstdlib>
 
 namespace vx {
-
-namespace {
-
-// The version word's layout: minor in bits 0 to 5 when bits 14 and 15 hold 2, else in 0 to 3.
-bool IsNewVersionLayoutWord(std::int32_t word)
-{
-    return ((static_cast<std::uint32_t>(word) >> 14) & 3u) == 2u;
-}
-
-} // namespace
 
 void TfrmVeltrix::DispatchBigServo(int reg, std::int32_t v)
 {
@@ -150,7 +141,7 @@ void TfrmVeltrix::HomeModeBigServo(std::int32_t v)
 void TfrmVeltrix::BootLoaderCheck()
 {
     const std::int32_t b = FBootVersion;
-    const bool newLayout = IsNewVersionLayoutWord(b);
+    const bool newLayout = IsNewVersionLayout(b);
     const int major = newLayout ? (b & 0x1FFF) >> 6 : (b & 0x1FFF) >> 4;
     const int minor = newLayout ? b & 0x3F : b & 0xF;
     if (major != 1 || minor != 4)

@@ -45,6 +45,8 @@ enum TMainWindowMessage : std::uint32_t {
     // The protocol thread asks before it uploads a program of more than 8192 bytes; wParam the
     // length. The handler answers 1 (OK) to upload, anything else cancels.
     WM_VX_ASKUPLOAD = WM_USER + 42,
+    // The company box's hidden key switches the internal mode; lParam 1 on, 0 off.
+    WM_VX_INTERNALMODE = WM_USER + 60,
 };
 
 // WM_VX_STATUS codes.

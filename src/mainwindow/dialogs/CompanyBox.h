@@ -16,9 +16,6 @@ class QPushButton;
 
 namespace vx {
 
-// To the main window: lParam 1 internal mode on, 0 off.
-constexpr std::uint32_t WM_VX_INTERNALMODE = WM_USER + 60;
-
 // The address as an http or https URL with a host; an invalid URL for anything else.
 QUrl WebLinkUrl(const std::string& address);
 
