@@ -21,7 +21,8 @@ QString FindTool(const char* name)
     return {};
 }
 
-bool RunTool(const char* name, const QStringList& arguments, std::string& error)
+// Both tools read a leading '/' as an option, so they run in the library's folder on bare names.
+bool RunTool(const char* name, const QStringList& arguments, const std::filesystem::path& folder, std::string& error)
 {
     const QString tool = FindTool(name);
     if (tool.isEmpty()) {
@@ -30,6 +31,7 @@ bool RunTool(const char* name, const QStringList& arguments, std::string& error)
     }
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(QString::fromStdString(folder.string()));
     process.start(tool, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         error = std::string(name) + " failed: " + process.readAll().toStdString();
@@ -74,13 +76,14 @@ bool BuildStringLibrary(const std::filesystem::path& dll, const std::map<unsigne
             return false;
         }
     }
+    const std::filesystem::path folder = std::filesystem::absolute(dll).parent_path();
+    const auto name = [](const std::filesystem::path& p) { return QString::fromStdString(p.filename().string()); };
     const bool built =
-        RunTool("llvm-rc", {"/C", "65001", "/FO", QString::fromStdString(res.string()), QString::fromStdString(rc.string())},
-                error) &&
-        RunTool("lld-link", {"/dll", "/noentry", QString::fromStdString("/machine:" + machine),
-                             QString::fromStdString("/implib:" + lib.string()),
-                             QString::fromStdString("/out:" + dll.string()), QString::fromStdString(res.string())},
-                error);
+        RunTool("llvm-rc", {"/C", "65001", "/FO", name(res), name(rc)}, folder, error) &&
+        RunTool("lld-link",
+                {"/dll", "/noentry", QString::fromStdString("/machine:" + machine), "/implib:" + name(lib),
+                 "/out:" + name(dll), name(res)},
+                folder, error);
     std::error_code ignored;
     std::filesystem::remove(rc, ignored);
     std::filesystem::remove(res, ignored);
