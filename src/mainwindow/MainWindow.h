@@ -59,6 +59,7 @@ class TStatusPanels;
 class TAutoScanForm;
 class TAutoScanHelpForm;
 class TForm4;
+class TForm5;
 class TSelectionDialogPeer;
 class TfrmSetup;
 class TMotorIPzup;
@@ -377,6 +378,10 @@ public:
     // A motor's serial number came in: a password given for another motor is forgotten.
     void SerialNumberIdentified(int serial);
     static constexpr const char* PasswordNotSetText = "The password could not be set in the motor.";
+    // After a connect: asks for (or resends) the password of a protected program; true while
+    // the program stays protected.
+    bool UnlockProtectedProgram() override;
+    bool SupportsEZek() const override;
     QAction* miPasswZup = nullptr;
 
     // ---- Dialogs (MainWindowDialogs.cpp) ----
@@ -645,10 +650,15 @@ private:
     std::unique_ptr<TLanguageScan> FLanguageScan;
     std::string FLanguageFile;
     TForm4& PasswordSetupDialog();
+    TForm5& PasswordEntryDialog();
+    bool ReadProgramProtection();
+    void AskUnlockPassword();
+    void ShowSaveInFlashBalloon();
     std::unique_ptr<TSelectionDialogPeer> FSelectionPeer;
     void BuildDialogs();
     void RegisterDialogTexts(TLanguageTargets& targets);
     TForm4* FPasswordSetup = nullptr;
+    TForm5* FPasswordEntry = nullptr;
     std::string FRememberedPassword;
     int FPasswordSerial = -1;
     int FInputSelectionModule = 255;

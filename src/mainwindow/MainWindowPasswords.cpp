@@ -7,7 +7,12 @@
 #include "mainwindow/dialogs/PasswordEntry.h"
 #include "mainwindow/dialogs/PasswordSetup.h"
 
+#include "mainwindow/MotorFamilies.h"
+
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolTip>
 
 namespace vx {
 
@@ -39,6 +44,96 @@ void TfrmVeltrix::miPasswZupClick()
     // Kept in memory only, and only for this motor.
     FRememberedPassword = password;
     FPasswordSerial = FSerialNumber;
+    ShowSaveInFlashBalloon();
+}
+
+// The new password lives in the motor's RAM until it is saved in flash.
+void TfrmVeltrix::ShowSaveInFlashBalloon()
+{
+    auto* toolbar = findChild<QToolBar*>("ToolBar1");
+    QWidget* button = toolbar && tbSaveFlash ? toolbar->widgetForAction(tbSaveFlash) : nullptr;
+    if (!button || !button->isVisible())
+        return;
+    const QPoint corner = button->mapToGlobal(QPoint(button->width(), button->height() - 20));
+    QToolTip::showText(corner, QString::fromStdString(MsgText(2153)), button, {}, 10000);
+}
+
+TForm5& TfrmVeltrix::PasswordEntryDialog()
+{
+    if (!FPasswordEntry)
+        FPasswordEntry = new TForm5(this);
+    return *FPasswordEntry;
+}
+
+bool TfrmVeltrix::SupportsEZek() const
+{
+    if (FFirmwareVersion >= 139 && FEZekCapable)
+        return true;
+    if (FMotorFamily == 6 || FMotorFamily == 94)
+        return FHardwareVersion >= 24;
+    if (IsBigServoFamily(FMotorFamily))
+        return FHardwareVersion >= 18;
+    return false;
+}
+
+bool TfrmVeltrix::ReadProgramProtection()
+{
+    const bool protectedNow = IsBigServoFamily(FMotorFamily) ? FComThread->IsProtectedServo()
+                                                              : FComThread->IsProtectedStepper();
+    FComThread->FProgramProtected = protectedNow;
+    return protectedNow;
+}
+
+bool TfrmVeltrix::UnlockProtectedProgram()
+{
+    if (!FComThread)
+        return false;
+    ComThread& link = *FComThread;
+    const bool unlockable = (FMotorFamily == 1 && FFirmwareVersion > 50) || IsBigServoFamily(FMotorFamily);
+    if (!unlockable) {
+        if (miPasswZup)
+            miPasswZup->setEnabled(false);
+        return link.FProgramProtected;
+    }
+    if (link.FProgramProtected && !link.FUnlockCancelled) {
+        Queue().Pause(false);
+        const std::string remembered = RememberedPassword();
+        if (link.FPasswordAccepted && !remembered.empty()) {
+            link.SendPassword(FMotorAddress, 1, remembered);
+            if (ReadProgramProtection()) {
+                FPeers.Boxes->Show(MsgText(2142), MsgText(2033), TBoxIcon::Error, TBoxButtons::Ok);
+                link.FPasswordAccepted = false;
+            }
+        } else {
+            AskUnlockPassword();
+        }
+        Queue().Resume(false);
+    }
+    if (miPasswZup)
+        miPasswZup->setEnabled(!link.FProgramProtected);
+    return link.FProgramProtected;
+}
+
+void TfrmVeltrix::AskUnlockPassword()
+{
+    ComThread& link = *FComThread;
+    TForm5& dialog = PasswordEntryDialog();
+    dialog.FFamily = FMotorFamily;
+    if (RunModal(dialog) != QDialog::Accepted) {
+        link.FUnlockCancelled = true;
+        return;
+    }
+    std::string password;
+    password.swap(dialog.FPassword);
+    dialog.Edit1->clear();
+    link.SendPassword(FMotorAddress, 1, password);
+    if (ReadProgramProtection()) {
+        FPeers.Boxes->Show(MsgText(2141), MsgText(2033), TBoxIcon::Error, TBoxButtons::Ok);
+        return;
+    }
+    link.FPasswordAccepted = true;
+    FRememberedPassword = password;
+    FPasswordSerial = FSerialNumber;
 }
 
 std::string TfrmVeltrix::RememberedPassword() const
@@ -55,8 +150,11 @@ void TfrmVeltrix::ForgetPassword()
 
 void TfrmVeltrix::SerialNumberIdentified(int serial)
 {
-    if (!FRememberedPassword.empty() && serial != FPasswordSerial)
+    if (!FRememberedPassword.empty() && serial != FPasswordSerial) {
         ForgetPassword();
+        if (FComThread)
+            FComThread->FPasswordAccepted = false;
+    }
 }
 
 } // namespace vx

@@ -6,6 +6,7 @@ namespace vx {
 
 constexpr int ProgramVersionMajor = VX_VERSION_MAJOR;
 constexpr int ProgramVersionMinor = VX_VERSION_MINOR;
+constexpr int ProgramVersionRelease = VX_VERSION_RELEASE;
 constexpr int ProgramVersionBuild = VX_VERSION_BUILD;
 
 // "1.60.042": the minor with two digits, the build with three.

@@ -99,7 +99,7 @@ public:
     virtual void UpdateMotorIdentity() {}
     virtual void UpdateMotorInfoHint() {}
     virtual void StopTestRun() {}
-    virtual void UnlockProtectedProgram() {}
+    virtual bool UnlockProtectedProgram() { return false; }
     virtual bool SupportsEZek() const { return false; }
 };
 

@@ -115,7 +115,11 @@ public:
     void UpdateMotorIdentity() override { ++Identity; }
     void UpdateMotorInfoHint() override { ++InfoHint; }
     void StopTestRun() override { ++TestRunStops; }
-    void UnlockProtectedProgram() override { ++Unlocks; }
+    bool UnlockProtectedProgram() override
+    {
+        ++Unlocks;
+        return false;
+    }
     bool SupportsEZek() const override { return EZek; }
     int Warnings = 0, Identity = 0, InfoHint = 0, TestRunStops = 0, Unlocks = 0;
     bool EZek = false;

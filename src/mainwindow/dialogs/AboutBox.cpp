@@ -1,26 +1,21 @@
 #include "mainwindow/dialogs/AboutBox.h"
 
+#include "mainwindow/ProgramVersion.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
 namespace vx {
 
-#ifndef VX_VERSION_MAJOR
-#define VX_VERSION_MAJOR 1
-#define VX_VERSION_MINOR 60
-#define VX_VERSION_RELEASE 0
-#define VX_VERSION_BUILD 42
-#endif
-
 TFixedFileInfo GetFixedFileInfo()
 {
     TFixedFileInfo info;
-    info.FileMajor = VX_VERSION_MAJOR;
-    info.FileMinor = VX_VERSION_MINOR;
-    info.FileRelease = VX_VERSION_RELEASE;
-    info.FileBuild = VX_VERSION_BUILD;
-    info.ProductMajor = 1;
+    info.FileMajor = ProgramVersionMajor;
+    info.FileMinor = ProgramVersionMinor;
+    info.FileRelease = ProgramVersionRelease;
+    info.FileBuild = ProgramVersionBuild;
+    info.ProductMajor = ProgramVersionMajor;
 #ifdef VX_BETA_BUILD
     info.FileFlags = 1;
 #endif
@@ -29,13 +24,7 @@ TFixedFileInfo GetFixedFileInfo()
 
 std::string FormatAboutVersion(const TFixedFileInfo& info)
 {
-    const std::string minor = (info.FileMinor <= 9 ? "0" : "") + std::to_string(info.FileMinor);
-    std::string build = std::to_string(info.FileBuild);
-    if (info.FileBuild <= 99)
-        build = "0" + build;
-    if (info.FileBuild <= 9)
-        build = "0" + build;
-    return std::to_string(info.ProductMajor) + "." + minor + "." + build;
+    return FormatProgramVersion(info.ProductMajor, info.FileMinor, info.FileBuild);
 }
 
 TAboutBox::TAboutBox(QWidget* parent, const TFixedFileInfo& info, const std::string& buildDate)
