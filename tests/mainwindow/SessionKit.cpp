@@ -3,9 +3,12 @@
 #include "SimPresets.h"
 #include "WaitUntil.h"
 #include "mainwindow/MsgDial.h"
+#include "mainwindow/dialogs/PasswordSetup.h"
 #include "tables/FamilyTables.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace vxtest {
 
@@ -107,6 +110,18 @@ void TSessionFixture::Close()
 bool TSessionFixture::WaitOnline(int timeoutMs)
 {
     return WaitUntil([this] { return Window->FOnline; }, timeoutMs);
+}
+
+void AnswerPasswordSetupWith(TModalAnswers& modal, const std::string& password)
+{
+    modal.Answers["Form4"] = [password](QDialog& dialog) {
+        auto& setup = static_cast<vx::TForm4&>(dialog);
+        setup.CheckBox1->setChecked(true);
+        setup.MaskEdit1->setText(QString::fromStdString(password));
+        setup.MaskEdit2->setText(QString::fromStdString(password));
+        setup.OkClick();
+        return setup.result();
+    };
 }
 
 } // namespace vxtest

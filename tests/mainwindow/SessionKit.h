@@ -36,6 +36,9 @@ private:
     vx::TModalHook FFormer;
 };
 
+// The password setup dialog answered with protection on and the password typed twice.
+void AnswerPasswordSetupWith(TModalAnswers& modal, const std::string& password);
+
 class TSessionFixture : public testing::Test {
 protected:
     TSessionFixture();

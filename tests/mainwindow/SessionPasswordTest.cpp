@@ -3,11 +3,8 @@
 #include "SessionKit.h"
 #include "WaitUntil.h"
 #include "link/ComThread.h"
-#include "mainwindow/dialogs/PasswordSetup.h"
 #include "platform/WindowMessages.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
 
 #include <fstream>
 #include <iterator>
@@ -27,14 +24,7 @@ protected:
         ASSERT_TRUE(WaitOnline());
         ASSERT_TRUE(WaitUntil([&] { return Window->FSerialNumber == 12345; }, 30000));
         ASSERT_TRUE(WaitUntil([&] { return Window->Link()->FState == vx::csRunQueue; }, 30000));
-        Modal.Answers["Form4"] = [](QDialog& dialog) {
-            auto& setup = static_cast<vx::TForm4&>(dialog);
-            setup.CheckBox1->setChecked(true);
-            setup.MaskEdit1->setText("abc123");
-            setup.MaskEdit2->setText("abc123");
-            setup.OkClick();
-            return setup.result();
-        };
+        AnswerPasswordSetupWith(Modal, "abc123");
     }
     std::shared_ptr<vxsim::TSimMotor> Motor;
 };

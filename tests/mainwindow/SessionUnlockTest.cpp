@@ -7,11 +7,9 @@
 #include "WaitUntil.h"
 #include "link/ComThread.h"
 #include "mainwindow/dialogs/PasswordEntry.h"
-#include "mainwindow/dialogs/PasswordSetup.h"
 #include "platform/WindowMessages.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -36,14 +34,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return Window->FSerialNumber == 4711; }, 30000));
         ASSERT_TRUE(WaitUntil([&] { return Window->Link()->FState == vx::csRunQueue; }, 30000));
         ASSERT_GT(Window->FFirmwareVersion, 50);
-        Modal.Answers["Form4"] = [](QDialog& dialog) {
-            auto& setup = static_cast<vx::TForm4&>(dialog);
-            setup.CheckBox1->setChecked(true);
-            setup.MaskEdit1->setText("abc123");
-            setup.MaskEdit2->setText("abc123");
-            setup.OkClick();
-            return setup.result();
-        };
+        AnswerPasswordSetupWith(Modal, "abc123");
     }
 
     // The password set in the motor, and the program reported protected as after a connect.
