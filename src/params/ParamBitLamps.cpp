@@ -1,6 +1,7 @@
 #include "params/ParamBitLamps.h"
 
 #include "params/LampImage.h"
+#include "params/TextColour.h"
 #include "platform/Numbers.h"
 
 #include <QFontMetrics>
@@ -57,7 +58,7 @@ QPoint CParamBitLamps::Layout(bool visible, int x, int y)
         FVoltageText->setGeometry(left, y, 50, FVoltageText->height());
         FVoltageText2->setGeometry(left, y + g.TextBand, 50, FVoltageText2->height());
         for (QLabel* text : {FVoltageText.data(), FVoltageText2.data()}) {
-            text->setStyleSheet(QStringLiteral("color: blue;"));
+            SetTextColour(text, Qt::blue);
             text->setVisible(visible);
         }
     }

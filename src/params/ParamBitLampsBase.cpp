@@ -3,6 +3,7 @@
 #include "params/ItemList.h"
 #include "params/LampImage.h"
 #include "params/LampImageList.h"
+#include "params/TextColour.h"
 #include "platform/Numbers.h"
 #include "platform/WindowMessages.h"
 
@@ -36,7 +37,7 @@ void CParamBitLampsBase::Create(const InitParamRow& row)
     if ((FLampFlags & lfSelect) && FValueRegister != 0) {
         for (auto* text : {&FVoltageText, &FVoltageText2}) {
             *text = new QLabel(FParent);
-            (*text)->setStyleSheet(QStringLiteral("color: green;"));
+            SetTextColour(*text, Qt::darkGreen);
             (*text)->resize(50, 15);
             (*text)->hide();
             AttachControl(*text);

@@ -27,7 +27,6 @@ void CParamControlBarBase::CreateCollapsibleHeading(int lineLength)
     if (FGroup == 0)
         FParts.LeftLine = MakeBevel(parent, 16, 2);
     FParts.CaptionLabel = new QLabel(CaptionText(), parent);
-    FParts.CaptionLabel->setStyleSheet(QStringLiteral("background: transparent;"));
     FParts.CaptionLabel->adjustSize();
     FParts.CaptionLabel->hide();
     FParts.RightLine = MakeBevel(parent, std::max(0, lineLength - FParts.CaptionLabel->width()), 2);

@@ -12,7 +12,6 @@ namespace vx {
 void CParamControlCombo::CreateList(const InitParamRow& row, const QString& caption, int listWidth)
 {
     FCaptionLabel = new QLabel(caption, FParent);
-    FCaptionLabel->setStyleSheet(QStringLiteral("background: transparent;"));
     FCaptionLabel->adjustSize();
     FCaptionLabel->hide();
     AttachControl(FCaptionLabel);

@@ -9,7 +9,6 @@ void CParamControlComboLabel::Create(const InitParamRow& row)
 {
     CreateList(row, CaptionText(), row[9].Int);
     FValueLabel = new QLabel(RowCaption(), FParent);
-    FValueLabel->setStyleSheet(QStringLiteral("background: transparent;"));
     FValueLabel->hide();
     AttachControl(FValueLabel);
     ApplyHint(FValueLabel, 0);

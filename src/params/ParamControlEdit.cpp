@@ -1,12 +1,14 @@
 #include "params/ParamControlEdit.h"
 
 #include "params/ClickLabel.h"
+#include "params/TextColour.h"
 #include "params/UpDownButtons.h"
 #include "platform/WindowMessages.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 
 namespace vx {
 
@@ -66,12 +68,11 @@ void CParamControlEdit::Create(const InitParamRow& row)
     FValueLabel = new TClickLabel(FParent);
     FValueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FValueLabel->resize(ValueLabelWidth, LabelHeight);
-    FValueLabel->setStyleSheet(QStringLiteral("color: blue; background: transparent;"));
+    SetTextColour(FValueLabel, Qt::blue);
     QObject::connect(FValueLabel, &TClickLabel::clicked, [this] { RequestRead(); });
 
     FCaptionLabel = new TClickLabel(FParent);
     FCaptionLabel->setText(CaptionText());
-    FCaptionLabel->setStyleSheet(QStringLiteral("background: transparent;"));
     FCaptionLabel->adjustSize();
     QObject::connect(FCaptionLabel, &TClickLabel::clicked, [this] { RequestRead(); });
 
@@ -88,7 +89,6 @@ void CParamControlEdit::Create(const InitParamRow& row)
     FSavable = r.Has(efSavable);
 
     FUnitLabel = new TClickLabel(FParent);
-    FUnitLabel->setStyleSheet(QStringLiteral("background: transparent;"));
     ShowUnit();
     if (!FMotorUnit.isEmpty())
         QObject::connect(FUnitLabel, &TClickLabel::clicked, [this] { ToggleUnits(); });
@@ -109,7 +109,10 @@ void CParamControlEdit::Create(const InitParamRow& row)
         PostPoll(FRegister, FModel->PollWidth());
     if (r.Has(efReadOnly) && FEntry) {
         FEntry->setEnabled(false);
-        FEntry->setStyleSheet(QStringLiteral("background: palette(button);"));
+        QPalette palette = FEntry->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setBrush(group, QPalette::Base, palette.brush(group, QPalette::Button));
+        FEntry->setPalette(palette);
     }
     UpdateDisplay();
     PostBind();
