@@ -2,8 +2,8 @@
 // on a pseudo-terminal paced at 19200 and 115200 baud, and over UDP. Each result is printed
 // beside its limit: the wire time of request and reply at 10 bits a byte plus the 2 ms gap
 // after each exchange (over UDP the 5 ms spacing of sends), and the ratio to it (goal 95 %).
-// The simulator paces only its replies; the request crosses the pseudo-terminal at once, so a
-// slow line can beat a limit that counts the request's wire time too.
+// The paced simulator delivers the request at the line's rate as well and answers when its
+// last byte has arrived, so no result can beat its limit by more than the timing noise.
 #include "SimLine.h"
 #include "SimPresets.h"
 #include "link/ComThread.h"

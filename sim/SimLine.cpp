@@ -2,8 +2,10 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -11,8 +13,21 @@ namespace vxsim {
 
 namespace {
 
-constexpr int BitsPerByte = 10;
-constexpr int IdlePollMs = 1000;
+constexpr std::int64_t BitsPerByte = 10;
+constexpr std::int64_t IdlePollNs = 1000000000;
+constexpr unsigned long TimerSlackNs = 1000;
+
+// One character's time on the wire at baud (0: not paced).
+std::int64_t ByteNs(int baud)
+{
+    return baud > 0 ? BitsPerByte * 1000000000 / baud : 0;
+}
+
+std::int64_t SteadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 } // namespace
 
@@ -136,86 +151,147 @@ bool TSimLine::WaitForReplies(std::size_t count, int timeoutMs) const
 
 void TSimLine::Run()
 {
+    // The kernel may otherwise let a timed wait run 50 us long: more than half a character
+    // at 115200 baud.
+    prctl(PR_SET_TIMERSLACK, TimerSlackNs);
     while (!FStop) {
         std::vector<pollfd> fds;
         for (int fd : FTransport->PollFds())
             fds.push_back({fd, POLLIN, 0});
         fds.push_back({FWakeFd, POLLIN, 0});
-        poll(fds.data(), fds.size(), PollTimeoutMs());
+        std::int64_t waitNs = IdlePollNs;
+        if (const auto next = NextEventNs())
+            waitNs = std::clamp<std::int64_t>(*next - SteadyNowNs(), 0, IdlePollNs);
+        const timespec timeout{static_cast<time_t>(waitNs / 1000000000), static_cast<long>(waitNs % 1000000000)};
+        ppoll(fds.data(), fds.size(), &timeout, nullptr);
         if (FStop)
             break;
         Receive();
+        DeliverDue();
         WriteDue();
     }
 }
 
-int TSimLine::PollTimeoutMs() const
+int TSimLine::PacingBaud() const
 {
-    if (FOutgoing.empty())
-        return IdlePollMs;
-    const std::int64_t waitUs = FOutgoing.begin()->first - SteadyNowUs();
-    if (waitUs <= 0)
-        return 0;
-    return static_cast<int>(std::min<std::int64_t>((waitUs + 999) / 1000, IdlePollMs));
+    std::lock_guard lock(FMutex);
+    return FPacingBaud;
+}
+
+std::optional<std::int64_t> TSimLine::NextEventNs() const
+{
+    std::optional<std::int64_t> next;
+    if (!FOutgoing.empty())
+        next = FOutgoing.begin()->first;
+    if (!FIncoming.empty() && (!next || FIncoming.front().DueNs < *next))
+        next = FIncoming.front().DueNs;
+    return next;
 }
 
 void TSimLine::Receive()
 {
     std::vector<TSimChunk> chunks;
     FTransport->ReadAvailable(chunks);
+    if (chunks.empty())
+        return;
+    const std::int64_t byteNs = ByteNs(PacingBaud());
     for (auto& chunk : chunks) {
-        std::vector<TSimFrame> frames = FParser.Feed(chunk.Bytes.data(), chunk.Bytes.size(), chunk.ReceivedUs, chunk.Peer);
-        std::vector<std::shared_ptr<TSimMotor>> motors;
-        {
-            std::lock_guard lock(FMutex);
-            FRaw.insert(FRaw.end(), chunk.Bytes.begin(), chunk.Bytes.end());
-            FFrames.insert(FFrames.end(), frames.begin(), frames.end());
-            motors = FMotors;
+        if (byteNs == 0 || FTransport->Datagrams()) {
+            if (FIncoming.empty()) {
+                Deliver(chunk.Bytes, FParser.Feed(chunk.Bytes.data(), chunk.Bytes.size(), chunk.ReceivedUs, chunk.Peer),
+                        false);
+                continue;
+            }
+            // Pacing was switched off while bytes were on their way: these follow them.
+            for (std::uint8_t b : chunk.Bytes)
+                FIncoming.push_back({b, FInboundFreeNs, chunk.Peer});
+            continue;
         }
-        FChanged.notify_all();
-        const std::int64_t nowUs = SteadyNowUs();
-        for (const auto& frame : frames)
-            for (const auto& motor : motors)
-                Schedule(motor->HandleFrame(frame, nowUs), nowUs, frame.Peer);
+        // Each byte takes a character time, from when it was written or the line was free.
+        for (std::uint8_t b : chunk.Bytes) {
+            FInboundFreeNs = std::max(FInboundFreeNs, chunk.ReceivedUs * 1000) + byteNs;
+            FIncoming.push_back({b, FInboundFreeNs, chunk.Peer});
+        }
     }
 }
 
-void TSimLine::Schedule(std::vector<TSimReply> replies, std::int64_t fromUs, int peer)
+void TSimLine::DeliverDue()
 {
-    int baud;
+    const std::int64_t nowNs = SteadyNowNs();
+    std::vector<std::uint8_t> bytes;
+    std::vector<TSimFrame> frames;
+    while (!FIncoming.empty() && FIncoming.front().DueNs <= nowNs) {
+        const TIncoming in = FIncoming.front();
+        FIncoming.pop_front();
+        bytes.push_back(in.Byte);
+        // One byte at a time, so that a frame carries the arrival of its own last byte.
+        for (auto& frame : FParser.Feed(&in.Byte, 1, in.DueNs / 1000, in.Peer))
+            frames.push_back(std::move(frame));
+    }
+    if (!bytes.empty())
+        Deliver(bytes, std::move(frames), true);
+}
+
+void TSimLine::Deliver(const std::vector<std::uint8_t>& bytes, std::vector<TSimFrame> frames, bool atArrival)
+{
+    std::vector<std::shared_ptr<TSimMotor>> motors;
     {
         std::lock_guard lock(FMutex);
-        baud = FPacingBaud;
+        FRaw.insert(FRaw.end(), bytes.begin(), bytes.end());
+        FFrames.insert(FFrames.end(), frames.begin(), frames.end());
+        motors = FMotors;
     }
-    const std::int64_t perByteUs = baud > 0 ? BitsPerByte * 1000000LL / baud : 0;
+    FChanged.notify_all();
+    const std::int64_t nowUs = SteadyNowUs();
+    for (const auto& frame : frames) {
+        const std::int64_t atUs = atArrival ? frame.ReceivedUs : nowUs;
+        for (const auto& motor : motors)
+            Schedule(motor->HandleFrame(frame, atUs), atUs * 1000, frame.Peer);
+    }
+}
+
+void TSimLine::Schedule(std::vector<TSimReply> replies, std::int64_t fromNs, int peer)
+{
+    const std::int64_t byteNs = ByteNs(PacingBaud());
     for (auto& reply : replies) {
-        const std::int64_t dueUs = fromUs + std::int64_t{reply.DelayMs} * 1000;
-        if (perByteUs == 0) {
-            FOutgoing.emplace(dueUs, TOutgoing{std::move(reply.Bytes), peer});
+        const std::int64_t dueNs = fromNs + std::int64_t{reply.DelayMs} * 1000000;
+        if (byteNs == 0) {
+            FOutgoing.emplace(dueNs, TOutgoing{std::move(reply.Bytes), peer});
             continue;
         }
-        std::int64_t at = std::max(dueUs, FLineFreeUs);
+        std::int64_t at = std::max(dueNs, FLineFreeNs);
         if (FTransport->Datagrams()) {
-            at += perByteUs * static_cast<std::int64_t>(reply.Bytes.size());
+            at += byteNs * static_cast<std::int64_t>(reply.Bytes.size());
             FOutgoing.emplace(at, TOutgoing{std::move(reply.Bytes), peer});
         } else {
             for (std::size_t i = 0; i < reply.Bytes.size(); ++i) {
-                at += perByteUs;
+                at += byteNs;
                 FOutgoing.emplace(at, TOutgoing{{reply.Bytes[i]}, peer, i + 1 == reply.Bytes.size()});
             }
         }
-        FLineFreeUs = at;
+        FLineFreeNs = at;
     }
 }
 
 void TSimLine::WriteDue()
 {
-    const std::int64_t nowUs = SteadyNowUs();
+    const std::int64_t nowNs = SteadyNowNs();
     std::size_t written = 0;
-    while (!FOutgoing.empty() && FOutgoing.begin()->first <= nowUs) {
+    while (!FOutgoing.empty() && FOutgoing.begin()->first <= nowNs) {
         auto node = FOutgoing.extract(FOutgoing.begin());
-        FTransport->Write(node.mapped().Bytes, node.mapped().Peer);
-        if (node.mapped().EndsReply)
+        TOutgoing& out = node.mapped();
+        if (!FTransport->Datagrams()) {
+            // The bytes of a stream that are due go out in one write.
+            while (!FOutgoing.empty() && FOutgoing.begin()->first <= nowNs && FOutgoing.begin()->second.Peer == out.Peer) {
+                auto next = FOutgoing.extract(FOutgoing.begin());
+                if (out.EndsReply)
+                    ++written;
+                out.Bytes.insert(out.Bytes.end(), next.mapped().Bytes.begin(), next.mapped().Bytes.end());
+                out.EndsReply = next.mapped().EndsReply;
+            }
+        }
+        FTransport->Write(out.Bytes, out.Peer);
+        if (out.EndsReply)
             ++written;
     }
     if (written == 0)

@@ -1,7 +1,15 @@
 #pragma once
 // A line of simulated motors: one transport, one or more motors (a bus, each with its own
-// address), a thread that reads requests, lets every motor answer and writes the replies,
-// paced at the nominal baud rate when asked. Everything received is recorded.
+// address), a thread that reads requests, lets every motor answer and writes the replies.
+// Everything received is recorded.
+//
+// Pacing at a baud rate makes a stream line (pseudo-terminal, TCP) behave as a wire in both
+// directions: a request's bytes reach the motors one 10-bit character time after another
+// (a pseudo-terminal hands them over at once), so a frame is seen, recorded and answered only
+// when its last byte would have arrived, and replies go out byte by byte at the same rate.
+// Times are kept in nanoseconds of the steady clock and waited for with ppoll, so the pace
+// holds at high rates too. Datagram lines take requests at once and send each reply whole
+// after its wire time.
 //
 // Threading: the line runs its own thread from construction to destruction; every public
 // operation may be called from any thread. Tests wait on the Wait* conditions, never sleep.
@@ -11,9 +19,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -43,7 +53,7 @@ public:
     std::shared_ptr<TSimMotor> Motor(std::size_t index = 0) const;
     std::shared_ptr<TSimMotor> AddMotor(int address, int family = 0);
 
-    // Replies go out at 10 bits a byte at this rate; 0 sends them at once.
+    // Requests and replies cross the line at 10 bits a byte at this rate; 0: at once.
     void SetPacingBaud(int baud);
 
     std::vector<TSimFrame> Frames() const;
@@ -62,11 +72,24 @@ private:
         bool EndsReply = true;  // paced replies go out byte by byte
     };
 
+    // A request byte on its way over a paced line.
+    struct TIncoming {
+        std::uint8_t Byte = 0;
+        std::int64_t DueNs = 0;
+        int Peer = 0;
+    };
+
     void Run();
+    int PacingBaud() const;
     void Receive();
-    void Schedule(std::vector<TSimReply> replies, std::int64_t fromUs, int peer);
+    void DeliverDue();
+    // Records what arrived and lets the motors answer each frame: as of the frame's arrival
+    // on a paced line (atArrival), else as of now.
+    void Deliver(const std::vector<std::uint8_t>& bytes, std::vector<TSimFrame> frames, bool atArrival);
+    void Schedule(std::vector<TSimReply> replies, std::int64_t fromNs, int peer);
     void WriteDue();
-    int PollTimeoutMs() const;
+    // The time of the next byte to deliver or write; nullopt when there is none.
+    std::optional<std::int64_t> NextEventNs() const;
     template <class Condition>
     bool WaitFor(Condition condition, int timeoutMs) const;
 
@@ -85,9 +108,11 @@ private:
     std::size_t FRepliesSent = 0;
     int FPacingBaud = 0;
 
-    // The line thread's own.
+    // The line thread's own; times in steady-clock nanoseconds.
     std::multimap<std::int64_t, TOutgoing> FOutgoing;
-    std::int64_t FLineFreeUs = 0;
+    std::int64_t FLineFreeNs = 0;
+    std::deque<TIncoming> FIncoming;
+    std::int64_t FInboundFreeNs = 0;
 
     int FWakeFd = -1;
     std::atomic<bool> FStop{false};

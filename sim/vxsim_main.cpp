@@ -2,7 +2,7 @@
 //   vxsim --pty         a pseudo-terminal; prints "pty <slave path>"
 //   vxsim --udp         UDP on 127.0.0.2:47100
 //   vxsim --tcp PORT    TCP on 127.0.0.1:PORT
-// Options: --address N (the motor's address, default 1), --pace BAUD (replies at that rate),
+// Options: --address N (the motor's address, default 1), --pace BAUD (requests and replies at that rate),
 // --fault NAME (a fault of SimFaults.h by name, e.g. no-ack). Serves until killed.
 #include "SimLine.h"
 

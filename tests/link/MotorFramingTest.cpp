@@ -250,15 +250,20 @@ TEST(MotorFrames, SeveralMotorsShareOneLine)
     EXPECT_EQ(s.Sim.Motor().Register(3), 100);
 }
 
-TEST(MotorFrames, RepliesPacedAtTheNominalRateStillArrive)
+TEST(MotorFrames, RequestAndReplyCrossAPacedLineAtTheNominalRate)
 {
     TPtySession s;
     s.Sim.Line->SetPacingBaud(9600);
     s.Sim.Motor().SetRegister(3, 4242);
+    constexpr double ByteMs = 10 * 1000.0 / 9600;
+    const std::int64_t sentUs = vxsim::SteadyNowUs();
     const TStopwatch watch;
     EXPECT_EQ(s.Frames.ReadRegister(1, 3, 4), 4242);
-    // 19 reply bytes of 10 bits at 9600 baud.
-    EXPECT_GE(watch.ElapsedMs(), 19 * 10 * 1000.0 / 9600 - 1);
+    // 9 request and 19 reply bytes of 10 bits.
+    EXPECT_GE(watch.ElapsedMs(), 28 * ByteMs - 1);
+    // The motor saw the request only when its last byte had crossed the line.
+    ASSERT_TRUE(s.Sim.Line->WaitForFrames(1, 2000));
+    EXPECT_GE(s.Sim.Line->Frames().at(0).ReceivedUs - sentUs, (9 * ByteMs - 1) * 1000);
 }
 
 TEST(MotorFrames, WaitTickLetsAtLeastTwoMillisecondsPass)
