@@ -2,6 +2,7 @@
 // step, pause and resume.
 #include "link/ComThread.h"
 
+#include "link/PortWait.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/WindowMessages.h"
@@ -89,6 +90,7 @@ void ComThread::SetProcessMessages(TProcessMessages processMessages)
 
 void ComThread::Execute()
 {
+    UseFineTimerSlack();
     FState = csIdle;
     try {
         while (!Terminated()) {

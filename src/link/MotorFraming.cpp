@@ -1,11 +1,11 @@
 #include "link/MotorFraming.h"
 
+#include "link/PortWait.h"
 #include "link/SerCom.h"
 #include "platform/Errors.h"
 #include "platform/Events.h"
 
 #include <chrono>
-#include <thread>
 
 namespace vx {
 
@@ -101,10 +101,9 @@ void TMotorFraming::GetEndSync()
 
 void TMotorFraming::WaitTick()
 {
-    // Whole milliseconds of real time, not just two tick edges.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitTicks);
-    while (std::chrono::steady_clock::now() < end)
-        std::this_thread::yield();
+    // Whole milliseconds of real time, not just two tick edges; slept, not spun, so that a
+    // busy machine does not stretch the gap by handing the processor to others.
+    SleepThrough(std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitTicks));
 }
 
 void TMotorFraming::SendReadRequest(int address, int reg)

@@ -66,7 +66,7 @@ public:
     int GetU16();
     void GetAck();
     void GetEndSync();
-    // Busy-waits until the millisecond tick count has advanced by WaitTicks (>= 2 ms).
+    // Waits until the millisecond tick count has advanced by WaitTicks (>= 2 ms).
     static void WaitTick();
 
     // Register read: request, then the reply; widthBytes 4 keeps 32 bits, anything else

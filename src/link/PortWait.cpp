@@ -4,6 +4,8 @@
 #include "platform/Worker.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -50,6 +52,40 @@ TPortWait WaitForFd(int fd, short events, std::uint64_t deadline)
 TPortWait SleepUntil(std::uint64_t deadline)
 {
     return WaitForFd(-1, 0, deadline);
+}
+
+TPortWait SleepUntilTime(TSteadyTime deadline)
+{
+    TWorker* worker = TWorker::Current();
+    for (;;) {
+        if (worker && worker->Terminated())
+            return TPortWait::Terminated;
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= left.zero())
+            return TPortWait::Timeout;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        pollfd terminate{worker ? worker->TerminateFd() : -1, POLLIN, 0};
+        const int rc = ppoll(&terminate, worker ? 1 : 0, &timeout, nullptr);
+        if (rc < 0 && errno != EINTR)
+            return TPortWait::Failed;
+        if (rc > 0)
+            return TPortWait::Terminated;
+    }
+}
+
+void SleepThrough(TSteadyTime deadline)
+{
+    // CLOCK_MONOTONIC is the steady clock's; an absolute wait cannot end early.
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count();
+    const timespec until{static_cast<time_t>(sinceEpoch / 1000000000), static_cast<long>(sinceEpoch % 1000000000)};
+    while (std::chrono::steady_clock::now() < deadline)
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+}
+
+void UseFineTimerSlack()
+{
+    prctl(PR_SET_TIMERSLACK, 1000UL);
 }
 
 } // namespace vx

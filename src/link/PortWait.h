@@ -1,6 +1,7 @@
 #pragma once
 // The waits of the port: poll() with a deadline that also ends when the calling thread's
 // worker is told to terminate, so that a bounded stop of the port's owner always works.
+#include <chrono>
 #include <cstdint>
 
 namespace vx {
@@ -16,5 +17,19 @@ TPortWait SleepUntil(std::uint64_t deadline);
 
 // Now on the millisecond clock, plus ms.
 std::uint64_t DeadlineIn(std::uint64_t ms);
+
+// The pacing of the link (the gap after an exchange, the spacing of IP sends) waits for
+// steady-clock times to the nanosecond; the time-outs above keep their millisecond deadlines.
+using TSteadyTime = std::chrono::steady_clock::time_point;
+
+// As SleepUntil, for a steady-clock time.
+TPortWait SleepUntilTime(TSteadyTime deadline);
+
+// Sleeps until the time has passed, whatever else happens (no early end on terminate).
+void SleepThrough(TSteadyTime deadline);
+
+// Lets the kernel end the calling thread's timed waits within a microsecond instead of its
+// default 50 us, which is more than half a character at 115200 baud. For the link's worker.
+void UseFineTimerSlack();
 
 } // namespace vx

@@ -186,7 +186,7 @@ void TSerCom::WaitSendSlot()
                 return;
             }
         }
-        if (SleepUntil(DeadlineIn(static_cast<std::uint64_t>((left + 999) / 1000))) == TPortWait::Terminated)
+        if (SleepUntilTime(std::chrono::steady_clock::now() + std::chrono::microseconds(left)) == TPortWait::Terminated)
             Fail(TSerErr::IoError, SerComText::Terminated);
     }
 }
