@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -191,6 +192,8 @@ public:
     bool WriteRegisterNow(int reg, int value, bool width32);
     bool IsProtectedStepper();
     bool IsProtectedServo();
+    // Caller's thread, between Pause and Resume: one register read; nothing when it failed.
+    std::optional<int> ReadRegisterPaused(int reg, bool width32);
     void ReadModuleInfoBlock();
     void WriteModuleRegister(std::uint32_t id, int value);
 

@@ -467,14 +467,20 @@ void ComThread::SendPostResetCommand()
     }
 }
 
-bool ComThread::IsProtected(int reg, std::uint32_t bit)
+std::optional<int> ComThread::ReadRegisterPaused(int reg, bool width32)
 {
     try {
         FSerCom.Open();
-        return (static_cast<std::uint32_t>(ReadRegisterNow(reg, true)) & bit) != 0;
+        return ReadRegisterNow(reg, width32);
     } catch (...) {
-        return false;
+        return std::nullopt;
     }
+}
+
+bool ComThread::IsProtected(int reg, std::uint32_t bit)
+{
+    const std::optional<int> value = ReadRegisterPaused(reg, true);
+    return value && (static_cast<std::uint32_t>(*value) & bit) != 0;
 }
 
 bool ComThread::IsProtectedStepper()

@@ -652,6 +652,7 @@ private:
     TForm4& PasswordSetupDialog();
     TForm5& PasswordEntryDialog();
     bool ReadProgramProtection();
+    std::string PasswordForConnectedMotor();
     void AskUnlockPassword();
     void ShowSaveInFlashBalloon();
     std::unique_ptr<TSelectionDialogPeer> FSelectionPeer;

@@ -116,8 +116,10 @@ void TfrmVeltrix::Button9Click()
 
 void TfrmVeltrix::Companydetails1Click()
 {
-    if (FCompanyBox)
-        RunModal(*FCompanyBox);
+    if (!FCompanyBox)
+        return;
+    FCompanyBox->FNotifyWindow = Window();
+    RunModal(*FCompanyBox);
 }
 
 void TfrmVeltrix::About1Click()

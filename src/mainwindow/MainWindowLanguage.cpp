@@ -109,8 +109,8 @@ void TfrmVeltrix::LoadLanguage()
     RegisterWindowTexts(*FLanguageTargets);
     if (FLanguageLib) {
         FLanguageTargets->Apply(*FLanguageLib);
-        const TLanguageLibrary* loaded = FLanguageLib.get();
-        FLangTexts = [loaded](int id) { return loaded->Text(id); };
+        // Through the member, so a later load that fails leaves no pointer to a freed library.
+        FLangTexts = [this](int id) { return FLanguageLib ? FLanguageLib->Text(id) : std::string(); };
     }
     if (FSetupDialog)
         FSetupDialog->SetLanguages(*FLanguageScan);

@@ -7,6 +7,7 @@
 #include "platform/WindowMessages.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -78,6 +79,9 @@ void TfrmVeltrix::BuildCommandMenus()
     connect(Saveinflash1, &QAction::triggered, tbSaveFlash, &QAction::trigger);
     connect(Resetmotor2, &QAction::triggered, tbReset, &QAction::trigger);
     connect(Loadfactorydefault1, &QAction::triggered, Loaddefault1, &QAction::trigger);
+    imMotor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(imMotor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmMotor->popup(imMotor->mapToGlobal(at)); });
 
     FOnlineActions = {tbSaveFlash, Resetmotor2, Saveinflash1, Loadfactorydefault1,
                       tbResetPos, tbClearErrors, tbReset, tbStop};

@@ -437,6 +437,7 @@ void TfrmVeltrix::WMConnectState(const TMessage& message)
         if (FComThread)
             FComThread->FConnectFailures = 0;
         ShowSplash(false);
+        FPeers.SelectionDialog->Close();
         break;
     case cnSearching:
         if (FSplash && !FSplash->FSuppressed)

@@ -32,7 +32,10 @@ void TfrmVeltrix::miPasswZupClick()
     dialog.CheckBox1->setChecked(FComThread->FPasswordAccepted);
     if (RunModal(dialog) != QDialog::Accepted)
         return;
-    const std::string password = dialog.FPassword;
+    std::string password;
+    password.swap(dialog.FPassword);
+    dialog.MaskEdit1->clear();
+    dialog.MaskEdit2->clear();
     Queue().Pause(false);
     const bool set = FComThread->SetPassword(password);
     Queue().Resume(false);
@@ -97,7 +100,7 @@ bool TfrmVeltrix::UnlockProtectedProgram()
     }
     if (link.FProgramProtected && !link.FUnlockCancelled) {
         Queue().Pause(false);
-        const std::string remembered = RememberedPassword();
+        const std::string remembered = PasswordForConnectedMotor();
         if (link.FPasswordAccepted && !remembered.empty()) {
             link.SendPassword(FMotorAddress, 1, remembered);
             if (ReadProgramProtection()) {
@@ -139,6 +142,20 @@ void TfrmVeltrix::AskUnlockPassword()
 std::string TfrmVeltrix::RememberedPassword() const
 {
     return FPasswordSerial >= 0 && FPasswordSerial == FSerialNumber ? FRememberedPassword : std::string();
+}
+
+// Right after a connect the serial number has not come back yet: the link is paused, so it is
+// asked here, lest the password of the motor before go to this one or the same motor be asked again.
+std::string TfrmVeltrix::PasswordForConnectedMotor()
+{
+    if (FRememberedPassword.empty() || FSerialNumber >= 0)
+        return RememberedPassword();
+    const int reg = FMotorFamily == 0 ? 154 : FMotorFamily == 1 || FMotorFamily == 17 ? 152 : 204;
+    const std::optional<int> serial = FComThread->ReadRegisterPaused(reg, true);
+    if (!serial)
+        return {};
+    SerialNumberIdentified(*serial);
+    return *serial == FPasswordSerial ? FRememberedPassword : std::string();
 }
 
 void TfrmVeltrix::ForgetPassword()

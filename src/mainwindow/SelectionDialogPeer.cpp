@@ -35,4 +35,10 @@ int TSelectionDialogPeer::LastModuleType() const
     return FDialog->FPresetModule;
 }
 
+void TSelectionDialogPeer::Close()
+{
+    if (FDialog->isVisible())
+        FDialog->reject();
+}
+
 } // namespace vx

@@ -21,6 +21,7 @@ public:
     std::uint32_t SelectionResult() const override;
     bool ModuleChanged() const override;
     int LastModuleType() const override;
+    void Close() override;
     TfrmMotorModuleSelection& Dialog() const { return *FDialog; }
 
 private:

@@ -130,6 +130,8 @@ public:
     virtual std::uint32_t SelectionResult() const { return 0; }
     virtual bool ModuleChanged() const { return false; }
     virtual int LastModuleType() const { return 0; }
+    // Closes the dialog as cancelled when it is shown (a motor was found meanwhile).
+    virtual void Close() {}
 };
 
 struct TSessionPeers {

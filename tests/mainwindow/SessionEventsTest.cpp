@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -179,4 +180,23 @@ TEST_F(EventsTest, HotKeys)
     EXPECT_FALSE(Window->Link()->FClosePort.load());
     Window->FormKeyUp(Qt::Key_Control);
     EXPECT_FALSE(Window->FCtrlDown);
+}
+
+TEST_F(EventsTest, AFoundMotorClosesTheSelectionDialog)
+{
+    auto* selection = Window->findChild<QDialog*>("frmMotorModuleSelection");
+    ASSERT_NE(selection, nullptr);
+    selection->show();
+    vx::PostMessage(Window->Window(), vx::WM_VX_CONNECTSTATE, 0, vx::cnConnected);
+    Drain();
+    EXPECT_FALSE(selection->isVisible());
+    EXPECT_EQ(selection->result(), QDialog::Rejected);
+}
+
+TEST_F(EventsTest, TheMotorPictureOpensItsMenu)
+{
+    Window->show();
+    emit Window->imMotor->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_TRUE(Window->pmMotor->isVisible());
+    Window->pmMotor->hide();
 }

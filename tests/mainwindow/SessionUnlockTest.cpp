@@ -114,6 +114,22 @@ TEST_F(UnlockSessionTest, AcceptedPasswordIsResentWithoutAskingForTheSameMotorOn
     EXPECT_TRUE(Motor->Register(25) & ProtectedBit);
 }
 
+TEST_F(UnlockSessionTest, AcceptedPasswordIsResentAfterAReconnect)
+{
+    ProtectInMotor();
+    AnswerUnlockWith("abc123");
+    ASSERT_FALSE(Window->UnlockProtectedProgram());
+    ProtectInMotor();
+
+    Motor->SetFault({vxsim::TSimFault::Silence});
+    ASSERT_TRUE(WaitUntil([&] { return !Window->FOnline; }, 30000));
+    Motor->ClearFault();
+    ASSERT_TRUE(WaitUntil([&] { return Window->FOnline; }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return !(Motor->Register(25) & ProtectedBit); }, 30000));
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_FALSE(Window->Link()->FProgramProtected);
+}
+
 TEST_F(UnlockSessionTest, CancelStopsTheAskingUntilCleared)
 {
     ProtectInMotor();

@@ -53,6 +53,7 @@ TfrmSetup::TfrmSetup(QWidget* parent)
     Label1->move(12, 16);
     cbLanguage = new QComboBox(GroupBox2);
     cbLanguage->setEditable(true);
+    cbLanguage->setInsertPolicy(QComboBox::NoInsert);
     cbLanguage->setGeometry(12, 34, 200, 24);
     cbLanguage->setEditText("No language seleced");
     Label2 = new QLabel("Version:", GroupBox2);
