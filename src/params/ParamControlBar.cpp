@@ -1,5 +1,7 @@
 #include "params/ParamControlBar.h"
 
+#include "params/LabelFit.h"
+
 #include <QFrame>
 
 namespace vx {
@@ -20,7 +22,7 @@ void CParamControlBar::Create(const InitParamRow& row)
         if (FGroup == 0)
             FParts.LeftLine = MakeBevel(parent, 16, 2);
         FParts.CaptionLabel = new QLabel(RowCaption(), parent);
-        FParts.CaptionLabel->adjustSize();
+        FitLabelToText(FParts.CaptionLabel);
         FParts.CaptionLabel->hide();
         FParts.RightLine = MakeBevel(parent, std::max(0, 236 - FParts.CaptionLabel->width()), 2);
         break;

@@ -2,6 +2,7 @@
 
 #include "params/CollapseButton.h"
 #include "params/ExpandCollapseState.h"
+#include "params/LabelFit.h"
 #include "platform/WindowMessages.h"
 
 #include <QFrame>
@@ -27,7 +28,7 @@ void CParamControlBarBase::CreateCollapsibleHeading(int lineLength)
     if (FGroup == 0)
         FParts.LeftLine = MakeBevel(parent, 16, 2);
     FParts.CaptionLabel = new QLabel(CaptionText(), parent);
-    FParts.CaptionLabel->adjustSize();
+    FitLabelToText(FParts.CaptionLabel);
     FParts.CaptionLabel->hide();
     FParts.RightLine = MakeBevel(parent, std::max(0, lineLength - FParts.CaptionLabel->width()), 2);
     FParts.CollapseButton = new TCollapseButton(FGroup, parent);

@@ -1,5 +1,6 @@
 #include "params/ParamControlBitList.h"
 
+#include "params/LabelFit.h"
 #include "params/ParamControlBitView.h"
 
 #include <QLabel>
@@ -20,7 +21,7 @@ void CParamControlBitList::Create(const InitParamRow& row)
         palette.setColor(QPalette::Inactive, QPalette::WindowText, colour);
         label->setPalette(palette);
         label->setEnabled(false);
-        label->adjustSize();
+        FitLabelToText(label);
         label->hide();
         AttachControl(label);
         ApplyHint(label, i);

@@ -1,5 +1,7 @@
 #include "params/ParamControlBitView.h"
 
+#include "params/LabelFit.h"
+
 #include <QLabel>
 
 namespace vx {
@@ -13,7 +15,7 @@ QColor RowColour(std::int32_t value)
 void CParamControlBitView::Create(const InitParamRow& row)
 {
     FCaptionLabel = new QLabel(CaptionText(), FParent);
-    FCaptionLabel->adjustSize();
+    FitLabelToText(FCaptionLabel);
     FCaptionLabel->hide();
     AttachControl(FCaptionLabel);
     FillOptions(row, 10);

@@ -1,6 +1,7 @@
 #include "params/ParamControlCombo.h"
 
 #include "params/ItemList.h"
+#include "params/LabelFit.h"
 #include "platform/WindowMessages.h"
 
 #include <QAbstractItemView>
@@ -12,7 +13,7 @@ namespace vx {
 void CParamControlCombo::CreateList(const InitParamRow& row, const QString& caption, int listWidth)
 {
     FCaptionLabel = new QLabel(caption, FParent);
-    FCaptionLabel->adjustSize();
+    FitLabelToText(FCaptionLabel);
     FCaptionLabel->hide();
     AttachControl(FCaptionLabel);
     ApplyHint(FCaptionLabel, 0);

@@ -1,5 +1,7 @@
 #include "params/ParamControlComboLabel.h"
 
+#include "params/LabelFit.h"
+
 #include <QComboBox>
 #include <QLabel>
 
@@ -18,7 +20,7 @@ void CParamControlComboLabel::AfterDisplay()
 {
     if (FValueLabel) {
         FValueLabel->setText(FComboBox->currentText());
-        FValueLabel->adjustSize();
+        FitLabelToText(FValueLabel);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "params/ParamControlEdit.h"
 
 #include "params/ClickLabel.h"
+#include "params/LabelFit.h"
 #include "params/TextColour.h"
 #include "params/UpDownButtons.h"
 #include "platform/WindowMessages.h"
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStyle>
 
 namespace vx {
 
@@ -39,6 +41,21 @@ protected:
 private:
     CParamControlEdit& FControl;
 };
+
+// The height a fresh entry box asks for; the same for every box of one font and style.
+int EntryHeight(QLineEdit& entry)
+{
+    static QFont madeForFont;
+    static const QStyle* madeForStyle = nullptr;
+    static int height = 0;
+    entry.ensurePolished();
+    if (height == 0 || entry.style() != madeForStyle || entry.font() != madeForFont) {
+        height = entry.sizeHint().height();
+        madeForFont = entry.font();
+        madeForStyle = entry.style();
+    }
+    return height;
+}
 
 } // namespace
 
@@ -73,7 +90,7 @@ void CParamControlEdit::Create(const InitParamRow& row)
 
     FCaptionLabel = new TClickLabel(FParent);
     FCaptionLabel->setText(CaptionText());
-    FCaptionLabel->adjustSize();
+    FitLabelToText(FCaptionLabel);
     QObject::connect(FCaptionLabel, &TClickLabel::clicked, [this] { RequestRead(); });
 
     if (r.Has(efUpDown)) {
@@ -83,7 +100,7 @@ void CParamControlEdit::Create(const InitParamRow& row)
     }
     if (r.Has(efEditable)) {
         FEntry = new QLineEdit(FParent);
-        FEntry->resize(EntryWidth, FEntry->sizeHint().height());
+        FEntry->resize(EntryWidth, EntryHeight(*FEntry));
         FEntry->installEventFilter(new TEnterFilter(FEntry, *this));
     }
     FSavable = r.Has(efSavable);
@@ -125,7 +142,7 @@ void CParamControlEdit::ShowUnit()
     if (unit.isEmpty())
         FUnitLabel->resize(0, LabelHeight);
     else
-        FUnitLabel->adjustSize();
+        FitLabelToText(FUnitLabel);
 }
 
 void CParamControlEdit::UpdateDisplay()
