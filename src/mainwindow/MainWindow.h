@@ -277,11 +277,10 @@ public:
     static std::optional<int> ParseMotorAddress(const std::string& text);
     bool EthernetSelected() const;
     // The IP address book, name tag and address per row (the book's dialog fills it).
-    struct TIpBookRow {
-        std::string Name, Address;
-    };
-    std::vector<TIpBookRow> FIpBook;
+    // The IP combo's items from the address book files; throws when they cannot be read.
     void LoadIpList();
+    // The host of a name tag or address of the address book (case ignored), or nothing.
+    std::optional<std::string> HostOfIpEntry(const std::string& entry) const;
     // The longest wait of an IP entry for the thread to connect.
     static constexpr int IpConnectWaitMs = 10000;
     // Runs the auto scan dialog; the dialog's by default.

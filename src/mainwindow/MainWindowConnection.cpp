@@ -8,6 +8,8 @@
 #include "mainwindow/ConnHelp.h"
 #include "mainwindow/ConnectingSplash.h"
 #include "mainwindow/ModalRun.h"
+#include "mainwindow/dialogs/IpAddressBook.h"
+#include "mainwindow/dialogs/MotorIPzup.h"
 #include "platform/Clock.h"
 #include "platform/WindowMessages.h"
 
@@ -235,8 +237,23 @@ std::string TfrmVeltrix::LocalHostText()
 void TfrmVeltrix::LoadIpList()
 {
     ComboBoxEx1->clear();
-    for (const TIpBookRow& row : FIpBook)
-        ComboBoxEx1->addItem(QString::fromStdString(row.Name.empty() ? row.Address : row.Name));
+    for (const std::string& line : vx::LoadIpList(IpAddressBookFolder()))
+        ComboBoxEx1->addItem(QString::fromStdString(line));
+}
+
+std::optional<std::string> TfrmVeltrix::HostOfIpEntry(const std::string& t) const
+{
+    if (!FIpBookDialog)
+        return std::nullopt;
+    const std::string lower = Lower(t);
+    const int rows = FIpBookDialog->RowCount();
+    for (int row = 0; row < rows; ++row)
+        if (Lower(FIpBookDialog->Cell(1, row)) == lower)
+            return FIpBookDialog->Cell(0, row);
+    for (int row = 0; row < rows; ++row)
+        if (Lower(FIpBookDialog->Cell(0, row)) == lower)
+            return t;
+    return std::nullopt;
 }
 
 void TfrmVeltrix::SetIpEntryColour(bool red)
@@ -319,13 +336,7 @@ void TfrmVeltrix::ApplyIpEntry()
     if (t == FLastIpEntry && !FComThread->Host().empty())
         return;
     FLastIpEntry = t;
-    std::optional<std::string> host;
-    for (const TIpBookRow& row : FIpBook)
-        if (!host && !row.Name.empty() && Lower(row.Name) == Lower(t))
-            host = row.Address;
-    for (const TIpBookRow& row : FIpBook)
-        if (!host && Lower(row.Address) == Lower(t))
-            host = t;
+    std::optional<std::string> host = HostOfIpEntry(t);
     if (!host) {
         const bool dotted = FIpDotTyped || t.find('.') != std::string::npos;
         if (FIpDigitsTyped && !FIpNameTyped && t.size() > 6 && dotted) {
@@ -335,7 +346,10 @@ void TfrmVeltrix::ApplyIpEntry()
             }
             if (FPeers.Boxes->Show("Do you want to add the IP to the list and assign a name ?", "", TBoxIcon::Question,
                                    TBoxButtons::YesNo) == brYes) {
-                FIpBook.insert(FIpBook.begin(), TIpBookRow{"", t});
+                if (FIpBookDialog) {
+                    FIpBookDialog->InsertAddress(t);
+                    RunModal(*FIpBookDialog);
+                }
                 LoadIpList();
                 if (ComboBoxEx1->count() == 0)
                     ComboBoxEx1->setEditText("");

@@ -3,6 +3,8 @@
 #include "SessionKit.h"
 #include "SimPresets.h"
 #include "WaitUntil.h"
+#include "mainwindow/dialogs/IpAddressBook.h"
+#include "mainwindow/dialogs/MotorIPzup.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -46,7 +48,7 @@ TEST_F(EthernetTest, AnEnteredAddressConnectsOverUdp)
     Window->ComboBoxEx1KeyUp(Qt::Key_Return);
     ASSERT_EQ(Boxes.Shown.size(), 1u);
     EXPECT_EQ(Boxes.Shown[0].Text, "Do you want to add the IP to the list and assign a name ?");
-    EXPECT_TRUE(Window->FIpBook.empty());
+    EXPECT_TRUE(vx::LoadIpList(vx::IpAddressBookFolder()).empty());
     EXPECT_EQ(Window->Link()->Host(), "127.0.0.2");
     ASSERT_TRUE(WaitUntil([&] { return Window->FOnline && Window->FSerialNumber == 4711; }, 30000));
     EXPECT_TRUE(Window->Link()->Port().FIpMode);
@@ -119,10 +121,48 @@ TEST_F(EthernetTest, TheConnectWaitEndsWhenTheLinkGoesIdle)
     Start();
     Window->ComportClick(0);
     // A name tag whose address was emptied: the open fails and the thread goes idle.
-    Window->FIpBook = {{"bench", ""}};
+    auto* book = Window->findChild<vx::TMotorIPzup*>("MotorIPzup");
+    ASSERT_NE(book, nullptr);
+    book->SetCell(0, 0, "");
+    book->SetCell(1, 0, "bench");
     Window->ComboBoxEx1->setEditText("bench");
     Window->ApplyIpEntry();
     EXPECT_EQ(Window->Link()->FState.load(), vx::csIdle);
     EXPECT_FALSE(Window->Link()->FReopen.load());
     EXPECT_TRUE(Boxes.Shown.empty());
+}
+
+TEST_F(EthernetTest, TheIpListComesFromTheAddressBook)
+{
+    vx::WriteBookLines(vx::IpAddressBookFolder() + "/" + vx::IpAddressFileName, {"127.0.0.3", "127.0.0.4"});
+    vx::WriteBookLines(vx::IpAddressBookFolder() + "/" + vx::IpAliasFileName, {"left", "Right"});
+    SilentOn(1);
+    Start();
+    Window->ComportClick(0);
+    QStringList items;
+    for (int i = 0; i < Window->ComboBoxEx1->count(); ++i)
+        items << Window->ComboBoxEx1->itemText(i);
+    EXPECT_EQ(items, QStringList({"127.0.0.3", "127.0.0.4", "left", "Right"}));
+
+    // A name tag, case ignored, names its address; an address of the book stands for itself.
+    EXPECT_EQ(Window->HostOfIpEntry("right"), "127.0.0.4");
+    EXPECT_EQ(Window->HostOfIpEntry("127.0.0.3"), "127.0.0.3");
+    EXPECT_EQ(Window->HostOfIpEntry("nowhere"), std::nullopt);
+
+    // Yes to the question: the address goes to the top of the book and the user names it.
+    Modal.Answers["MotorIPzup"] = [](QDialog& dialog) {
+        auto& book = static_cast<vx::TMotorIPzup&>(dialog);
+        EXPECT_EQ(book.Cell(0, 0), "127.0.0.9");
+        book.SetCell(1, 0, "new");
+        book.Button1Click();
+        return book.result();
+    };
+    Boxes.Answer = vx::brYes;
+    Window->ComboBoxEx1->setEditText("");
+    Type("127.0.0.9");
+    Window->ComboBoxEx1KeyUp(Qt::Key_Return);
+    EXPECT_EQ(vx::LoadIpList(vx::IpAddressBookFolder()),
+              (std::vector<std::string>{"127.0.0.9", "127.0.0.3", "127.0.0.4", "new", "left", "Right"}));
+    EXPECT_EQ(Window->ComboBoxEx1->count(), 6);
+    EXPECT_EQ(Window->Link()->Host(), "127.0.0.9");
 }
