@@ -8,6 +8,7 @@
 #include "mainwindow/dialogs/AboutBox.h"
 #include "mainwindow/dialogs/CompanyBox.h"
 #include "mainwindow/dialogs/MotorIPzup.h"
+#include "mainwindow/dialogs/PasswordEntry.h"
 #include "mainwindow/dialogs/PasswordSetup.h"
 #include "mainwindow/dialogs/ProgramSetup.h"
 #include "mainwindow/lang/LanguageScan.h"
@@ -82,6 +83,7 @@ void TfrmVeltrix::RegisterDialogTexts(TLanguageTargets& targets)
     targets.WindowTitle(30440, &passwordSetup);
     for (const auto& [id, index] : {std::pair{30433, 0}, {30434, 1}, {30436, 3}, {30437, 4}, {30438, 5}, {30439, 6}})
         targets.Member(id, &passwordSetup.FHelpTexts[static_cast<std::size_t>(index)]);
+    targets.Member(30435, &PasswordEntryDialog().FTexts[0]);
     if (TAboutBox* about = FAboutBox) {
         targets.Caption(1372, about->Label1);
         targets.Caption(1374, about->Copyright);

@@ -72,6 +72,12 @@ void TfrmVeltrix::RegisterWindowTexts(TLanguageTargets& targets)
     RegisterMenuTexts(targets);
     if (CategoryPanel1)
         targets.Caption(1100, CategoryPanel1);
+    if (lblBaudrate)
+        targets.Caption(1103, lblBaudrate);
+    if (lblAddress)
+        targets.Caption(1104, lblAddress);
+    if (lblIpAddress)
+        targets.Caption(1105, lblIpAddress);
     if (Button9)
         targets.Caption(1106, Button9);
     if (Label74)
