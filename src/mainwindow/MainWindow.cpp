@@ -147,7 +147,8 @@ void TfrmVeltrix::BuildParts()
     ViewHiddenpages1->setCheckable(true);
     zudZek = menuBar()->addMenu("VOX00-Zek");
     zudZek->setObjectName("zudZek");
-    Filterselector = menuBar()->addAction("Filter selector");
+    // Joins the Motor menu when that is built.
+    Filterselector = new QAction("&Filter setup", this);
     Filterselector->setObjectName("Filterselector");
 }
 

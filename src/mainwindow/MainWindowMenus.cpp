@@ -32,6 +32,8 @@ void TfrmVeltrix::BuildCommandMenus()
     Clearerrors1 = AddAction(this, Motor1, "Clearerrors1", "&Clear errors");
     Resetmotor1 = AddAction(this, Motor1, "Resetmotor1", "&Reset motor");
     STOPMotor1 = AddAction(this, Motor1, "STOPMotor1", "STOP Motor");
+    if (Filterselector)
+        Motor1->addAction(Filterselector);
     Loaddefault1 = AddAction(this, Motor1, "Loaddefault1", "&Load default");
     Generatedebuginfo1 = AddAction(this, Motor1, "Generatedebuginfo1", "&Generate debug info");
     connect(Saveinmotor1, &QAction::triggered, this, [this] { Saveinmotor1Click(); });
