@@ -274,8 +274,10 @@ void TfrmVeltrix::IdentityOffline(const std::string& typeText)
         pcParams->setTabText(pcParams->indexOf(tsPlov), QString::fromStdString(MsgText(2065)));
     const bool ethernet = EthernetSelected();
     CategoryPanel2->setTitle(QString::fromStdString(typeText + "  " + MsgText(ethernet ? 2043 : 2042)));
-    if (lblMotorInfo)
+    if (lblMotorInfo) {
         lblMotorInfo->setStyleSheet("color: #0000FF");
+        lblMotorInfo->setText(QString::fromStdString(FPeers.SelectionDialog->ModuleText()));
+    }
     const std::string host = FComThread ? FComThread->Host() : std::string();
     auto hostText = [&] {
         return host.empty() ? "R*** " + MsgText(2052) + " ***"

@@ -3,6 +3,8 @@
 #include "mainwindow/ModalRun.h"
 #include "mainwindow/dialogs/MotorModuleSelection.h"
 
+#include <QComboBox>
+
 namespace vx {
 
 TSelectionDialogPeer::TSelectionDialogPeer(QWidget* parent) : FDialog(new TfrmMotorModuleSelection(parent)) {}
@@ -33,6 +35,11 @@ bool TSelectionDialogPeer::ModuleChanged() const
 int TSelectionDialogPeer::LastModuleType() const
 {
     return FDialog->FPresetModule;
+}
+
+std::string TSelectionDialogPeer::ModuleText() const
+{
+    return FDialog->ComboBox2->currentText().toStdString();
 }
 
 void TSelectionDialogPeer::Close()

@@ -22,6 +22,7 @@ public:
     bool ModuleChanged() const override;
     int LastModuleType() const override;
     void Close() override;
+    std::string ModuleText() const override;
     TfrmMotorModuleSelection& Dialog() const { return *FDialog; }
 
 private:

@@ -132,6 +132,8 @@ public:
     virtual int LastModuleType() const { return 0; }
     // Closes the dialog as cancelled when it is shown (a motor was found meanwhile).
     virtual void Close() {}
+    // The text of the module item picked.
+    virtual std::string ModuleText() const { return {}; }
 };
 
 struct TSessionPeers {

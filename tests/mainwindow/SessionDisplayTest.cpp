@@ -8,9 +8,11 @@
 #include "mainwindow/MsgDial.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/WarningInfo.h"
+#include "mainwindow/dialogs/MotorModuleSelection.h"
 #include "platform/FirmwareVersion.h"
 #include "platform/WindowMessages.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -365,4 +367,16 @@ TEST_F(DisplayTest, ClosingARunningTestThreadSession)
     auto store = Settings();
     int port = -1;
     EXPECT_EQ(store->ReadInt("ComPort", port), vx::TReadStatus::Ok);
+}
+
+TEST_F(DisplayTest, OfflineTheMotorInfoNamesTheModulePicked)
+{
+    CreateOffline();
+    auto* selection = Window->findChild<vx::TfrmMotorModuleSelection*>("frmMotorModuleSelection");
+    ASSERT_NE(selection, nullptr);
+    selection->ComboBox1->setCurrentIndex(0);
+    selection->ComboBox1Change();
+    selection->ComboBox2->setCurrentIndex(2);
+    Window->UpdateMotorIdentity();
+    EXPECT_EQ(Window->lblMotorInfo->text().toStdString(), "VOX00-FP -ProfiBus");
 }
