@@ -151,6 +151,30 @@ TEST_F(CommandsTest, ResetPositionOnFamily0ByFirmware)
     }
 }
 
+// The reset moves the offset by the actual position (register 10) on family 0 from firmware
+// 112 and on the big servos without an absolute encoder.
+TEST_F(CommandsTest, ResetPositionTakesTheActualPosition)
+{
+    for (int family : {0, 14})
+        Tables[family].Pages.push_back(EditRow("Actual position", 10, 2, 1.0));
+    struct Case {
+        int Family, Firmware;
+        std::vector<TQueueCall> Expected;
+    };
+    const std::vector<Case> cases{
+        {0, 112, {W(163, -1234, 4), W(36, 0x1400 | 0x3, 2), W(3, 0, 4)}},
+        {14, 80, {W(4, -1234, 4), W(36, 0x140, 4), W(3, 0, 4)}},  // no control holds 36 there
+    };
+    for (const Case& c : cases) {
+        At(c.Family, c.Firmware);
+        Report(10, 1234);
+        Report(36, 0x3);
+        Queue.Calls.clear();
+        Window->Resetposition1Click();
+        EXPECT_EQ(Queue.Calls, c.Expected) << c.Family;
+    }
+}
+
 TEST_F(CommandsTest, ResetPositionOnFamily6BelowFirmware72IgnoresTheAbsoluteEncoder)
 {
     At(6, 71);
