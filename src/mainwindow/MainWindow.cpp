@@ -96,16 +96,21 @@ void TfrmVeltrix::BuildParts()
     pcParams->setObjectName("pcParams");
     tsPlov = new QWidget;
     tsPlov->setObjectName("tsPlov");
+    tsTests = new QWidget;
+    tsTests->setObjectName("tsTests");
+    pcParams->addTab(tsTests, "Tests");
     pcParams->addTab(tsPlov, "VOX00-Zek");
     right->addWidget(pcParams, 1);
-    paTestControls_frame = new QGroupBox("Test Settings", central);
+    auto* testsColumn = new QVBoxLayout(tsTests);
+    paTestControls_frame = new QGroupBox("Test Settings", tsTests);
     paTestControls_frame->setObjectName("paTestControls_frame");
     paTestControls = new QWidget(paTestControls_frame);
     paTestControls->setObjectName("paTestControls");
     btnStartStop = new QPushButton("Start", paTestControls_frame);
     btnStartStop->setObjectName("btnStartStop");
     BuildTestControls();
-    right->addWidget(paTestControls_frame);
+    testsColumn->addWidget(paTestControls_frame);
+    testsColumn->addStretch(1);
     columns->addLayout(right, 1);
     setCentralWidget(central);
 

@@ -515,6 +515,7 @@ public:
     // The window's parts that the register traffic touches.
     QTabWidget* pcParams = nullptr;
     QWidget* tsPlov = nullptr;
+    QWidget* tsTests = nullptr;
     QWidget* paView = nullptr;
     QGroupBox* paTestControls_frame = nullptr;
     QWidget* paTestControls = nullptr;

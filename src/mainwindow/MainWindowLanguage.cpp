@@ -93,6 +93,8 @@ void TfrmVeltrix::RegisterWindowTexts(TLanguageTargets& targets)
     for (const TCaptionRow& row : captions)
         if (row.Target)
             targets.Caption(row.Id, row.Target);
+    if (pcParams && tsTests)
+        targets.TabCaption(3500, pcParams, tsTests);
     if (pcParams && tsPlov)
         targets.TabCaption(3700, pcParams, tsPlov);
     RegisterDialogTexts(targets);
