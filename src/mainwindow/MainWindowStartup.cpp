@@ -61,6 +61,32 @@ bool IsFamilyCode(int code)
     return code == 0 || code == 1 || code == 17 || IsBigServoFamily(code);
 }
 
+// A fixed list sized to its widest item. Qt measures every item once for the size hint and once
+// more for the minimum size hint, which for a list filled before it is first measured are the
+// same; the long port list is measured once. (An editable list keeps Qt's own minimum: its
+// entry box asks for one before the items are there.)
+class TLongListCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    QSize minimumSizeHint() const override
+    {
+        if (isEditable() || sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon ||
+            minimumContentsLength() != 0)
+            return QComboBox::minimumSizeHint();
+        return sizeHint();
+    }
+};
+
+QStringList PortNames()
+{
+    QStringList names;
+    names.reserve(256);
+    names.push_back("Ethernet");
+    for (int n = 1; n < 256; ++n)
+        names.push_back("Comport " + QString::number(n));
+    return names;
+}
+
 } // namespace
 
 int TfrmVeltrix::StoredGeneration(int family)
@@ -263,13 +289,19 @@ void TfrmVeltrix::BuildConnectionMenus()
     COMPort1 = setup->addMenu("COM port");
     COMPort1->setObjectName("COMPort1");
     auto* portGroup = new QActionGroup(this);
-    for (int n = 0; n < 256; ++n) {
-        QAction* item = COMPort1->addAction(n == 0 ? QString("Ethernet") : "Comport " + QString::number(n));
+    // Made whole before the menu takes them: a change to an action in a menu is sent to the menu.
+    const QStringList portNames = PortNames();
+    QList<QAction*> portItems;
+    portItems.reserve(portNames.size());
+    for (int n = 0; n < static_cast<int>(portNames.size()); ++n) {
+        auto* item = new QAction(portNames[n], COMPort1);
         item->setCheckable(true);
         portGroup->addAction(item);
         connect(item, &QAction::triggered, this, [this, n] { ComportClick(n); });
         FComPortItems.push_back(item);
+        portItems.push_back(item);
     }
+    COMPort1->addActions(portItems);
     Baudrate1 = setup->addMenu("Baud rate");
     Baudrate1->setObjectName("Baudrate1");
     auto* baudGroup = new QActionGroup(this);
@@ -312,10 +344,9 @@ void TfrmVeltrix::BuildConnectionPanel(QWidget* parent)
     CategoryPanel1->setObjectName("CategoryPanel1");
     CategoryPanel1->installEventFilter(this);
     auto* grid = new QGridLayout(CategoryPanel1);
-    cbComPort = new QComboBox(CategoryPanel1);
+    cbComPort = new TLongListCombo(CategoryPanel1);
     cbComPort->setObjectName("cbComPort");
-    for (int n = 0; n < 256; ++n)
-        cbComPort->addItem(n == 0 ? QString("Ethernet") : "Comport " + QString::number(n));
+    cbComPort->addItems(PortNames());
     lblBaudrate = new QLabel("Baudrate", CategoryPanel1);
     cbBaudrate = new QComboBox(CategoryPanel1);
     cbBaudrate->setObjectName("cbBaudrate");
@@ -325,9 +356,10 @@ void TfrmVeltrix::BuildConnectionPanel(QWidget* parent)
     tbAddress = new QComboBox(CategoryPanel1);
     tbAddress->setObjectName("tbAddress");
     tbAddress->setEditable(true);
-    tbAddress->addItem("All");
+    QStringList addresses{"All"};
     for (int n = 1; n <= 254; ++n)
-        tbAddress->addItem(QString::number(n));
+        addresses.push_back(QString::number(n));
+    tbAddress->addItems(addresses);
     tbAddress->setCurrentIndex(FAddressSelection >= 0 && FAddressSelection < 255 ? FAddressSelection : 0);
     // Every session starts with all motors addressed.
     tbAddress->setCurrentIndex(0);
