@@ -81,6 +81,8 @@ void TfrmVeltrix::BuildCommandMenus()
     connect(Saveinflash1, &QAction::triggered, tbSaveFlash, &QAction::trigger);
     connect(Resetmotor2, &QAction::triggered, tbReset, &QAction::trigger);
     connect(Loadfactorydefault1, &QAction::triggered, Loaddefault1, &QAction::trigger);
+    FEthernetDisabled.push_back(Loaddefault1);
+    FEthernetDisabled.push_back(Loadfactorydefault1);
     imMotor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(imMotor, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pmMotor->popup(imMotor->mapToGlobal(at)); });

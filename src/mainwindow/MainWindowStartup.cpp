@@ -321,8 +321,8 @@ void TfrmVeltrix::BuildConnectionMenus()
     update->setObjectName("Updates1");
     QAction* firmware = update->addAction("Update &Firmware");
     firmware->setObjectName("UpdateFirmware1");
-    QAction* defaults = setup->addAction("&Load default");
-    FEthernetDisabled = {firmware, Baudrate1->menuAction(), timeout, scan, defaults};
+    // The Motor menu's and the picture menu's "Load default" join when they are built.
+    FEthernetDisabled = {firmware, Baudrate1->menuAction(), timeout, scan};
 
     Motor1 = menuBar()->addMenu("&Motor");
     Motor1->setObjectName("Motor1");

@@ -139,6 +139,8 @@ TEST_F(EthernetTest, TheIpListComesFromTheAddressBook)
     SilentOn(1);
     Start();
     Window->ComportClick(0);
+    EXPECT_FALSE(Window->Loaddefault1->isEnabled());
+    EXPECT_FALSE(Window->Loadfactorydefault1->isEnabled());
     QStringList items;
     for (int i = 0; i < Window->ComboBoxEx1->count(); ++i)
         items << Window->ComboBoxEx1->itemText(i);
