@@ -446,6 +446,7 @@ public:
     QComboBox* cbBaudrate = nullptr;
     QComboBox* tbAddress = nullptr;
     QComboBox* ComboBoxEx1 = nullptr;
+    QLabel* lblComPort = nullptr;
     QLabel* lblBaudrate = nullptr;
     QLabel* lblAddress = nullptr;
     QLabel* lblIpAddress = nullptr;

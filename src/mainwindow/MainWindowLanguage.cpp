@@ -72,6 +72,8 @@ void TfrmVeltrix::RegisterWindowTexts(TLanguageTargets& targets)
     RegisterMenuTexts(targets);
     if (CategoryPanel1)
         targets.Caption(1100, CategoryPanel1);
+    if (lblComPort)
+        targets.Caption(1102, lblComPort);
     if (lblBaudrate)
         targets.Caption(1103, lblBaudrate);
     if (lblAddress)

@@ -374,7 +374,9 @@ void TfrmVeltrix::BuildConnectionPanel(QWidget* parent)
     Button1 = new QPushButton("Go online again", CategoryPanel1);
     Button1->setObjectName("Button1");
     Button1->hide();
-    grid->addWidget(new QLabel("Port", CategoryPanel1), 0, 0);
+    lblComPort = new QLabel("Port", CategoryPanel1);
+    lblComPort->setObjectName("lblComPort");
+    grid->addWidget(lblComPort, 0, 0);
     grid->addWidget(cbComPort, 1, 0);
     grid->addWidget(lblBaudrate, 0, 1);
     grid->addWidget(cbBaudrate, 1, 1);
