@@ -125,6 +125,7 @@ void TSimLine::ClearRecord()
     FFrames.clear();
     FRaw.clear();
     FRepliesSent = 0;
+    ++FRecordGeneration;
 }
 
 template <class Condition>
@@ -163,10 +164,12 @@ void TSimLine::Run()
         if (const auto next = NextEventNs())
             waitNs = std::clamp<std::int64_t>(*next - SteadyNowNs(), 0, IdlePollNs);
         const timespec timeout{static_cast<time_t>(waitNs / 1000000000), static_cast<long>(waitNs % 1000000000)};
-        ppoll(fds.data(), fds.size(), &timeout, nullptr);
+        const int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
         if (FStop)
             break;
-        Receive();
+        // A wake for a due byte reads nothing: only the transport's readiness does.
+        if (ready > 0 && std::any_of(fds.begin(), fds.end() - 1, [](const pollfd& p) { return p.revents != 0; }))
+            Receive();
         DeliverDue();
         WriteDue();
     }
@@ -194,23 +197,30 @@ void TSimLine::Receive()
     FTransport->ReadAvailable(chunks);
     if (chunks.empty())
         return;
-    const std::int64_t byteNs = ByteNs(PacingBaud());
+    int baud;
+    unsigned generation;
+    {
+        std::lock_guard lock(FMutex);
+        baud = FPacingBaud;
+        generation = FRecordGeneration;
+    }
+    const std::int64_t byteNs = ByteNs(baud);
     for (auto& chunk : chunks) {
         if (byteNs == 0 || FTransport->Datagrams()) {
             if (FIncoming.empty()) {
                 Deliver(chunk.Bytes, FParser.Feed(chunk.Bytes.data(), chunk.Bytes.size(), chunk.ReceivedUs, chunk.Peer),
-                        false);
+                        generation, false);
                 continue;
             }
             // Pacing was switched off while bytes were on their way: these follow them.
             for (std::uint8_t b : chunk.Bytes)
-                FIncoming.push_back({b, FInboundFreeNs, chunk.Peer});
+                FIncoming.push_back({b, FInboundFreeNs, chunk.Peer, generation});
             continue;
         }
         // Each byte takes a character time, from when it was written or the line was free.
         for (std::uint8_t b : chunk.Bytes) {
             FInboundFreeNs = std::max(FInboundFreeNs, chunk.ReceivedUs * 1000) + byteNs;
-            FIncoming.push_back({b, FInboundFreeNs, chunk.Peer});
+            FIncoming.push_back({b, FInboundFreeNs, chunk.Peer, generation});
         }
     }
 }
@@ -218,30 +228,39 @@ void TSimLine::Receive()
 void TSimLine::DeliverDue()
 {
     const std::int64_t nowNs = SteadyNowNs();
-    std::vector<std::uint8_t> bytes;
-    std::vector<TSimFrame> frames;
     while (!FIncoming.empty() && FIncoming.front().DueNs <= nowNs) {
-        const TIncoming in = FIncoming.front();
-        FIncoming.pop_front();
-        bytes.push_back(in.Byte);
-        // One byte at a time, so that a frame carries the arrival of its own last byte.
-        for (auto& frame : FParser.Feed(&in.Byte, 1, in.DueNs / 1000, in.Peer))
-            frames.push_back(std::move(frame));
+        // The bytes due that were read under one record generation.
+        const unsigned generation = FIncoming.front().Generation;
+        std::vector<std::uint8_t> bytes;
+        std::vector<TSimFrame> frames;
+        while (!FIncoming.empty() && FIncoming.front().DueNs <= nowNs && FIncoming.front().Generation == generation) {
+            const TIncoming in = FIncoming.front();
+            FIncoming.pop_front();
+            bytes.push_back(in.Byte);
+            // One byte at a time, so that a frame carries the arrival of its own last byte.
+            for (auto& frame : FParser.Feed(&in.Byte, 1, in.DueNs / 1000, in.Peer))
+                frames.push_back(std::move(frame));
+        }
+        Deliver(bytes, std::move(frames), generation, true);
     }
-    if (!bytes.empty())
-        Deliver(bytes, std::move(frames), true);
 }
 
-void TSimLine::Deliver(const std::vector<std::uint8_t>& bytes, std::vector<TSimFrame> frames, bool atArrival)
+void TSimLine::Deliver(const std::vector<std::uint8_t>& bytes, std::vector<TSimFrame> frames, unsigned generation,
+                       bool atArrival)
 {
     std::vector<std::shared_ptr<TSimMotor>> motors;
+    bool recorded = false;
     {
         std::lock_guard lock(FMutex);
-        FRaw.insert(FRaw.end(), bytes.begin(), bytes.end());
-        FFrames.insert(FFrames.end(), frames.begin(), frames.end());
+        if (generation == FRecordGeneration) {
+            FRaw.insert(FRaw.end(), bytes.begin(), bytes.end());
+            FFrames.insert(FFrames.end(), frames.begin(), frames.end());
+            recorded = true;
+        }
         motors = FMotors;
     }
-    FChanged.notify_all();
+    if (recorded)
+        FChanged.notify_all();
     const std::int64_t nowUs = SteadyNowUs();
     for (const auto& frame : frames) {
         const std::int64_t atUs = atArrival ? frame.ReceivedUs : nowUs;

@@ -60,6 +60,8 @@ public:
     std::vector<std::uint8_t> RawBytes() const;
     // Replies written out completely.
     std::size_t RepliesSent() const;
+    // Forgets what was received so far, also bytes still crossing a paced line (the motors
+    // answer them, the record leaves them out).
     void ClearRecord();
     bool WaitForFrames(std::size_t count, int timeoutMs) const;
     bool WaitForRawBytes(std::size_t count, int timeoutMs) const;
@@ -77,15 +79,18 @@ private:
         std::uint8_t Byte = 0;
         std::int64_t DueNs = 0;
         int Peer = 0;
+        unsigned Generation = 0;  // of the record when the byte was read
     };
 
     void Run();
     int PacingBaud() const;
     void Receive();
     void DeliverDue();
-    // Records what arrived and lets the motors answer each frame: as of the frame's arrival
-    // on a paced line (atArrival), else as of now.
-    void Deliver(const std::vector<std::uint8_t>& bytes, std::vector<TSimFrame> frames, bool atArrival);
+    // Records what arrived, unless the record was cleared since it was read (generation), and
+    // lets the motors answer each frame: as of the frame's arrival on a paced line
+    // (atArrival), else as of now.
+    void Deliver(const std::vector<std::uint8_t>& bytes, std::vector<TSimFrame> frames, unsigned generation,
+                 bool atArrival);
     void Schedule(std::vector<TSimReply> replies, std::int64_t fromNs, int peer);
     void WriteDue();
     // The time of the next byte to deliver or write; nullopt when there is none.
@@ -106,6 +111,7 @@ private:
     std::vector<TSimFrame> FFrames;
     std::vector<std::uint8_t> FRaw;
     std::size_t FRepliesSent = 0;
+    unsigned FRecordGeneration = 0;
     int FPacingBaud = 0;
 
     // The line thread's own; times in steady-clock nanoseconds.

@@ -25,7 +25,9 @@ TEST(ComThreadPause, PauseSendsOneStopFrameAndClosesWhileTheEventLoopRuns)
     EXPECT_EQ(session.Thread->FState.load(), csIdle);
     EXPECT_FALSE(session.Thread->Port().IsOpen());
     EXPECT_FALSE(session.Thread->MotorConnected());
-    ASSERT_TRUE(session.Line->WaitForFrames(1, 2000));
+    // The stop frame is the last thing sent before the close; the paced line brings it to the
+    // motor a frame's wire time after Pause returned (a cyclic read may come first).
+    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*session.Line, 'T') > 0; }, 2000));
     EXPECT_EQ(FramesWith(*session.Line, 'T'), 1u);
     ASSERT_TRUE(session.WaitForMessage(WM_VX_LINK, lkLost, 0));
     // Paused, nothing goes to the motor (the cyclic read stands still) and writes are echoed.
