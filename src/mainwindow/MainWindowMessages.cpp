@@ -31,10 +31,11 @@ bool IsCommunicationCode(int code)
     return code == stCommError || code == stCommOk;
 }
 
-const char* LimitText(std::intptr_t lParam)
+// The limit text travels as the message's own string.
+std::string LimitText(const TMessage& message)
 {
-    const char* text = reinterpret_cast<const char*>(lParam);
-    return text ? text : "";
+    const std::string* text = message.PayloadAs<std::string>();
+    return text ? *text : std::string();
 }
 
 } // namespace
@@ -50,11 +51,11 @@ void TfrmVeltrix::WMStatus(const TMessage& message)
     case stClear: FPeers.Display->UpdateWarnings(); break;
     case stBelowMin:
         if (FStatusPanels)
-            FStatusPanels->FWarningText = "R" + MsgText(2003) + "(" + MsgText(2005) + LimitText(message.LParam) + ")";
+            FStatusPanels->FWarningText = "R" + MsgText(2003) + "(" + MsgText(2005) + LimitText(message) + ")";
         break;
     case stAboveMax:
         if (FStatusPanels)
-            FStatusPanels->FWarningText = "R" + MsgText(2003) + "(" + MsgText(2006) + LimitText(message.LParam) + ")";
+            FStatusPanels->FWarningText = "R" + MsgText(2003) + "(" + MsgText(2006) + LimitText(message) + ")";
         break;
     case stInvalidNumber:
         if (FStatusPanels)

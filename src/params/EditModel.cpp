@@ -20,7 +20,8 @@ constexpr double StepSlack = 1e-9;
 
 std::int32_t Trunc32(double value)
 {
-    if (!std::isfinite(value))
+    // Beyond the 64-bit range the conversion is undefined.
+    if (!std::isfinite(value) || std::fabs(value) >= 9.2e18)
         return 0;
     return static_cast<std::int32_t>(static_cast<std::int64_t>(std::trunc(value)));
 }
@@ -91,7 +92,8 @@ bool TEditModel::HasRawRange() const
 
 bool TEditModel::IsUnsigned16() const
 {
-    return HasRawRange() && FRow.MinValue >= 0.0;
+    // Only entry rows: a display row's limits mean nothing, and its motor values are signed.
+    return HasRawRange() && FRow.MinValue >= 0.0 && FRow.Has(efEditable);
 }
 
 void TEditModel::SetValue(std::int32_t value)
@@ -192,11 +194,15 @@ void TEditModel::EntryLimits(double& lo, double& hi) const
     const double f = FRow.Has(efLimitFactor) ? FLimitFactor : 1.0;
     lo = FRow.MinValue * s * f;
     hi = FRow.MaxValue * s * f;
-    if (!HasRawRange())
+    // The register's own range, in the units of the entry: 16 bits, or the 32 bits of a plain
+    // 32-bit value (more would wrap to the other sign).
+    double rawMin = -2147483648.0, rawMax = 2147483647.0;
+    if (HasRawRange()) {
+        rawMin = IsUnsigned16() ? 0.0 : -32768.0;
+        rawMax = IsUnsigned16() ? 65535.0 : 32767.0;
+    } else if (UsesKeptParts()) {
         return;
-    // The register's own range, in the units of the entry.
-    const double rawMin = IsUnsigned16() ? 0.0 : -32768.0;
-    const double rawMax = IsUnsigned16() ? 65535.0 : 32767.0;
+    }
     const double unit = s / DataKindFixedFactor(DataKind());
     double kindLo = rawMin * unit, kindHi = rawMax * unit;
     if (kindLo > kindHi)
@@ -319,7 +325,7 @@ bool TEditModel::Step(bool up)
         c -= 0.1;
     c = std::trunc(c);
     const double next = up ? (c + 1) * FRow.Increment / FScale + 0.49 : (c - 1) * FRow.Increment / FScale - 0.49;
-    std::int64_t value = RoundHalfAway(next);
+    std::int64_t value = RoundHalfAway(std::clamp(next, -2147483648.0, 2147483647.0));
     const double maxRaw = FRow.MaxValue * factor, minRaw = FRow.MinValue * factor;
     if (static_cast<double>(value) > maxRaw)
         value = Trunc32(maxRaw);

@@ -9,12 +9,14 @@
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/WarningInfo.h"
 #include "mainwindow/dialogs/MotorModuleSelection.h"
+#include "params/ParamControlEdit.h"
 #include "platform/FirmwareVersion.h"
 #include "platform/WindowMessages.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -379,4 +381,23 @@ TEST_F(DisplayTest, OfflineTheMotorInfoNamesTheModulePicked)
     selection->ComboBox2->setCurrentIndex(2);
     Window->UpdateMotorIdentity();
     EXPECT_EQ(Window->lblMotorInfo->text().toStdString(), "VOX00-FP -ProfiBus");
+}
+
+TEST_F(DisplayTest, AnEntryOutsideItsLimitsShowsTheLimit)
+{
+    CreateOffline();
+    auto* edit = dynamic_cast<vx::CParamControlEdit*>(Window->FindControlByRegisterAndCaption(6, "Acceleration"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(edit->Entry(), nullptr);
+    edit->Entry()->setText("10");
+    edit->EntryConfirmed();
+    Drain();
+    const std::string below = Window->WarningPanelText();
+    EXPECT_EQ(below.substr(0, 1), "R");
+    EXPECT_NE(below.find("248.4)"), std::string::npos) << below;
+    edit->Entry()->setText("1000000");
+    edit->EntryConfirmed();
+    Drain();
+    const std::string above = Window->WarningPanelText();
+    EXPECT_NE(above.find("397364.3)"), std::string::npos) << above;
 }

@@ -76,8 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TDisplayCase{"SignedRowShowsFFFFAsMinusOne", EditRow(1, -1000, 1000, 1.0, 0), 0xFFFF, "-1"},
         TDisplayCase{"Kind2ShowsFFFFWhole", EditRow(2, -1000, 1000, 1.0, 0), 0xFFFF, "65535"},
-        TDisplayCase{"UnsignedRowShowsSixteenBits", EditRow(1, 0, 65535, 1.0, 0), 0xFFFF, "65535"},
-        TDisplayCase{"UnsignedRowShows40000", EditRow(1, 0, 65535, 1.0, 0), 40000, "40000"},
+        TDisplayCase{"UnsignedRowShowsSixteenBits", EditRow(1 | efEditable, 0, 65535, 1.0, 0), 0xFFFF, "65535"},
+        TDisplayCase{"UnsignedRowShows40000", EditRow(1 | efEditable, 0, 65535, 1.0, 0), 40000, "40000"},
+        // A display row's limits only matter for entry: its motor values keep their sign.
+        TDisplayCase{"DisplayRowWithZeroLimitsKeepsTheSign", EditRow(1, 0, 0, 1.0, 0), 0xFF9C, "-100"},
         TDisplayCase{"ScaleRoundsHalfAway", EditRow(1, 0, 1000, 0.476837158203125, 0), 100, "48"},
         TDisplayCase{"NegativeScaledRoundsHalfAway", EditRow(1, -1000, 1000, 0.5, 0), -5, "-3"},
         TDisplayCase{"OneDecimalIsPadded", EditRow(1, 0, 1000, 0.1, 1), 5, " 0.5"},
@@ -154,6 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
         TEntryCase{"SignedRowRaisesToItsMinimum", EditRow(kEdit, -100000, 100000, 1.0, 0), 1.0, "-40000", stBelowMin, "-32768.0", true, -32768},
         TEntryCase{"ScaledUnsignedRowLimit", EditRow(kEdit, 0, 1e9, 0.5, 0), 1.0, "40000", stAboveMax, "32767.5", false, 0},
         TEntryCase{"Kind2HasNoSixteenBitLimit", EditRow(2 | efEditable, 0, 100000, 1.0, 0), 1.0, "100000", stClear, "", true, 100000},
+        // Beyond 32 bits a raw value would wrap to the other sign.
+        TEntryCase{"Kind2RefusesMoreThan32Bits", EditRow(2 | efEditable | efLimitFactor, -2e9, 2e9, 1.0, 0), 4.0, "3000000000", stAboveMax, "2147483647.0", false, 0},
+        TEntryCase{"Kind2RaisesToThe32BitMinimum", EditRow(2 | efEditable | efLimitFactor, -2e9, 2e9, 1.0, 0), 4.0, "-3000000000", stBelowMin, "-2147483648.0", true, INT32_MIN},
         TEntryCase{"Fixed12Entry", EditRow(3 | efEditable, -8, 8, 1.0, 0), 1.0, "1.5", stClear, "", true, 6144},
         TEntryCase{"Fixed12LimitTextHasFourDecimals", EditRow(3 | efEditable, -8, 8, 1.0, 0), 1.0, "9", stAboveMax, "7.9998", false, 0},
         TEntryCase{"Fixed16Entry", EditRow(5 | efEditable, -8, 8, 1.0, 0), 1.0, "-0.25", stClear, "", true, -16384}),
@@ -201,7 +206,7 @@ TEST(EditEntryParts, Byte3AndByte2EntriesKeepTheRest)
 
 TEST(EditValue, SixteenBitReportsAreSignExtendedAndThirtyTwoBitOnesKept)
 {
-    TEditModel narrow = ModelOf(EditRow(1, 0, 65535, 1.0, 0));
+    TEditModel narrow = ModelOf(EditRow(1 | efEditable, 0, 65535, 1.0, 0));
     narrow.SetValue(40000);
     EXPECT_EQ(narrow.Value(), -25536);  // the stored value stays as before; only the display is unsigned
     EXPECT_EQ(narrow.UpdateDisplay(), "40000");
