@@ -99,7 +99,8 @@ void TfrmVeltrix::BuildCommandMenus()
     FSaveWarningList = [this] {
         if (!FWarningInfo)
             return 5;
-        FWarningInfo->SetWarnings(&FWarnings, &FWarningParams, FWarningCount);
+        FWarningInfo->SetTextSource([this](int id, const std::string& param) { return GetWarningText(id, param); });
+        FWarningInfo->SetWarnings(&FWarnings, &FWarningParams, 12);
         FWarningInfo->SetCloseMode(false);
         return RunModal(*FWarningInfo);
     };

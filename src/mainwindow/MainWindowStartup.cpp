@@ -412,6 +412,9 @@ void TfrmVeltrix::SetFileName(const std::string& name)
 
 void TfrmVeltrix::StartUp(const std::string& fileName)
 {
+    // Absolute first: loading the language changes to the program's own folder.
+    std::error_code error;
+    const std::string file = fileName.empty() ? std::string() : std::filesystem::absolute(fileName, error).string();
     LoadLanguage();
     SwitchMotorFamily(FStoredFamily >= 0 && FStoredFamily <= 126 ? FStoredFamily : 0);
     SetOnlineControls(false, 0);
@@ -422,9 +425,8 @@ void TfrmVeltrix::StartUp(const std::string& fileName)
     FPeers.Display->UpdateMotorIdentity();
     FComThread->Start();
     FLinkStarted = true;
-    // Absolute now: the program changes to its own folder before the file is opened.
-    if (!fileName.empty())
-        PostMessage(Window(), WM_VX_OPENFILE, 0, 0, MakePayload(std::filesystem::absolute(fileName).string()));
+    if (!file.empty())
+        PostMessage(Window(), WM_VX_OPENFILE, 0, 0, MakePayload(file));
 }
 
 void TfrmVeltrix::FormActivate()

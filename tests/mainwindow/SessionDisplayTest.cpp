@@ -239,6 +239,25 @@ TEST_F(DisplayTest, WarningsPanelListAndOneOpeningPerFinishedProgress)
     EXPECT_EQ(list.ListedTexts()[0], "Gear ratio must not exceed 1023");
 }
 
+TEST_F(DisplayTest, SaveInMotorListsTheWarningsWithTheirTexts)
+{
+    SilentOn(1);
+    Start();
+    std::vector<std::string> listed;
+    Modal.Answers["frmWarningInfo"] = [&](QDialog& dialog) {
+        auto& list = static_cast<vx::TfrmWarningInfo&>(dialog);
+        list.FillList();  // as showing does
+        listed = list.ListedTexts();
+        return 3;  // Abort
+    };
+    Window->FWarnings.fill(false);
+    Window->FWarnings[0] = Window->FWarnings[3] = true;
+    Window->FWarningCount = 2;
+    Window->Saveinmotor1Click();
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed[0], "Gear ratio must not exceed 1023");
+}
+
 TEST_F(DisplayTest, WarningTextsTakeTheirParameter)
 {
     CreateOffline();

@@ -171,14 +171,19 @@ TEST_F(StartTest, WindowPlacementRoundTripAndDamagedRecords)
 
 TEST_F(StartTest, ACommandLineFileIsOpenedAbsoluteOnceTheLoopRuns)
 {
+    // Started from a folder of the user's, not the program's.
+    const std::filesystem::path former = std::filesystem::current_path();
+    TTempDir user;
+    std::filesystem::current_path(user.Path());
     Start("relative/setup.vxs");
+    std::filesystem::current_path(former);
     EXPECT_TRUE(OtherMessages.empty());
     Drain();
     ASSERT_EQ(OtherMessages.size(), 1u);
     EXPECT_EQ(OtherMessages[0].Code, vx::WM_VX_OPENFILE);
     const std::string* file = OtherMessages[0].PayloadAs<std::string>();
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(*file, (std::filesystem::current_path() / "relative/setup.vxs").string());
+    EXPECT_EQ(*file, (user.Path() / "relative/setup.vxs").string());
 }
 
 TEST_F(StartTest, NoFileNoOpenMessage)
