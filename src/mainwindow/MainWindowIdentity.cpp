@@ -316,6 +316,11 @@ void TfrmVeltrix::IdentityCommonTail()
         setVisibility("Analogue input AIN2", extended ? 0x00FE00FFu : 0u);
         if (CParamControl* control = FindControlByRegister(236))
             control->SetVisibility(Queue().AbsEncoder() ? 0x33003005u : 0u);
+        // Newer firmware reports the encoder's range itself.
+        if (Queue().AbsEncoder() && FFirmwareVersion < 139) {
+            CGauge1.SetRange(-16777216, 16777216);
+            CGauge1.SetProgress(0);
+        }
     }
     if (FOnline != FPictureOnlineState) {
         DrawMotorPicture();
@@ -326,6 +331,11 @@ void TfrmVeltrix::IdentityCommonTail()
         zudZek->menuAction()->setVisible(true);
         if (tsPlov)
             pcParams->setTabText(pcParams->indexOf(tsPlov), "eZek");
+        // Never while the program is locked: the unlock step decides that.
+        if (miPasswZup)
+            miPasswZup->setEnabled(FMotorFamily == 1 && FOnline && !(FComThread && FComThread->FProgramProtected));
+        CGauge1.SetRange(-214748364, 214748364);
+        CGauge1.SetProgress(0);
     }
     if (FMotorFamily == 17) {
         if (CParamControl* control = FindControlByRegisterAndCaption(46, "Abs. Encoder position"))

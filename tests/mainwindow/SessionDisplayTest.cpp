@@ -420,3 +420,16 @@ TEST_F(DisplayTest, AnEntryOutsideItsLimitsShowsTheLimit)
     const std::string above = Window->WarningPanelText();
     EXPECT_NE(above.find("397364.3)"), std::string::npos) << above;
 }
+
+TEST_F(DisplayTest, TheStepperIdentitySetsTheEncoderGaugesRange)
+{
+    CreateOffline();
+    Window->SwitchMotorFamily(17);
+    Drain();
+    Window->CGauge1.SetProgress(100);
+    Window->UpdateMotorIdentity();
+    EXPECT_EQ(Window->CGauge1.MinValue(), -214748364);
+    EXPECT_EQ(Window->CGauge1.MaxValue(), 214748364);
+    EXPECT_EQ(Window->CGauge1.Progress(), 0);
+    EXPECT_FALSE(Window->miPasswZup->isEnabled()) << "family 17 sets no password";
+}
