@@ -190,7 +190,9 @@ void TfrmVeltrix::ApplyAddressBox()
                            TBoxButtons::Ok);
         return;
     }
-    FComThread->SetAddress(*address);
+    // Leaving the box unchanged must not drop the motor.
+    if (*address != FComThread->Address())
+        FComThread->SetAddress(*address);
 }
 
 void TfrmVeltrix::tbAddressChange()

@@ -356,6 +356,7 @@ void TfrmVeltrix::BuildConnectionPanel(QWidget* parent)
     tbAddress = new QComboBox(CategoryPanel1);
     tbAddress->setObjectName("tbAddress");
     tbAddress->setEditable(true);
+    tbAddress->setInsertPolicy(QComboBox::NoInsert);
     QStringList addresses{"All"};
     for (int n = 1; n <= 254; ++n)
         addresses.push_back(QString::number(n));
@@ -367,6 +368,7 @@ void TfrmVeltrix::BuildConnectionPanel(QWidget* parent)
     ComboBoxEx1 = new QComboBox(CategoryPanel1);
     ComboBoxEx1->setObjectName("ComboBoxEx1");
     ComboBoxEx1->setEditable(true);
+    ComboBoxEx1->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxEx1->lineEdit()->installEventFilter(this);
     Button9 = new QPushButton("Edit IP-List", CategoryPanel1);
     Label74 = new QLabel(CategoryPanel1);

@@ -130,6 +130,10 @@ TEST_F(LinkTest, TheAddressBoxTakesAllAndOneTo254Only)
     ASSERT_TRUE(WaitOnline());
     EXPECT_EQ(Window->Link()->Address(), 9);
     EXPECT_FALSE(Window->Link()->Port().FIpMode);
+    // A rejected entry does not join the list.
+    Window->tbAddress->lineEdit()->setText("abc");
+    PressKey(Window->tbAddress->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(Window->tbAddress->count(), 255);
 }
 
 TEST_F(LinkTest, EditingIoTypeOnlineSetsTheFlashSaveWarning)
