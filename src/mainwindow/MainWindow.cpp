@@ -275,6 +275,9 @@ void TfrmVeltrix::Dispatch(TMessage& message)
     case WM_VX_MODULEOUTPUTS: WMModuleOutputs(message); break;
     case WM_VX_CONNECTSTATE: WMConnectState(message); break;
     case WM_VX_ASKUPLOAD: WMAskUpload(message); break;
+    case WM_VX_MODULEINFO: WMModuleInfo(message); break;
+    case WM_VX_PROFIBUSSTATUS:
+    case WM_VX_RIDADIDSTATUS: WMModuleStatusRecord(message); break;
     default:
         if (FOtherMessages)
             FOtherMessages(message);

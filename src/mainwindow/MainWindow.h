@@ -199,6 +199,8 @@ public:
     void WMSelectBaud(const TMessage& message);
     void WMConnectState(const TMessage& message);
     void WMAskUpload(TMessage& message);
+    void WMModuleInfo(TMessage& message);
+    void WMModuleStatusRecord(TMessage& message);
     void Button1Click();
     void StopTestRun() override;
     std::string GetBootStateText(int state) const;

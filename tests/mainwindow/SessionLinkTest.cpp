@@ -2,6 +2,7 @@
 // the address box, repeated port failures and the flash-save warning after an online edit.
 #include "ErrorBoxRecorder.h"
 #include "SessionKit.h"
+#include "SimModules.h"
 #include "SimPresets.h"
 #include "WaitUntil.h"
 #include "link/gui/AutoScanForm.h"
@@ -244,4 +245,15 @@ TEST_F(LinkTest, AutoScanTakesThePortAndAddressChosen)
     Window->tbAutoScanClick();
     EXPECT_EQ(Window->FComPortIndex, 3);
     EXPECT_TRUE(WaitUntil([&] { return Window->FOnline; }, 30000));
+}
+
+TEST_F(LinkTest, TheModuleFoundNamesItsVersionInTheIdentityLine)
+{
+    vxsim::TSimLine& line = MotorOn(1);
+    vxsim::TSimModule::Fit(*line.Motor(), vxsim::SimModuleType::Profibus, 0);
+    Start();
+    ASSERT_TRUE(WaitOnline());
+    EXPECT_TRUE(WaitUntil([&] { return Window->FModuleVersionByte == 1; }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return Window->FStatusText.find("0.01)") != std::string::npos; }, 20000))
+        << Window->FStatusText;
 }
