@@ -200,8 +200,9 @@ void TfrmVeltrix::PendingProgramClear(bool withRegisterWrite)
     if (withRegisterWrite && FModuleType == 4)
         return;
     FClearProgramPending = false;
-    // The editor clears its program and erases the module's (the programming work).
-    FPeers.ProgramEditor->ResetProgram();
+    // The editor's program counts as unchanged, and the module's program is erased.
+    FPeers.ProgramEditor->ClearModified();
+    FPeers.ProgramEditor->ClearModuleProgram();
     if (withRegisterWrite)
         Queue().QueueWriteRegister(FMotorAddress, 211, 2, 4);
 }

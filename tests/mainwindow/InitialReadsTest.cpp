@@ -1,5 +1,6 @@
 // The sweep after a connect: exactly the requests of each family group, in order.
 #include "MainWindowTestKit.h"
+#include "platform/WindowMessages.h"
 
 #include <algorithm>
 
@@ -128,4 +129,18 @@ TEST_F(InitialReads, TheTokenIsNeverZeroNor65535)
         EXPECT_GE(Window->FSessionToken, 1);
         EXPECT_LE(Window->FSessionToken, 65534);
     }
+}
+
+TEST_F(InitialReads, APendingProgramClearErasesTheModulesProgramOnce)
+{
+    Window->FClearProgramPending = true;
+    Send(WM_VX_LINK, lkIdentified, 0x38000 | 100);  // family 14
+    EXPECT_FALSE(Window->FClearProgramPending);
+    EXPECT_EQ(Editor.ModifiedClears, 1);
+    EXPECT_EQ(Editor.ModuleProgramClears, 1);
+    const auto writes = Queue.Of("write");
+    EXPECT_NE(std::find(writes.begin(), writes.end(), TQueueCall{"write", 211, 2, 4, 0, 255}), writes.end());
+    Send(WM_VX_LINK, lkLost, 0);
+    Send(WM_VX_LINK, lkIdentified, 0x38000 | 100);
+    EXPECT_EQ(Editor.ModuleProgramClears, 1);
 }

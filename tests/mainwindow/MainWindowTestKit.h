@@ -129,10 +129,12 @@ class TRecordingEditor : public vx::IProgramEditor {
 public:
     void SetMotorType(int family) override { Families.push_back(family); }
     void ResetProgram() override { ++Resets; }
+    void ClearModified() override { ++ModifiedClears; }
+    void ClearModuleProgram() override { ++ModuleProgramClears; }
     bool ProgramIsEmpty() const override { return Empty; }
     void SetModuleInfo(const std::vector<std::uint8_t>& block) override { ModuleInfo = block; }
     std::vector<int> Families;
-    int Resets = 0;
+    int Resets = 0, ModifiedClears = 0, ModuleProgramClears = 0;
     bool Empty = true;
     std::vector<std::uint8_t> ModuleInfo;
 };
