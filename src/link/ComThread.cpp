@@ -167,6 +167,7 @@ void ComThread::ApplyLinkRequest()
         Post(WM_VX_STATUS, stCommError, 1);
         FState = csIdle;
     }
+    ++FLinkRequestsDone;
 }
 
 void ComThread::DoClosePort()

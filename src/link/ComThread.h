@@ -251,6 +251,9 @@ public:
     // Set directly by the owner and by other jobs.
     std::atomic<int> FState{csIdle};
     std::atomic<bool> FReopen{false};
+    // Link requests carried out (the port opened or failed and FState set since): a caller that
+    // waits for its request watches this change, as FReopen clears before the open.
+    std::atomic<unsigned> FLinkRequestsDone{0};
     std::atomic<bool> FClosePort{false};
     std::atomic<bool> FStopFrame{false};
     std::atomic<bool> FDebugReport{false};

@@ -593,7 +593,7 @@ private:
     void ShowSplash(bool show);
     void MarkIpEntryInvalid();
     void SetIpEntryColour(bool red);
-    bool WaitForConnect();
+    bool WaitForConnect(unsigned requestsBefore);
     void ApplyAddressBox();
     void IdentityOnline(const std::string& typeText, const std::string& suffix, const std::string& serialText);
     void IdentityOffline(const std::string& typeText);

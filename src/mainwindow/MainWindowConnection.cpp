@@ -317,14 +317,14 @@ void TfrmVeltrix::ComboBoxEx1KeyUp(int key)
     }
 }
 
-bool TfrmVeltrix::WaitForConnect()
+bool TfrmVeltrix::WaitForConnect(unsigned requestsBefore)
 {
-    // Bounded, and over as soon as the thread has carried the reopen out: connecting (or
-    // already past it), or idle when the open failed.
+    // Bounded, and over as soon as the thread has carried the request out: connecting (or
+    // already past it), or idle when the open failed; also over when the window closes.
     const auto processMessages = QtProcessMessages();
     const std::uint64_t start = GetTickCount64();
-    while (GetTickCount64() - start < static_cast<std::uint64_t>(IpConnectWaitMs)) {
-        if (!FComThread->FReopen)
+    while (GetTickCount64() - start < static_cast<std::uint64_t>(IpConnectWaitMs) && !FClosing) {
+        if (FComThread->FLinkRequestsDone != requestsBefore)
             return FComThread->FState != csIdle;
         processMessages();
     }
@@ -368,10 +368,11 @@ void TfrmVeltrix::ApplyIpEntry()
     }
     FComThread->SetHost(*host);
     FIpDigitsTyped = FIpNameTyped = FIpDotTyped = false;
+    const unsigned requestsBefore = FComThread->FLinkRequestsDone;
     FComThread->SetAddress(ComThread::IpLinkAddress);
     FComThread->FReopen = true;
     FComThread->SetTcpPort(FTcpPortText);
-    if (WaitForConnect())
+    if (WaitForConnect(requestsBefore))
         FPeers.Display->UpdateMotorIdentity();
 }
 
