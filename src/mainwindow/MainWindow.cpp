@@ -146,9 +146,9 @@ void TfrmVeltrix::BuildParts()
     file->setObjectName("File1");
     StartcsvLog1 = file->addAction("Start .csv Log");
     StartcsvLog1->setVisible(false);
-    QMenu* view = menuBar()->addMenu("&View");
-    view->setObjectName("View1");
-    ViewHiddenpages1 = view->addAction("View Hidden pages");
+    View1 = menuBar()->addMenu("&View");
+    View1->setObjectName("View1");
+    ViewHiddenpages1 = View1->addAction("View Hidden pages");
     ViewHiddenpages1->setCheckable(true);
     zudZek = menuBar()->addMenu("VOX00-Zek");
     zudZek->setObjectName("zudZek");

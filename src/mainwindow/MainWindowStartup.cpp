@@ -333,7 +333,6 @@ void TfrmVeltrix::BuildConnectionMenus()
     Connectiontroubleshooting1 = help->addAction("&Connection trouble shooting");
     Connectiontroubleshooting1->setObjectName("Connectiontroubleshooting1");
     connect(Connectiontroubleshooting1, &QAction::triggered, this, [this] { miConnHelpClick(); });
-    View1 = nullptr;
     BuildCommandMenus();
     BuildDialogs();
 }

@@ -211,6 +211,8 @@ void TfrmVeltrix::SetOnlineControls(bool online, int scanFlag)
         action->setEnabled(online);
     if (Offline1)
         Offline1->menuAction()->setVisible(!online);
+    if (View1)
+        View1->menuAction()->setVisible(!online);
     if (Motor1)
         Motor1->menuAction()->setVisible(online);
     FLastOnlineArg = online;

@@ -138,6 +138,7 @@ TEST_F(EventsTest, OnlineControlsChangeOnlyWithTheirArguments)
     Window->SetOnlineControls(true, 255);
     EXPECT_TRUE(Window->Motor1->menuAction()->isVisible());
     EXPECT_FALSE(Window->Offline1->menuAction()->isVisible());
+    EXPECT_FALSE(Window->View1->menuAction()->isVisible());
     Window->Motor1->menuAction()->setVisible(false);
     Window->SetOnlineControls(true, 255);
     EXPECT_FALSE(Window->Motor1->menuAction()->isVisible());
