@@ -109,6 +109,8 @@ void TfrmVeltrix::ComportClick(int n)
     const std::vector<QWidget*> ipParts{lblIpAddress, ComboBoxEx1, Button9, Label74};
     if (n == 0) {
         cbComPort->setCurrentIndex(0);
+        if (FCommPanelCollapsed)
+            CategoryPanel1Expand();
         try {
             for (QAction* action : FEthernetDisabled)
                 action->setEnabled(false);
@@ -133,8 +135,9 @@ void TfrmVeltrix::ComportClick(int n)
         for (QAction* action : FEthernetDisabled)
             action->setEnabled(true);
         tbAutoScan->setEnabled(true);
+        // A collapsed panel shows its parts when it is expanded again.
         for (QWidget* part : serialParts)
-            part->show();
+            part->setVisible(!FCommPanelCollapsed);
         for (QWidget* part : ipParts)
             part->hide();
         FComPortIndex = n;

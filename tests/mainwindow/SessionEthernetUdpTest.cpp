@@ -168,3 +168,15 @@ TEST_F(EthernetTest, TheIpListComesFromTheAddressBook)
     EXPECT_EQ(Window->ComboBoxEx1->count(), 6);
     EXPECT_EQ(Window->Link()->Host(), "127.0.0.9");
 }
+
+TEST_F(EthernetTest, ChoosingEthernetExpandsACollapsedPanel)
+{
+    SilentOn(1);
+    Start();
+    Window->CategoryPanel1Collapse();
+    Window->ComportClick(1);
+    EXPECT_FALSE(Window->cbBaudrate->isVisibleTo(Window.get())) << "nothing shows in the collapsed strip";
+    Window->ComportClick(0);
+    EXPECT_FALSE(Window->FCommPanelCollapsed);
+    EXPECT_TRUE(Window->ComboBoxEx1->isVisibleTo(Window.get()));
+}
