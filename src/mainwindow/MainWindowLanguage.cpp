@@ -70,27 +70,15 @@ void TfrmVeltrix::RegisterMenuTexts(TLanguageTargets& targets)
 void TfrmVeltrix::RegisterWindowTexts(TLanguageTargets& targets)
 {
     RegisterMenuTexts(targets);
-    if (CategoryPanel1)
-        targets.Caption(1100, CategoryPanel1);
-    if (lblComPort)
-        targets.Caption(1102, lblComPort);
-    if (lblBaudrate)
-        targets.Caption(1103, lblBaudrate);
-    if (lblAddress)
-        targets.Caption(1104, lblAddress);
-    if (lblIpAddress)
-        targets.Caption(1105, lblIpAddress);
-    if (Button9)
-        targets.Caption(1106, Button9);
-    if (Label74)
-        targets.Caption(1107, Label74);
     struct TCaptionRow {
         int Id;
         QObject* Target;
     };
     const TCaptionRow captions[] = {
-        {3501, paTestControls_frame}, {3504, cbWaitForInPosition}, {3505, lblDelay1}, {3506, Label3},
-        {3507, btnSetPositionMode},   {3508, btnStartStop},
+        {1100, CategoryPanel1},       {1102, lblComPort},          {1103, lblBaudrate}, {1104, lblAddress},
+        {1105, lblIpAddress},         {1106, Button9},             {1107, Label74},     {3501, paTestControls_frame},
+        {3504, cbWaitForInPosition},  {3505, lblDelay1},           {3506, Label3},      {3507, btnSetPositionMode},
+        {3508, btnStartStop},
     };
     for (const TCaptionRow& row : captions)
         if (row.Target)
