@@ -657,7 +657,9 @@ private:
     bool ReadProgramProtection();
     std::string PasswordForConnectedMotor();
     void AskUnlockPassword();
-    void ShowSaveInFlashBalloon();
+    // A reminder pointing at the "Save in flash" button, gone after 10 s.
+    void ShowSaveFlashBalloon(const std::string& text);
+    bool FUnsavedBalloonShown = false;
     std::unique_ptr<TSelectionDialogPeer> FSelectionPeer;
     void BuildDialogs();
     void RegisterDialogTexts(TLanguageTargets& targets);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 
 namespace vx {
 
@@ -102,6 +103,7 @@ void TfrmVeltrix::WMLink(const TMessage& message)
         break;
     case lkResetting:
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        QToolTip::hideText();  // a save-in-flash reminder is answered
         CategoryPanel2->setTitle("");
         imMotor->setToolTip("");
         FPeers.Display->StopTestRun();
@@ -127,6 +129,7 @@ void TfrmVeltrix::WMLink(const TMessage& message)
     case lkBusySaving:
     case lkBusyModuleReset:
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        QToolTip::hideText();
         if (FModuleType > 0 && FStatusPanels) {
             FStatusPanels->FWarningText = "G" + MsgText(2009 + (code - lkBusyReconnect));
             FStatusPanels->update();

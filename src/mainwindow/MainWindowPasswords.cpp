@@ -11,8 +11,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QToolBar>
-#include <QToolTip>
 
 namespace vx {
 
@@ -47,18 +45,8 @@ void TfrmVeltrix::miPasswZupClick()
     // Kept in memory only, and only for this motor.
     FRememberedPassword = password;
     FPasswordSerial = FSerialNumber;
-    ShowSaveInFlashBalloon();
-}
-
-// The new password lives in the motor's RAM until it is saved in flash.
-void TfrmVeltrix::ShowSaveInFlashBalloon()
-{
-    auto* toolbar = findChild<QToolBar*>("ToolBar1");
-    QWidget* button = toolbar && tbSaveFlash ? toolbar->widgetForAction(tbSaveFlash) : nullptr;
-    if (!button || !button->isVisible())
-        return;
-    const QPoint corner = button->mapToGlobal(QPoint(button->width(), button->height() - 20));
-    QToolTip::showText(corner, QString::fromStdString(MsgText(2153)), button, {}, 10000);
+    // The new password lives in the motor's RAM until it is saved in flash.
+    ShowSaveFlashBalloon(MsgText(2153));
 }
 
 TForm5& TfrmVeltrix::PasswordEntryDialog()

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -139,8 +141,11 @@ void TfrmVeltrix::UpdateWarnings()
     }
     if (!FStatusPanels)
         return;
-    if (FWarnings[0] && FOnline)
-        stbInfo->setToolTip(QString::fromStdString(GetWarningText(20000, FWarningParams[0])));
+    // Once each time the motor's setup becomes unsaved, not at every value that comes in.
+    const bool remind = FWarnings[0] && FOnline;
+    if (remind && !FUnsavedBalloonShown)
+        ShowSaveFlashBalloon(GetWarningText(20000, FWarningParams[0]));
+    FUnsavedBalloonShown = remind;
     if (FWarningCount > 0) {
         if (FWarningInfo && !FWarningInfo->Timer1->isActive() && FProgressComplete &&
             (!FWarnings[0] || FWarningCount > 1)) {
@@ -224,6 +229,18 @@ void TfrmVeltrix::tbViewHiddenClick()
     FShowHiddenPages = !FShowHiddenPages;
     ViewHiddenpages1->setChecked(FShowHiddenPages);
     FPeers.Display->UpdateMotorIdentity();
+}
+
+void TfrmVeltrix::ShowSaveFlashBalloon(const std::string& text)
+{
+    auto* toolbar = findChild<QToolBar*>("ToolBar1");
+    QWidget* button = toolbar && tbSaveFlash ? toolbar->widgetForAction(tbSaveFlash) : nullptr;
+    if (!button || !button->isVisible())
+        return;
+    const QPoint corner = button->mapToGlobal(QPoint(button->width(), button->height() - 20));
+    const QString title = QString::fromStdString(MsgText(2035)).toHtmlEscaped();
+    const QString body = QString::fromStdString(text).toHtmlEscaped().replace('\n', "<br>");
+    QToolTip::showText(corner, "<b>" + title + "</b><br>" + body, button, {}, 10000);
 }
 
 } // namespace vx

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace vxtest;
 using vx::TfrmVeltrix;
@@ -432,4 +433,16 @@ TEST_F(DisplayTest, TheStepperIdentitySetsTheEncoderGaugesRange)
     EXPECT_EQ(Window->CGauge1.MaxValue(), 214748364);
     EXPECT_EQ(Window->CGauge1.Progress(), 0);
     EXPECT_FALSE(Window->miPasswZup->isEnabled()) << "family 17 sets no password";
+}
+
+TEST_F(DisplayTest, AnUnsavedSetupPointsAtSaveInFlash)
+{
+    CreateOffline();
+    Window->show();
+    Window->FOnline = true;
+    Window->FUnsavedInMotor = true;
+    Window->UpdateWarnings();
+    EXPECT_NE(QToolTip::text().toStdString().find("Save in flash is required"), std::string::npos)
+        << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }
