@@ -249,9 +249,10 @@ ComThread::THighSpeed ComThread::HighSpeedOn()
     try {
         state.Register146 = ReadRegisterNow(BaudRegister, false);
         state.RegisterRead = true;
-        if (!WriteRegisterNow(BaudRegister, HighSpeedIndex, false))
-            throw ReplyFailure;
+        // The acknowledgement may come at the new rate already: the read-back decides.
+        WriteRegisterNow(BaudRegister, HighSpeedIndex, false);
         FSerCom.SetBaudRate(HighSpeedBaud);
+        FSerCom.ClearInput();
         state.On = ReadRegisterNow(BaudRegister, false) == HighSpeedIndex;
         if (!state.On)
             FSerCom.SetBaudRate(state.PortBaud);

@@ -189,7 +189,8 @@ void ComThread::PreTriggerStep(WindowId scope, const SSampleSetup& setup)
 bool ComThread::WaitRegisterCondition(const SSampleSetup& setup)
 {
     bool seenFalse = false;
-    while (!FAbortSampling && !Terminated()) {
+    // A pause (port closing) ends the wait as an abort does.
+    while (!FAbortSampling && !FClosePort && !Terminated()) {
         const int v = ReadRegisterNow(setup.CompareRegister, setup.CompareWidth32 != 0);
         const bool holds = Compare(setup.CompareOp, v, setup.CompareValue);
         if (holds && (!setup.EdgeTrigger || seenFalse))
@@ -204,7 +205,8 @@ bool ComThread::WaitRegisterCondition(const SSampleSetup& setup)
 bool ComThread::WaitBitCondition(const SSampleSetup& setup)
 {
     const int bit = BitTable[IsStepper(FFamily) ? 1 : 0][setup.BitItem];
-    while (!FAbortSampling && !Terminated()) {
+    // A pause (port closing) ends the wait as an abort does.
+    while (!FAbortSampling && !FClosePort && !Terminated()) {
         const auto v = static_cast<std::uint32_t>(ReadRegisterNow(StatusRegister, true));
         if (((v >> bit) & 1u) == (setup.BitLevel ? 1u : 0u))
             return true;

@@ -22,7 +22,8 @@ int ReadProgramMemoryReply(TReplyReader& reader, int header, std::uint8_t* dest,
     reader.Header(header);
     reader.Status();
     const int length = reader.GetU8();
-    if (length > count)
+    // Fewer bytes than asked would leave a gap of zeros in the uploaded program.
+    if (length != count)
         throw ReplyFailure;
     for (int i = 0; i < length; ++i)
         dest[i] = static_cast<std::uint8_t>(reader.GetU8());

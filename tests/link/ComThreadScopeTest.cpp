@@ -226,6 +226,20 @@ TEST(ScopeSampling, ARecordWithAnUnknownKindOrIndexIsRefused)
     EXPECT_EQ(s.Thread().PendingRequests(), before);
 }
 
+TEST(ScopeSampling, APauseEndsATriggerWaitAsAnAbortDoes)
+{
+    TScopeSession s(0);
+    ASSERT_TRUE(s.Start(0));
+    SSampleSetup setup = SampleSetupFor(0, tkRegister);
+    setup.CompareRegister = 5;
+    setup.CompareValue = 12345;  // never
+    ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 1, {}, 1, JobBoundMs));
+    s.Thread().Pause(false);
+    EXPECT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs));
+    s.Thread().Resume(false);
+}
+
 TEST(ScopeSampling, AWaitWithoutLimitEndsWhenTheThreadIsTold)
 {
     TScopeSession s(0);

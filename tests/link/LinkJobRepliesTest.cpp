@@ -288,7 +288,7 @@ TEST(ProgramReplies, ReplyIsZeroFilledAndSixtyFourBytesAtMost)
     EXPECT_EQ(FailureOf([] { Over(Frame(0x91, {4, 0}), [](TReplyReader& r) { return ReadProgramReply(r, 0x91); }); }), TFailure::Reply);
 }
 
-TEST(ProgramReplies, MemoryReadRefusesMoreThanWasAskedFor)
+TEST(ProgramReplies, MemoryReadRefusesAnyLengthButTheOneAskedFor)
 {
     std::array<std::uint8_t, 4> dest{};
     std::vector<int> three{0, 3, 7, 8, 9};
@@ -299,4 +299,8 @@ TEST(ProgramReplies, MemoryReadRefusesMoreThanWasAskedFor)
     EXPECT_EQ(FailureOf([&] { Over(Frame('c', five), [&](TReplyReader& r) { return ReadProgramMemoryReply(r, 'c', dest.data(), 3); }); }),
               TFailure::Reply);
     EXPECT_EQ(dest, (std::array<std::uint8_t, 4>{}));
+    // A short reply would leave zeros in the program.
+    std::vector<int> two{0, 2, 1, 2};
+    EXPECT_EQ(FailureOf([&] { Over(Frame('c', two), [&](TReplyReader& r) { return ReadProgramMemoryReply(r, 'c', dest.data(), 3); }); }),
+              TFailure::Reply);
 }
