@@ -1,6 +1,7 @@
 // ComThread: connect and identification, the module identification, the information block,
 // the wait after a reset and the command that wakes the module after a reset.
 #include "link/ComThread.h"
+#include "link/MotorKinds.h"
 
 #include "platform/Clock.h"
 #include "platform/Errors.h"
@@ -44,19 +45,6 @@ constexpr std::uint8_t InfoBlockCommand = ']';
 constexpr std::uint8_t InfoBlockReply = 0x5E;
 constexpr std::uint8_t ModuleInfoBlockCommand = 0x86;
 constexpr std::uint8_t ModuleRegisterWrite = 0x83;
-
-bool IsServoFamily(int family)
-{
-    switch (family) {
-    case 6: case 14: case 22: case 38: case 46: case 54: return true;
-    default: return family >= 70 && family <= 126 && (family - 70) % 8 == 0;
-    }
-}
-
-bool IsEthernetModule(int type)
-{
-    return type >= '4' && type <= '8';
-}
 
 bool InRange(int v, int low, int high)
 {
@@ -193,7 +181,7 @@ void ComThread::IdentifyModule(std::uint32_t identity, int family)
         if (family == 1) {
             FProgramProtected = IsProtectedStepper();
             ReadModuleStatusInfo();
-        } else if (IsServoFamily(family)) {
+        } else if (IsBigServoFamily(family)) {
             const int firmware = ReadFirmwareWord();
             Post(WM_VX_REGVALUE, FirmwareWordRegister, firmware);
             if ((identity & 0x1FF) >= 139)
@@ -413,7 +401,7 @@ bool ComThread::AwaitMotorAfterReset(std::uint64_t start)
 void ComThread::ReidentifyModule()
 {
     const int family = FIdentFamily;
-    if (IsServoFamily(family)) {
+    if (IsBigServoFamily(family)) {
         FProgramProtected = IsProtectedServo();
         if (ReadModuleId() == 0)
             ReadModuleStatusInfo();

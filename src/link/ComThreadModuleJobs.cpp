@@ -2,6 +2,7 @@
 // the RidaDID format download, the DeviceNet setup, the raw module write and the Ethernet
 // module's setup, apply, reset and save.
 #include "link/ComThread.h"
+#include "link/MotorKinds.h"
 
 #include "link/ModuleReplies.h"
 #include "platform/Clock.h"
@@ -41,11 +42,6 @@ constexpr int ModuleReset = 257;
 constexpr int ModuleSaveInFlash = 272;
 constexpr int ApplyRestartMs = 6000;
 constexpr int ModuleStatusRoom = 100;
-
-bool IsEthernet(int type)
-{
-    return type >= '4' && type <= '8';
-}
 
 bool Runs(int state)
 {
@@ -271,7 +267,7 @@ void ComThread::SetEthernetSetupBlock(const EthernetSetupBlock* block)
 
 void ComThread::QueueEthernetSetupWrite()
 {
-    if (!IsEthernet(ModuleType()))
+    if (!IsEthernetModule(ModuleType()))
         return;
     TComRequest request;
     request.Job = &ComThread::DoEthernetSetupWrite;

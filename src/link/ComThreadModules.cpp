@@ -1,6 +1,7 @@
 // ComThread: the fitted-module polls of the standard poll list. Each returns at once, without
 // touching the wire, unless its kind of module is fitted.
 #include "link/ComThread.h"
+#include "link/MotorKinds.h"
 
 #include "link/ModuleReplies.h"
 #include "platform/Errors.h"
@@ -26,11 +27,6 @@ constexpr int ReplyRoom = 256;
 constexpr std::size_t SlowModuleByte = 14;
 constexpr std::uint32_t InputsId = 47u << 16;
 constexpr std::uint32_t OutputsId = 7u << 16;
-
-bool IsEthernet(int type)
-{
-    return type >= '4' && type <= '8';
-}
 
 } // namespace
 
@@ -130,19 +126,19 @@ void ComThread::PollFieldbusStatus(const TComRequest&)
 
 void ComThread::PollEthernetText(const TComRequest&)
 {
-    if (IsEthernet(FModuleInfo[0]))
+    if (IsEthernetModule(FModuleInfo[0]))
         SendHeapReply(EthernetTextCommand, 0xFF, WM_VX_ETHERNETTEXT, false);
 }
 
 void ComThread::PollEthernetStatus(const TComRequest&)
 {
-    if (IsEthernet(FModuleInfo[0]))
+    if (IsEthernetModule(FModuleInfo[0]))
         SendHeapReply(EthernetStatusCommand, 0xFF, WM_VX_ETHERNETSTATUS, false);
 }
 
 void ComThread::PollEthernetAddress(const TComRequest&)
 {
-    if (!IsEthernet(FModuleInfo[0]))
+    if (!IsEthernetModule(FModuleInfo[0]))
         return;
     const auto inputs = static_cast<std::uint32_t>(ReadModuleRegister(InputsId));
     const auto outputs = static_cast<std::uint32_t>(ReadModuleRegister(OutputsId));

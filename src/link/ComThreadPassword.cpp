@@ -2,6 +2,7 @@
 // servos as eZek program-module commands. Runs in the caller's thread while the thread is
 // paused. No password text is ever logged.
 #include "link/ComThread.h"
+#include "link/MotorKinds.h"
 
 #include "link/ProgramReplies.h"
 #include "platform/Errors.h"
@@ -21,14 +22,6 @@ constexpr int ReplyWaitMs = 100;
 constexpr int SendSettleMs = 100;
 // What one length byte of the frame can carry: length + 2.
 constexpr std::size_t PasswordMax = 253;
-
-bool IsServoFamily(int family)
-{
-    switch (family) {
-    case 6: case 14: case 22: case 38: case 46: case 54: return true;
-    default: return family >= 70 && family <= 126 && (family - 70) % 8 == 0;
-    }
-}
 
 bool MeansNoPassword(const std::string& password)
 {
@@ -55,7 +48,7 @@ bool ComThread::SetPassword(const std::string& password)
         return false;
     try {
         FSerCom.Open();
-        if (IsServoFamily(FFamily)) {
+        if (IsBigServoFamily(FFamily)) {
             if (MeansNoPassword(password))
                 SetPasswordEZek(nullptr, 0);
             else
@@ -93,7 +86,7 @@ bool ComThread::SendPassword(int /*address*/, int kind, const std::string& passw
                 WriteCommandRegister(CharacterValue(c));
             return true;
         }
-        if (IsServoFamily(family)) {
+        if (IsBigServoFamily(family)) {
             FSerCom.Open();
             SendPasswordEZek(password.data(), static_cast<int>(password.size()));
             return true;

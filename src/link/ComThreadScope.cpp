@@ -2,6 +2,7 @@
 // of the samples: delta-coded blocks on the stepper families, one sample per request on the
 // others.
 #include "link/ComThread.h"
+#include "link/MotorKinds.h"
 
 #include "link/ScopeReplies.h"
 #include "platform/Errors.h"
@@ -32,19 +33,6 @@ constexpr int BitTable[2][SSampleSetup::BitItems] = {
     {4, 0, 1, 2, 3, 7, 12, 9, 10, 13},
 };
 
-bool IsStepper(int family)
-{
-    return family == 1 || family == 17;
-}
-
-bool IsServoFamily(int family)
-{
-    switch (family) {
-    case 6: case 14: case 22: case 38: case 46: case 54: return true;
-    default: return family >= 70 && family <= 126 && (family - 70) % 8 == 0;
-    }
-}
-
 // A write the motor did not acknowledge fails the job.
 void Acknowledged(bool acknowledged)
 {
@@ -69,9 +57,9 @@ int CountsPerRev(int family, int current)
         return 4096;
     if (family == 6 || family == 94)
         return 8000;
-    if (IsStepper(family))
+    if (IsStepperFamily(family))
         return 25600;
-    if (IsServoFamily(family))
+    if (IsBigServoFamily(family))
         return 8192;
     return current;
 }
@@ -121,7 +109,7 @@ void ComThread::DoSampling(const TComRequest& request)
         PostMessage(scope, WM_VX_SAMPLESTATE, StateDone, 0);
         return;
     }
-    if (IsStepper(family))
+    if (IsStepperFamily(family))
         Acknowledged(WriteRegisterNow(RecordCountRegister, setup.SampleCount[family] - setup.PreTriggerCount, false));
     RunTrigger(scope, setup);
     PostMessage(scope, WM_VX_SAMPLESTATE, StateDone, 0);
@@ -179,7 +167,7 @@ bool ComThread::RunTrigger(WindowId scope, SSampleSetup& setup)
 
 void ComThread::PreTriggerStep(WindowId scope, const SSampleSetup& setup)
 {
-    if (!IsStepper(FFamily))
+    if (!IsStepperFamily(FFamily))
         return;
     Acknowledged(WriteRegisterNow(SampleControlRegister, 1, false));
     PostMessage(scope, WM_VX_SAMPLESTATE, StatePreTrigger, 0);
@@ -204,7 +192,7 @@ bool ComThread::WaitRegisterCondition(const SSampleSetup& setup)
 
 bool ComThread::WaitBitCondition(const SSampleSetup& setup)
 {
-    const int bit = BitTable[IsStepper(FFamily) ? 1 : 0][setup.BitItem];
+    const int bit = BitTable[IsStepperFamily(FFamily) ? 1 : 0][setup.BitItem];
     // A pause (port closing) ends the wait as an abort does.
     while (!FAbortSampling && !FClosePort && !Terminated()) {
         const auto v = static_cast<std::uint32_t>(ReadRegisterNow(StatusRegister, true));
@@ -226,10 +214,10 @@ void ComThread::StartSampling(SSampleSetup& setup)
     if (family == 0) {
         const int r = ReadRegisterNow(ControlRegister, false);
         Acknowledged(WriteRegisterNow(ControlRegister, r | 0xC0, false));
-    } else if (IsServoFamily(family)) {
+    } else if (IsBigServoFamily(family)) {
         const int r = ReadRegisterNow(ControlRegister, true);
         Acknowledged(WriteRegisterNow(ControlRegister, r | 3, true));
-    } else if (IsStepper(family)) {
+    } else if (IsStepperFamily(family)) {
         Acknowledged(WriteRegisterNow(SampleStartRegister, 1, false));
         Acknowledged(WriteRegisterNow(SampleControlRegister, 1, false));
         Acknowledged(WriteRegisterNow(SampleControlRegister, 2, false));
@@ -247,7 +235,7 @@ void ComThread::ReadSetValues(TSampleSet& set)
     set.FKvout = ReadRegisterNow(13, wide);
     if (family == 0) {
         set.FKvout /= 256;
-    } else if (IsServoFamily(family)) {
+    } else if (IsBigServoFamily(family)) {
         set.FSCurve = ReadRegisterNow(156, wide);
         set.FKvout /= 65536;
     }
@@ -259,7 +247,7 @@ void ComThread::DoScopeUpload(const TComRequest& request)
     TSampleSet& set = *static_cast<TSampleSet*>(request.Object);
     FAbortSampling = false;
     ReadSetValues(set);
-    if (IsStepper(FFamily)) {
+    if (IsStepperFamily(FFamily)) {
         const int uploaded = UploadBlocks(set);
         Post(WM_VX_PROGRESS, 100, CaptionUpload);
         PostMessage(scope, WM_VX_SCOPEUPLOADDONE, uploaded, 0);

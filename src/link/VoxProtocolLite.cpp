@@ -1,5 +1,6 @@
 // VoxProtocolLite: framing, the register read and the identification of the scan.
 #include "link/VoxProtocolLite.h"
+#include "link/MotorKinds.h"
 
 #include "link/PortWait.h"
 #include "platform/Clock.h"
@@ -34,11 +35,6 @@ constexpr std::uint8_t InfoBlockRequest[] = {0xFF, 8, 0, 1, 0, 0, 0, 0, 0, 0x22}
 bool IsFamily17Model(int m)
 {
     return (m >= 80 && m <= 86) || (m >= 90 && m <= 92) || (m >= 100 && m <= 102);
-}
-
-bool IsEthernetModule(int type)
-{
-    return type >= 52 && type <= 56;
 }
 
 } // namespace

@@ -19,11 +19,6 @@ constexpr int Ignore = 5;
 constexpr int Abort = 3;
 constexpr int Close = 1;
 
-bool IsEthernetModule(int moduleType)
-{
-    return moduleType >= 52 && moduleType <= 56;
-}
-
 int SaveNoteWarnings(const std::array<bool, 12>& warnings)
 {
     return int(warnings[0]) + int(warnings[7]) + int(warnings[9]);

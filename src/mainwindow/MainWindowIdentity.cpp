@@ -24,11 +24,6 @@ namespace vx {
 
 namespace {
 
-bool IsBigServoOrWz(int family)
-{
-    return IsBigServoFamily(family);
-}
-
 std::string Decimal(int value)
 {
     return std::to_string(value);
@@ -212,7 +207,7 @@ void TfrmVeltrix::IdentityOnline(const std::string& typeText, const std::string&
         SetTabVisible(pcParams, tsPlov, false);
         zudZek->menuAction()->setVisible(false);
     }
-    if (IsBigServoOrWz(FMotorFamily)) {
+    if (IsBigServoFamily(FMotorFamily)) {
         bool ezek = FPeers.Display->SupportsEZek() && FModuleType != 4;
         if (ezek && EthernetSelected()) {
             ezek = FEthernetFirmwareNumber > 1100;
@@ -305,7 +300,7 @@ void TfrmVeltrix::IdentityOffline(const std::string& typeText)
 
 void TfrmVeltrix::IdentityCommonTail()
 {
-    if (IsBigServoOrWz(FMotorFamily)) {
+    if (IsBigServoFamily(FMotorFamily)) {
         const bool extended = FModuleType == 50 || (FModuleType >= 52 && FModuleType <= 56);
         auto setVisibility = [this](const char* caption, std::uint32_t visibility) {
             if (CParamControl* control = FindControlByCaption(caption))

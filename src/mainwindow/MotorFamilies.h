@@ -1,18 +1,8 @@
 #pragma once
 // The motor family groups that the register traffic switches over.
-namespace vx {
+#include "link/MotorKinds.h"
 
-constexpr bool IsBigServoFamily(int family)
-{
-    switch (family) {
-    case 6: case 14: case 22: case 38: case 46: case 54: case 70: case 78:
-    case 86: case 94: case 102: case 110: case 118: case 126:
-        return true;
-    default:
-        return false;
-    }
-}
-constexpr bool IsStepperFamily(int family) { return family == 1 || family == 17; }
+namespace vx {
 
 // The value dispatch treats the big servos in three variants; family 54 has no family part.
 enum class TServoVariant { None, A, B, C };
