@@ -1,6 +1,6 @@
 #include "mainwindow/ConnHelp.h"
 
-#include "mainwindow/ModalRun.h"
+#include "ui/ModalRun.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -130,21 +130,6 @@ TfrmRS232Inter::TfrmRS232Inter(QWidget* parent)
     btnClose = new QPushButton("&Close", this);
     btnClose->setGeometry(330, 386, 80, 26);
     connect(btnClose, &QPushButton::clicked, this, [this] { done(1); });
-}
-
-TfrmReleaseNotes::TfrmReleaseNotes(QWidget* parent)
-    : QDialog(parent)
-{
-    setObjectName("frmReleaseNotes");
-    setWindowTitle("Release notes");
-    setFixedSize(520, 420);
-    meRelNotes = new QTextEdit(this);
-    meRelNotes->setReadOnly(true);
-    meRelNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    meRelNotes->setGeometry(8, 8, 504, 370);
-    Button1 = new QPushButton("&Close", this);
-    Button1->setGeometry(432, 386, 80, 26);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 } // namespace vx

@@ -1,6 +1,5 @@
 #pragma once
-// The connection trouble-shooting guide, and the two information boxes beside it: the RS232
-// cable schematic and the release notes window.
+// The connection trouble-shooting guide and the RS232 cable schematic it shows.
 #include <QDialog>
 
 #include <functional>
@@ -19,14 +18,6 @@ public:
     QLabel* imSchematic;
     QLabel* Label1;
     QPushButton* btnClose;
-};
-
-class TfrmReleaseNotes : public QDialog {
-    Q_OBJECT
-public:
-    explicit TfrmReleaseNotes(QWidget* parent = nullptr);
-    QTextEdit* meRelNotes;
-    QPushButton* Button1;
 };
 
 class TfrmConnHelp : public QDialog {

@@ -1,6 +1,6 @@
 #include "mainwindow/LoadInformation.h"
 
-#include "mainwindow/ModalRun.h"
+#include "ui/ModalRun.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SelectionDialogPeer.h"
-#include "mainwindow/lang/LanguageLibrary.h"
-#include "mainwindow/lang/LanguageScan.h"
-#include "mainwindow/lang/LanguageTargets.h"
+#include "ui/LanguageLibrary.h"
+#include "ui/LanguageScan.h"
+#include "ui/LanguageTargets.h"
 
 #include "mainwindow/MotorModels.h"
 #include "platform/WindowMessages.h"

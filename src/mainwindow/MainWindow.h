@@ -8,7 +8,6 @@
 #include "mainwindow/ComQueue.h"
 #include "mainwindow/EncoderGauge.h"
 #include "mainwindow/FirmwareDialogState.h"
-#include "mainwindow/SessionPeers.h"
 #include "params/InitParam.h"
 #include "params/LampImageList.h"
 #include "params/ParamControl.h"
@@ -16,6 +15,7 @@
 #include "platform/Messages.h"
 #include "platform/qt/MessageWindow.h"
 #include "platform/qt/SettingsStore.h"
+#include "ui/SessionPeers.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -7,8 +7,8 @@
 #include "link/gui/AutoScanHelpForm.h"
 #include "mainwindow/ExpandCollapseSettings.h"
 #include "mainwindow/LoadInformation.h"
-#include "mainwindow/MsgDial.h"
 #include "platform/qt/SettingsStore.h"
+#include "ui/MsgDial.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -7,11 +7,11 @@
 #include "link/qt/QtProcessMessages.h"
 #include "mainwindow/ConnHelp.h"
 #include "mainwindow/ConnectingSplash.h"
-#include "mainwindow/ModalRun.h"
 #include "mainwindow/dialogs/IpAddressBook.h"
 #include "mainwindow/dialogs/MotorIPzup.h"
 #include "platform/Clock.h"
 #include "platform/WindowMessages.h"
+#include "ui/ModalRun.h"
 
 #include <QAction>
 #include <QComboBox>

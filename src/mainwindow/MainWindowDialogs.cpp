@@ -3,7 +3,6 @@
 #include "mainwindow/MainWindow.h"
 
 #include "link/ComThread.h"
-#include "mainwindow/ModalRun.h"
 #include "mainwindow/SelectionDialogPeer.h"
 #include "mainwindow/dialogs/AboutBox.h"
 #include "mainwindow/dialogs/CompanyBox.h"
@@ -11,8 +10,9 @@
 #include "mainwindow/dialogs/PasswordEntry.h"
 #include "mainwindow/dialogs/PasswordSetup.h"
 #include "mainwindow/dialogs/ProgramSetup.h"
-#include "mainwindow/lang/LanguageScan.h"
-#include "mainwindow/lang/LanguageTargets.h"
+#include "ui/LanguageScan.h"
+#include "ui/LanguageTargets.h"
+#include "ui/ModalRun.h"
 
 #include <QAction>
 #include <QCheckBox>

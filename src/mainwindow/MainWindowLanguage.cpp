@@ -4,10 +4,10 @@
 
 #include "mainwindow/ConnectingSplash.h"
 #include "mainwindow/dialogs/ProgramSetup.h"
-#include "mainwindow/lang/LanguageLibrary.h"
-#include "mainwindow/lang/LanguageScan.h"
-#include "mainwindow/lang/LanguageTargets.h"
 #include "platform/Paths.h"
+#include "ui/LanguageLibrary.h"
+#include "ui/LanguageScan.h"
+#include "ui/LanguageTargets.h"
 
 #include <QAction>
 #include <QCheckBox>

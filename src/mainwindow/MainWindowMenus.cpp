@@ -2,9 +2,9 @@
 // opening a top-level menu does.
 #include "mainwindow/MainWindow.h"
 
-#include "mainwindow/ModalRun.h"
 #include "mainwindow/WarningInfo.h"
 #include "platform/WindowMessages.h"
+#include "ui/ModalRun.h"
 
 #include <QAction>
 #include <QLabel>

@@ -7,9 +7,9 @@
 #include "link/TestThread.h"
 #include "mainwindow/ConnectingSplash.h"
 #include "mainwindow/MotorFamilies.h"
-#include "mainwindow/MsgDial.h"
 #include "mainwindow/StatusPanels.h"
 #include "platform/WindowMessages.h"
+#include "ui/MsgDial.h"
 
 #include <QApplication>
 #include <QComboBox>

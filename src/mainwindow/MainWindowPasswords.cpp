@@ -3,9 +3,9 @@
 #include "mainwindow/MainWindow.h"
 
 #include "link/ComThread.h"
-#include "mainwindow/ModalRun.h"
 #include "mainwindow/dialogs/PasswordEntry.h"
 #include "mainwindow/dialogs/PasswordSetup.h"
+#include "ui/ModalRun.h"
 
 #include "mainwindow/MotorFamilies.h"
 

@@ -2,9 +2,9 @@
 // menus and panel, the start step and the activation.
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SelectionDialogPeer.h"
-#include "mainwindow/lang/LanguageLibrary.h"
-#include "mainwindow/lang/LanguageScan.h"
-#include "mainwindow/lang/LanguageTargets.h"
+#include "ui/LanguageLibrary.h"
+#include "ui/LanguageScan.h"
+#include "ui/LanguageTargets.h"
 
 #include "link/ComThread.h"
 #include "link/TestThread.h"
@@ -18,13 +18,13 @@
 #include "mainwindow/LoadInformation.h"
 #include "mainwindow/MotorFamilies.h"
 #include "mainwindow/MotorModels.h"
-#include "mainwindow/MsgDial.h"
 #include "mainwindow/ProgramVersion.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/WarningInfo.h"
 #include "platform/WindowMessages.h"
 #include "platform/qt/SettingsStore.h"
 #include "tables/ProgramStrings.h"
+#include "ui/MsgDial.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -3,10 +3,10 @@
 #include "mainwindow/MainWindow.h"
 
 #include "link/ComThread.h"
-#include "mainwindow/ModalRun.h"
 #include "mainwindow/MotorFamilies.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/WarningInfo.h"
+#include "ui/ModalRun.h"
 
 #include <QAction>
 #include <QMenu>

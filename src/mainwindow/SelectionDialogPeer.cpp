@@ -1,7 +1,7 @@
 #include "mainwindow/SelectionDialogPeer.h"
 
-#include "mainwindow/ModalRun.h"
 #include "mainwindow/dialogs/MotorModuleSelection.h"
+#include "ui/ModalRun.h"
 
 #include <QComboBox>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The motor and module selection dialog as the window's selection peer: the model preset goes
 // to the dialog, Execute shows it modally.
-#include "mainwindow/SessionPeers.h"
+#include "ui/SessionPeers.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 // and recording peers in place of the scope, filter selector, editor, dialogs and boxes.
 #include "mainwindow/ComQueue.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/SessionPeers.h"
 #include "params/InitParam.h"
+#include "ui/SessionPeers.h"
 
 #include <gtest/gtest.h>
 

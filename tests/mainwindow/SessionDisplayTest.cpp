@@ -5,13 +5,13 @@
 #include "WaitUntil.h"
 #include "mainwindow/ConnectingSplash.h"
 #include "mainwindow/LoadInformation.h"
-#include "mainwindow/MsgDial.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/WarningInfo.h"
 #include "mainwindow/dialogs/MotorModuleSelection.h"
 #include "params/ParamControlEdit.h"
 #include "platform/FirmwareVersion.h"
 #include "platform/WindowMessages.h"
+#include "ui/MsgDial.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,9 +2,9 @@
 
 #include "SimPresets.h"
 #include "WaitUntil.h"
-#include "mainwindow/MsgDial.h"
 #include "mainwindow/dialogs/PasswordSetup.h"
 #include "tables/FamilyTables.h"
+#include "ui/MsgDial.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "SimLine.h"
 #include "TempDir.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/ModalRun.h"
+#include "ui/ModalRun.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // line, the Vox140's identity line, and the ids that reach the window's controls.
 #include "SessionKit.h"
 #include "WaitUntil.h"
+#include "link/ComThread.h"
 #include "mainwindow/ConnectingSplash.h"
 #include "mainwindow/dialogs/AboutBox.h"
 #include "mainwindow/dialogs/CompanyBox.h"
 #include "mainwindow/dialogs/MotorIPzup.h"
 #include "mainwindow/dialogs/ProgramSetup.h"
-#include "link/ComThread.h"
 #include "platform/WindowMessages.h"
-#include "mainwindow/lang/LanguageTargets.h"
+#include "ui/LanguageTargets.h"
 
 #include <QAction>
 #include <QCheckBox>

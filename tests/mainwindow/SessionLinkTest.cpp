@@ -7,10 +7,10 @@
 #include "WaitUntil.h"
 #include "link/gui/AutoScanForm.h"
 #include "mainwindow/ConnHelp.h"
-#include "mainwindow/MsgDial.h"
 #include "mainwindow/WarningInfo.h"
 #include "params/ParamControlCombo.h"
 #include "platform/WindowMessages.h"
+#include "ui/MsgDial.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "mainwindow/dialogs/MotorIPzup.h"
 
-#include "mainwindow/dialogs/DialogPrompts.h"
 #include "mainwindow/dialogs/IpAddressBook.h"
 #include "platform/Errors.h"
+#include "ui/DialogPrompts.h"
 
 #include <QEvent>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "mainwindow/dialogs/PasswordSetup.h"
 
-#include "mainwindow/dialogs/DialogPrompts.h"
+#include "ui/DialogPrompts.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

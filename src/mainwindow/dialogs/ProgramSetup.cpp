@@ -1,8 +1,8 @@
 #include "mainwindow/dialogs/ProgramSetup.h"
 
-#include "mainwindow/dialogs/DialogPrompts.h"
-#include "mainwindow/lang/LanguageScan.h"
 #include "platform/qt/SettingsStore.h"
+#include "ui/DialogPrompts.h"
+#include "ui/LanguageScan.h"
 
 #include <QCheckBox>
 #include <QComboBox>

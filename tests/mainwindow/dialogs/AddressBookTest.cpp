@@ -1,8 +1,8 @@
 // The IP address book: its files, byte for byte with CR LF, written through a temporary file,
 // and the dialog's row rules.
-#include "mainwindow/dialogs/DialogPrompts.h"
 #include "mainwindow/dialogs/IpAddressBook.h"
 #include "mainwindow/dialogs/MotorIPzup.h"
+#include "ui/DialogPrompts.h"
 
 #include "TempDir.h"
 

@@ -1,7 +1,7 @@
 // The password setup and unlock dialogs by family.
-#include "mainwindow/dialogs/DialogPrompts.h"
 #include "mainwindow/dialogs/PasswordEntry.h"
 #include "mainwindow/dialogs/PasswordSetup.h"
+#include "ui/DialogPrompts.h"
 
 #include "DialogTyping.h"
 

@@ -1,9 +1,9 @@
 // The program setup dialog: the TCP port entry, the WLAN option word, the language list and
 // the report of the language-file check.
-#include "mainwindow/dialogs/DialogPrompts.h"
 #include "mainwindow/dialogs/ProgramSetup.h"
-#include "mainwindow/lang/LanguageScan.h"
 #include "platform/qt/SettingsStore.h"
+#include "ui/DialogPrompts.h"
+#include "ui/LanguageScan.h"
 
 #include "DialogTyping.h"
 #include "ScopedEnv.h"

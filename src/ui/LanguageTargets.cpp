@@ -1,6 +1,6 @@
-#include "mainwindow/lang/LanguageTargets.h"
+#include "ui/LanguageTargets.h"
 
-#include "mainwindow/lang/LanguageLibrary.h"
+#include "ui/LanguageLibrary.h"
 
 #include <QAbstractButton>
 #include <QAction>

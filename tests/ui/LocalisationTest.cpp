@@ -1,9 +1,9 @@
 // The choice among language libraries in a temporary program folder, the placing of texts into
 // their targets, the message text table and the default library of the build.
-#include "mainwindow/lang/LanguageLibrary.h"
-#include "mainwindow/lang/LanguageScan.h"
-#include "mainwindow/lang/LanguageTargets.h"
 #include "platform/qt/SettingsStore.h"
+#include "ui/LanguageLibrary.h"
+#include "ui/LanguageScan.h"
+#include "ui/LanguageTargets.h"
 
 #include "ScopedEnv.h"
 #include "StringLibraryBuilder.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/dialogs/DialogPrompts.h"
+#include "ui/DialogPrompts.h"
 
 #include <QMessageBox>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "mainwindow/lang/LanguageScan.h"
+#include "ui/LanguageScan.h"
 
-#include "mainwindow/lang/LanguageLibrary.h"
 #include "platform/Paths.h"
 #include "platform/qt/SettingsStore.h"
+#include "ui/LanguageLibrary.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Every modal dialog of the main window is shown through RunModal, so that a test can answer
-// it in place of the user.
+// Every modal dialog is shown through RunModal, so that a test can answer it in place of the
+// user.
 #include <QDialog>
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "mainwindow/SessionPeers.h"
+#include "ui/SessionPeers.h"
 
 #include <QMessageBox>
 #include <QString>

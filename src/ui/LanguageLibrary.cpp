@@ -1,4 +1,4 @@
-#include "mainwindow/lang/LanguageLibrary.h"
+#include "ui/LanguageLibrary.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "mainwindow/ModalRun.h"
+#include "ui/ModalRun.h"
 
 namespace vx {
 

@@ -1,6 +1,6 @@
-#include "mainwindow/MsgDial.h"
+#include "ui/MsgDial.h"
 
-#include "mainwindow/ModalRun.h"
+#include "ui/ModalRun.h"
 
 #include <QLabel>
 #include <QPainter>
