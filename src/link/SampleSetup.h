@@ -24,8 +24,8 @@ constexpr int SampleTextSize = 100;
 struct alignas(8) SSampleChannel {
     std::int32_t Register[SampleRegisterSlots];  // sampled register by motor family, -1 none
     double Scale;                                // display value per raw unit
-    char Unit[SampleTextSize];                   // NUL-terminated
-    char Name[SampleTextSize];                   // NUL-terminated
+    char Unit[SampleTextSize];                   // Windows-1252, NUL-terminated
+    char Name[SampleTextSize];                   // Windows-1252, NUL-terminated
     std::int32_t Colour;                         // 0x00BBGGRR
     std::uint8_t Relative;                       // a 32-bit register sampled in 16 bits
     std::uint8_t Reserved725[3];
