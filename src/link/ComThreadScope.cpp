@@ -3,6 +3,7 @@
 // others.
 #include "link/ComThread.h"
 #include "link/MotorKinds.h"
+#include "link/SampleBitList.h"
 
 #include "link/ScopeReplies.h"
 #include "platform/Errors.h"
@@ -26,13 +27,6 @@ constexpr int StateSampling = 3;
 constexpr int StatePreTrigger = 4;
 constexpr int CaptionUpload = 87;
 constexpr std::uint8_t ScopeCommand = 'S';
-// The bit of register 35 that each entry of the bit list means: family 0 and the servo
-// families, then families 1 and 17.
-constexpr int BitTable[2][SSampleSetup::BitItems] = {
-    {4, 0, 1, 2, 3, 7, 11, 12, 13, 0},
-    {4, 0, 1, 2, 3, 7, 12, 9, 10, 13},
-};
-
 // A write the motor did not acknowledge fails the job.
 void Acknowledged(bool acknowledged)
 {
@@ -62,6 +56,23 @@ int CountsPerRev(int family, int current)
     if (IsBigServoFamily(family))
         return 8192;
     return current;
+}
+
+// The column of the motor's samples that fills each channel of the set: the channel's motor
+// slot, or for a channel without one its place among the first four; -1 for none.
+std::vector<int> MotorColumns(const TSampleSet& set)
+{
+    std::vector<int> columns(set.Channels.size(), -1);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const SChannelData* channel = set.Channels[c].get();
+        if (!channel)
+            continue;
+        if (channel->MotorSlot >= 0 && channel->MotorSlot < SampleChannelCount)
+            columns[c] = channel->MotorSlot;
+        else if (channel->MotorSlot == -1 && c < SampleChannelCount)
+            columns[c] = static_cast<int>(c);
+    }
+    return columns;
 }
 
 } // namespace
@@ -110,7 +121,7 @@ void ComThread::DoSampling(const TComRequest& request)
         return;
     }
     if (IsStepperFamily(family))
-        Acknowledged(WriteRegisterNow(RecordCountRegister, setup.SampleCount[family] - setup.PreTriggerCount, false));
+        Acknowledged(WriteRegisterNow(RecordCountRegister, setup.SampleCount[family] - setup.PreTriggerSamples, false));
     RunTrigger(scope, setup);
     PostMessage(scope, WM_VX_SAMPLESTATE, StateDone, 0);
 }
@@ -124,25 +135,25 @@ bool ComThread::RunTrigger(WindowId scope, SSampleSetup& setup)
         post(StateSampling);
         const int p = ReadRegisterNow(PositionRegister, true);
         StartSampling(setup);
-        Acknowledged(WriteRegisterNow(PositionRegister, p + setup.MoveDistance, true));
-        SampleSleep(setup.SamplingTime);
+        Acknowledged(WriteRegisterNow(PositionRegister, p + setup.Distance, true));
+        SampleSleep(setup.SampleWait);
         return true;
     }
     case tkForwardBackward: {
         post(StateSampling);
         const int p = ReadRegisterNow(PositionRegister, true);
         StartSampling(setup);
-        Acknowledged(WriteRegisterNow(PositionRegister, p + setup.ForwardDistance, true));
-        SampleSleep(setup.MoveTime);
+        Acknowledged(WriteRegisterNow(PositionRegister, p + setup.MaxDistance, true));
+        SampleSleep(setup.ForwardMoveTime);
         Acknowledged(WriteRegisterNow(PositionRegister, p, true));
-        SampleSleep(setup.ReturnWait);
+        SampleSleep(setup.BackMoveWait);
         return true;
     }
     case tkManual:
         PreTriggerStep(scope, setup);
         post(StateSampling);
         StartSampling(setup);
-        SampleSleep(setup.SamplingTime);
+        SampleSleep(setup.SampleWait);
         return true;
     case tkRegister:
         PreTriggerStep(scope, setup);
@@ -161,7 +172,7 @@ bool ComThread::RunTrigger(WindowId scope, SSampleSetup& setup)
     }
     post(StateSampling);
     StartSampling(setup);
-    SampleSleep(setup.SamplingTime);
+    SampleSleep(setup.SampleWait);
     return true;
 }
 
@@ -179,9 +190,9 @@ bool ComThread::WaitRegisterCondition(const SSampleSetup& setup)
     bool seenFalse = false;
     // A pause (port closing) ends the wait as an abort does.
     while (!FAbortSampling && !FClosePort && !Terminated()) {
-        const int v = ReadRegisterNow(setup.CompareRegister, setup.CompareWidth32 != 0);
-        const bool holds = Compare(setup.CompareOp, v, setup.CompareValue);
-        if (holds && (!setup.EdgeTrigger || seenFalse))
+        const int v = ReadRegisterNow(setup.TriggerRegister, setup.TriggerRegister32 != 0);
+        const bool holds = Compare(setup.CompareOperator, v, setup.CompareRaw);
+        if (holds && (!setup.EdgeTriggered || seenFalse))
             return true;
         if (!holds)
             seenFalse = true;
@@ -192,11 +203,11 @@ bool ComThread::WaitRegisterCondition(const SSampleSetup& setup)
 
 bool ComThread::WaitBitCondition(const SSampleSetup& setup)
 {
-    const int bit = BitTable[IsStepperFamily(FFamily) ? 1 : 0][setup.BitItem];
+    const int bit = SampleBitOf(setup.BitIndex, FFamily);
     // A pause (port closing) ends the wait as an abort does.
     while (!FAbortSampling && !FClosePort && !Terminated()) {
         const auto v = static_cast<std::uint32_t>(ReadRegisterNow(StatusRegister, true));
-        if (((v >> bit) & 1u) == (setup.BitLevel ? 1u : 0u))
+        if (((v >> bit) & 1u) == (setup.BitLevelHigh ? 1u : 0u))
             return true;
         FCycleEvent.Set();
     }
@@ -208,7 +219,7 @@ void ComThread::StartSampling(SSampleSetup& setup)
     const int family = FFamily;
     for (SSampleChannel& channel : setup.Channels) {
         const int reg = channel.Register[family];
-        if (channel.Wide32 && reg >= 0)
+        if (channel.Relative && reg >= 0)
             channel.StartValue = ReadRegisterNow(reg, true);
     }
     if (family == 0) {
@@ -228,17 +239,18 @@ void ComThread::ReadSetValues(TSampleSet& set)
 {
     const int family = FFamily;
     const bool wide = family >= 6;
-    set.FCountsPerRev = CountsPerRev(family, set.FCountsPerRev);
-    set.FVelocity = ReadRegisterNow(5, wide);
-    set.FAcceleration = ReadRegisterNow(6, wide);
-    set.FTorque = ReadRegisterNow(7, wide);
-    set.FKvout = ReadRegisterNow(13, wide);
+    set.Store(&TSampleSet::Revcounts, CountsPerRev(family, set.Load(&TSampleSet::Revcounts)));
+    set.Store(&TSampleSet::V_Soll, ReadRegisterNow(5, wide));
+    set.Store(&TSampleSet::A_Soll, ReadRegisterNow(6, wide));
+    set.Store(&TSampleSet::T_Soll, ReadRegisterNow(7, wide));
+    double kvout = ReadRegisterNow(13, wide);
     if (family == 0) {
-        set.FKvout /= 256;
+        kvout /= 256;
     } else if (IsBigServoFamily(family)) {
-        set.FSCurve = ReadRegisterNow(156, wide);
-        set.FKvout /= 65536;
+        set.Store(&TSampleSet::Scurve, ReadRegisterNow(156, wide));
+        kvout /= 65536;
     }
+    set.Store(&TSampleSet::Kvout, kvout);
 }
 
 void ComThread::DoScopeUpload(const TComRequest& request)
@@ -262,25 +274,26 @@ void ComThread::DoScopeUpload(const TComRequest& request)
 
 int ComThread::UploadBlocks(TSampleSet& set)
 {
-    const std::size_t channels = std::min<std::size_t>(set.FChannels.size(), SampleChannelCount);
-    int remaining = set.FSampleCount;
+    const std::vector<int> columns = MotorColumns(set);
+    int remaining = set.Count;
     int offset = 0;
     while (remaining > 0 && !FAbortSampling && !Terminated()) {
         const int n = std::min(remaining, ScopeBlockMax);
-        const auto relative = static_cast<std::uint16_t>(offset - set.FPreTrigger);
+        const auto relative = static_cast<std::uint16_t>(offset - set.PreTrigger);
         SendFrame(ScopeCommand, {FAddress.load(), relative & 0xFF, relative >> 8, n});
         TPortReplyBytes bytes(FSerCom);
         TReplyReader reader(bytes);
         const std::vector<TScopeSampleRow> rows = ReadScopeBlock(reader, n);
         TMotorFraming::WaitTick();
-        for (std::size_t c = 0; c < channels; ++c) {
-            SChannelData* channel = set.FChannels[c].get();
-            if (!channel)
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            SChannelData* channel = set.Channels[c].get();
+            if (!channel || columns[c] < 0)
                 continue;
+            const auto column = static_cast<std::size_t>(columns[c]);
             for (int k = 0; k < n; ++k) {
                 const auto index = static_cast<std::size_t>(offset + k);
-                if (index < channel->Samples.size())
-                    channel->SetSample(index, rows[static_cast<std::size_t>(k)][c]);
+                if (index < channel->Data.size())
+                    channel->SetSample(index, rows[static_cast<std::size_t>(k)][column]);
             }
         }
         remaining -= n;
@@ -292,36 +305,36 @@ int ComThread::UploadBlocks(TSampleSet& set)
 
 long long ComThread::UploadPerSample(TSampleSet& set, int& uploaded)
 {
-    const std::size_t channels = std::min<std::size_t>(set.FChannels.size(), SampleChannelCount);
-    std::array<TScopeChannelState, SampleChannelCount> state{};
-    for (std::size_t c = 0; c < channels; ++c) {
-        const SChannelData* channel = set.FChannels[c].get();
-        if (channel && channel->Wide32) {
-            state[c].Wide32 = true;
+    const std::vector<int> columns = MotorColumns(set);
+    std::vector<TScopeChannelState> state(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const SChannelData* channel = set.Channels[c].get();
+        if (channel && channel->Relative) {
+            state[c].Relative = true;
             state[c].Hi = static_cast<std::int32_t>(static_cast<std::uint32_t>(channel->StartValue) & 0xFFFF0000u);
             state[c].Lo = channel->StartValue & 0xFFFF;
         }
     }
     long long estimate = 0;
     int k = 0;
-    for (; k < set.FSampleCount && !FAbortSampling && !Terminated(); ++k) {
+    for (; k < set.Count && !FAbortSampling && !Terminated(); ++k) {
         SendFrame(ScopeCommand, {FAddress.load()});
         TPortReplyBytes bytes(FSerCom);
         TReplyReader reader(bytes);
         std::array<std::uint8_t, ScopeSampleBytesMax> reply{};
         const int length = ReadScopeSample(reader, reply);
         TMotorFraming::WaitTick();
-        for (std::size_t c = 0; c < channels; ++c) {
-            SChannelData* channel = set.FChannels[c].get();
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            SChannelData* channel = set.Channels[c].get();
             const auto index = static_cast<std::size_t>(k);
-            if (!channel || index >= channel->Samples.size())
+            if (!channel || columns[c] < 0 || index >= channel->Data.size())
                 continue;
-            channel->SetSample(index, ScopeSampleValue(length, reply, static_cast<int>(c), channel->Sample(index),
-                                                       state[c], estimate));
+            channel->SetSample(index, ScopeSampleValue(length, reply, columns[c], channel->Sample(index), state[c],
+                                                       estimate));
         }
         estimate += 1;
         if (k % 10 == 0)
-            Post(WM_VX_PROGRESS, k * 100 / set.FSampleCount, CaptionUpload);
+            Post(WM_VX_PROGRESS, k * 100 / set.Count, CaptionUpload);
         FCycleEvent.Set();
     }
     uploaded = k;

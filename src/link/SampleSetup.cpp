@@ -1,5 +1,7 @@
 #include "link/SampleSetup.h"
 
+#include "link/SampleBitList.h"
+
 namespace vx {
 
 namespace {
@@ -15,10 +17,10 @@ std::string SampleSetupFault(const SSampleSetup& setup, int family)
         return "unknown motor family";
     if (setup.TriggerKind < tkSingleMove || setup.TriggerKind > LastTriggerKind)
         return "unknown trigger kind";
-    if (setup.TriggerKind == tkBit && (setup.BitItem < 0 || setup.BitItem >= SSampleSetup::BitItems))
+    if (setup.TriggerKind == tkBit && (setup.BitIndex < 0 || setup.BitIndex >= SampleBitItemCount))
         return "bit trigger item out of range";
     if (setup.TriggerKind == tkRegister) {
-        if (setup.CompareRegister < 0 || setup.CompareRegister > HighestRegister)
+        if (setup.TriggerRegister < 0 || setup.TriggerRegister > HighestRegister)
             return "trigger register out of range";
     }
     for (const SSampleChannel& channel : setup.Channels) {
@@ -27,7 +29,7 @@ std::string SampleSetupFault(const SSampleSetup& setup, int family)
             return "channel register out of range";
     }
     const int count = setup.SampleCount[family];
-    if (count < 0 || setup.PreTriggerCount < 0 || setup.PreTriggerCount > count)
+    if (count < 0 || setup.PreTriggerSamples < 0 || setup.PreTriggerSamples > count)
         return "sample counts out of range";
     return {};
 }

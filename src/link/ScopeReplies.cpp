@@ -62,7 +62,7 @@ std::int32_t ScopeSampleValue(int length, const std::array<std::uint8_t, ScopeSa
     const auto at = [&](int i) { return static_cast<std::uint32_t>(bytes[static_cast<std::size_t>(i)]); };
     if (length == 8) {
         const auto s = static_cast<std::int16_t>(at(2 * c) | (at(2 * c + 1) << 8));
-        if (state.Wide32) {
+        if (state.Relative) {
             const std::int64_t d = std::int64_t{s} - state.Lo;
             if (d < -32768)
                 state.Hi = Wrapping(std::int64_t{state.Hi} + Wrap);

@@ -27,7 +27,7 @@ int ReadScopeSample(TReplyReader& reader, std::array<std::uint8_t, ScopeSampleBy
 
 // What the per-sample upload keeps per channel between samples.
 struct TScopeChannelState {
-    bool Wide32 = false;
+    bool Relative = false;
     std::int32_t Lo = 0;  // the previous sample, at first the low half of the start value
     std::int32_t Hi = 0;  // the high part added to every sample
 };

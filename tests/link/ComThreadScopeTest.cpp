@@ -42,10 +42,10 @@ struct TScopeSession {
 std::unique_ptr<TSampleSet> MakeSet(int samples, int preTrigger, int channels)
 {
     auto set = std::make_unique<TSampleSet>();
-    set->FSampleCount = samples;
-    set->FPreTrigger = preTrigger;
+    set->Count = samples;
+    set->PreTrigger = preTrigger;
     for (int c = 0; c < channels; ++c)
-        set->FChannels.push_back(std::make_unique<SChannelData>(samples));
+        set->Channels.push_back(std::make_unique<SChannelData>(samples));
     return set;
 }
 
@@ -56,7 +56,7 @@ SSampleSetup SampleSetupFor(int family, int kind)
     setup.SampleCount[family] = 100;
     for (auto& channel : setup.Channels)
         channel.Register[family] = -1;
-    setup.SamplingTime = 50;
+    setup.SampleWait = 50;
     return setup;
 }
 
@@ -73,9 +73,9 @@ TEST(ScopeUpload, Family17FetchesDeltaCodedBlocksFromBeforeTheTrigger)
     EXPECT_EQ(blocks.front(), (TBytes{0xFF, 0xCE, 0xFF, 64}));
     for (int c = 0; c < 4; ++c)
         for (int k = 0; k < 150; ++k)
-            ASSERT_EQ(set->FChannels[static_cast<std::size_t>(c)]->Sample(static_cast<std::size_t>(k)), TSimScope::Signal(c, k - 50))
+            ASSERT_EQ(set->Channels[static_cast<std::size_t>(c)]->Sample(static_cast<std::size_t>(k)), TSimScope::Signal(c, k - 50))
                 << "channel " << c << " sample " << k;
-    EXPECT_EQ(set->FCountsPerRev, 25600);
+    EXPECT_EQ(set->Revcounts, 25600);
     EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_PROGRESS, 100, 87), 1u);
 }
 
@@ -94,11 +94,29 @@ TEST(ScopeUpload, OtherFamiliesFetchOneSamplePerRequest)
         for (int ch = 0; ch < 3; ++ch)
             for (int k = 0; k < 25; ++k) {
                 const std::int32_t expected = c.Wide ? TSimScope::Signal32(ch, k) : TSimScope::Signal(ch, k);
-                ASSERT_EQ(set->FChannels[static_cast<std::size_t>(ch)]->Sample(static_cast<std::size_t>(k)), expected)
+                ASSERT_EQ(set->Channels[static_cast<std::size_t>(ch)]->Sample(static_cast<std::size_t>(k)), expected)
                     << c.Family << " channel " << ch << " sample " << k;
             }
         EXPECT_EQ(s.Scope->SampleRequests(), 25);
         EXPECT_GT(s.Session.Target.MessagesWithCode(WM_VX_SCOPEUPLOADDONE).back().LParam, 25);
+    }
+}
+
+TEST(ScopeUpload, AChannelTakesTheSamplesOfItsMotorSlot)
+{
+    // Channels 1 and 2 of the setup were none: the set holds the channels of slots 2 and 3.
+    for (int family : {17, 0}) {
+        TScopeSession s(family);
+        ASSERT_TRUE(s.Start(family));
+        auto set = MakeSet(20, 0, 2);
+        set->Channels[0]->MotorSlot = 2;
+        set->Channels[1]->MotorSlot = 3;
+        s.Thread().QueueScopeUpload(s.Window(), set.get());
+        ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 20, {}, 1, JobBoundMs)) << family;
+        for (int k = 0; k < 20; ++k) {
+            ASSERT_EQ(set->Channels[0]->Sample(static_cast<std::size_t>(k)), TSimScope::Signal(2, k)) << family << " " << k;
+            ASSERT_EQ(set->Channels[1]->Sample(static_cast<std::size_t>(k)), TSimScope::Signal(3, k)) << family << " " << k;
+        }
     }
 }
 
@@ -107,13 +125,13 @@ TEST(ScopeUpload, WidensTheSixteenBitSamplesOfAThirtyTwoBitRegister)
     TScopeSession s(0);
     ASSERT_TRUE(s.Start(0));
     auto set = MakeSet(2, 0, 1);
-    set->FChannels[0]->Wide32 = true;
-    set->FChannels[0]->StartValue = 0x0001F000;
+    set->Channels[0]->Relative = true;
+    set->Channels[0]->StartValue = 0x0001F000;
     s.Scope->ScriptSampleReplies({{0x01, 0xF0, 0, 0, 0, 0, 0, 0}, {0xFF, 0x0F, 0, 0, 0, 0, 0, 0}});
     s.Thread().QueueScopeUpload(s.Window(), set.get());
     ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 2, {}, 1, JobBoundMs));
-    EXPECT_EQ(set->FChannels[0]->Sample(0), 0x1F001);
-    EXPECT_EQ(set->FChannels[0]->Sample(1) - set->FChannels[0]->Sample(0), 8190);
+    EXPECT_EQ(set->Channels[0]->Sample(0), 0x1F001);
+    EXPECT_EQ(set->Channels[0]->Sample(1) - set->Channels[0]->Sample(0), 8190);
 }
 
 TEST(ScopeUpload, AReplyOfLength120FailsTheUploadWhichRunsAgain)
@@ -125,7 +143,7 @@ TEST(ScopeUpload, AReplyOfLength120FailsTheUploadWhichRunsAgain)
     s.Thread().QueueScopeUpload(s.Window(), set.get());
     ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 3, {}, 1, JobBoundMs));
     EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_LINK, lkErrorCount, 1), 1u);
-    EXPECT_EQ(set->FChannels[0]->Sample(2), TSimScope::Signal(0, 2));
+    EXPECT_EQ(set->Channels[0]->Sample(2), TSimScope::Signal(0, 2));
 }
 
 TEST(ScopeSampling, ManualTriggerOnFamily0StartsSamplingThroughRegister36)
@@ -145,9 +163,9 @@ TEST(ScopeSampling, Family17ManualTriggerRunsThePreTriggerStep)
     TScopeSession s(17);
     ASSERT_TRUE(s.Start(17));
     SSampleSetup setup = SampleSetupFor(17, tkManual);
-    setup.PreTriggerCount = 30;
+    setup.PreTriggerSamples = 30;
     setup.Channels[1].Register[17] = 7;
-    setup.Channels[1].Wide32 = 1;
+    setup.Channels[1].Relative = 1;
     s.Session.Motor().SetRegister(7, 0x00023456);
     ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
     ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs));
@@ -162,9 +180,9 @@ TEST(ScopeSampling, AnAbortedWaitPostsStateTwoWithoutThree)
     TScopeSession s(0);
     ASSERT_TRUE(s.Start(0));
     SSampleSetup setup = SampleSetupFor(0, tkRegister);
-    setup.CompareRegister = 5;
-    setup.CompareOp = 0;
-    setup.CompareValue = 12345;  // never
+    setup.TriggerRegister = 5;
+    setup.CompareOperator = 0;
+    setup.CompareRaw = 12345;  // never
     ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
     ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 1, {}, 1, JobBoundMs));
     ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= 5; }, JobBoundMs));
@@ -174,19 +192,29 @@ TEST(ScopeSampling, AnAbortedWaitPostsStateTwoWithoutThree)
     EXPECT_TRUE(WritesOf(*s.Session.Line, 36).empty());
 }
 
-TEST(ScopeSampling, BitTriggerOnFamily1WaitsForBit9OfRegister35)
+TEST(ScopeSampling, BitTriggerWaitsForTheBitOfItsFamilyInRegister35)
 {
-    TScopeSession s(1);
-    ASSERT_TRUE(s.Start(1));
-    SSampleSetup setup = SampleSetupFor(1, tkBit);
-    setup.BitItem = 7;  // "Under voltage": bit 9 of register 35 on family 1
-    setup.BitLevel = 1;
-    ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
-    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= 5; }, JobBoundMs));
-    EXPECT_TRUE(s.States().empty());
-    s.Session.Motor().SetRegister(35, s.Session.Motor().Register(35) | (1 << 9));
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs));
-    EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{3, 2}));
+    // Item 7, "Under voltage": bit 12 on family 0, bit 9 on every other family.
+    struct TCase {
+        int Family;
+        int Bit;
+    };
+    for (const TCase& c : {TCase{0, 12}, TCase{1, 9}, TCase{14, 9}, TCase{17, 9}}) {
+        TScopeSession s(c.Family);
+        ASSERT_TRUE(s.Start(c.Family));
+        // The other family's bit is set: it must not trigger.
+        const int otherBit = c.Bit == 9 ? 12 : 9;
+        s.Session.Motor().SetRegister(35, 1 << otherBit);
+        SSampleSetup setup = SampleSetupFor(c.Family, tkBit);
+        setup.BitIndex = 7;
+        setup.BitLevelHigh = 1;
+        ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
+        ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= 5; }, JobBoundMs)) << c.Family;
+        EXPECT_TRUE(s.States().empty()) << c.Family;
+        s.Session.Motor().SetRegister(35, (1 << otherBit) | (1 << c.Bit));
+        ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs)) << c.Family;
+        EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{3, 2})) << c.Family;
+    }
 }
 
 TEST(ScopeSampling, EdgeTriggerWaitsForTheConditionToBeFalseOnceThenTrue)
@@ -195,10 +223,10 @@ TEST(ScopeSampling, EdgeTriggerWaitsForTheConditionToBeFalseOnceThenTrue)
     s.Session.Motor().SetRegister(5, 10);
     ASSERT_TRUE(s.Start(0));
     SSampleSetup setup = SampleSetupFor(0, tkRegister);
-    setup.CompareRegister = 5;
-    setup.CompareOp = 0;
-    setup.CompareValue = 10;
-    setup.EdgeTrigger = 1;
+    setup.TriggerRegister = 5;
+    setup.CompareOperator = 0;
+    setup.CompareRaw = 10;
+    setup.EdgeTriggered = 1;
     ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
     ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 1, {}, 1, JobBoundMs));
     std::size_t reads = FramesWith(*s.Session.Line, 'P');
@@ -219,7 +247,7 @@ TEST(ScopeSampling, ARecordWithAnUnknownKindOrIndexIsRefused)
     ASSERT_TRUE(s.Start(0));
     SSampleSetup unknownKind = SampleSetupFor(0, 7);
     SSampleSetup badBit = SampleSetupFor(0, tkBit);
-    badBit.BitItem = 10;
+    badBit.BitIndex = 10;
     const int before = s.Thread().PendingRequests();
     EXPECT_FALSE(s.Thread().QueueSampling(s.Window(), &unknownKind));
     EXPECT_FALSE(s.Thread().QueueSampling(s.Window(), &badBit));
@@ -231,8 +259,8 @@ TEST(ScopeSampling, APauseEndsATriggerWaitAsAnAbortDoes)
     TScopeSession s(0);
     ASSERT_TRUE(s.Start(0));
     SSampleSetup setup = SampleSetupFor(0, tkRegister);
-    setup.CompareRegister = 5;
-    setup.CompareValue = 12345;  // never
+    setup.TriggerRegister = 5;
+    setup.CompareRaw = 12345;  // never
     ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
     ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 1, {}, 1, JobBoundMs));
     s.Thread().Pause(false);
@@ -245,8 +273,8 @@ TEST(ScopeSampling, AWaitWithoutLimitEndsWhenTheThreadIsTold)
     TScopeSession s(0);
     ASSERT_TRUE(s.Start(0));
     SSampleSetup setup = SampleSetupFor(0, tkRegister);
-    setup.CompareRegister = 5;
-    setup.CompareValue = 12345;
+    setup.TriggerRegister = 5;
+    setup.CompareRaw = 12345;
     ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
     ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 1, {}, 1, JobBoundMs));
     s.Thread().Terminate();

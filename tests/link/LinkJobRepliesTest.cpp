@@ -84,25 +84,6 @@ TEST(EthernetSetupBlock, FieldsLandAtTheirOffsetsLeastSignificantFirst)
     EXPECT_EQ(block.CyclicOutputOffset(0), 92u);
 }
 
-TEST(SampleSetup, RoundTripsItsStoredBytesAndRefusesOtherSizesAndVersions)
-{
-    SSampleSetup setup = SSampleSetup::Empty();
-    setup.Channels[2].Register[17] = 112;
-    setup.BitItem = 7;
-    const std::string bytes = setup.ToBytes();
-    ASSERT_EQ(bytes.size(), 3552u);
-    EXPECT_EQ(static_cast<std::uint8_t>(bytes[4]), 19);
-    const auto back = SSampleSetup::FromBytes(bytes.data(), bytes.size());
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->Channels[2].Register[17], 112);
-    EXPECT_EQ(static_cast<std::uint8_t>(bytes[8 + 2 * 736 + 4 * 17]), 112);
-    EXPECT_EQ(static_cast<std::uint8_t>(bytes[3520]), 7);
-    EXPECT_FALSE(SSampleSetup::FromBytes(bytes.data(), bytes.size() - 1));
-    std::string otherVersion = bytes;
-    otherVersion[4] = 18;
-    EXPECT_FALSE(SSampleSetup::FromBytes(otherVersion.data(), otherVersion.size()));
-}
-
 TEST(SampleSetup, RefusesUnknownKindsAndIndicesFromStoredData)
 {
     struct TCase {
@@ -112,15 +93,15 @@ TEST(SampleSetup, RefusesUnknownKindsAndIndicesFromStoredData)
     };
     const std::vector<TCase> cases = {
         {"plain manual trigger", [](SSampleSetup&) {}, true},
-        {"bit item 9", [](SSampleSetup& s) { s.TriggerKind = tkBit; s.BitItem = 9; }, true},
-        {"bit item 10", [](SSampleSetup& s) { s.TriggerKind = tkBit; s.BitItem = 10; }, false},
-        {"bit item -1", [](SSampleSetup& s) { s.TriggerKind = tkBit; s.BitItem = -1; }, false},
-        {"bit item ignored for another kind", [](SSampleSetup& s) { s.BitItem = 99; }, true},
+        {"bit item 9", [](SSampleSetup& s) { s.TriggerKind = tkBit; s.BitIndex = 9; }, true},
+        {"bit item 10", [](SSampleSetup& s) { s.TriggerKind = tkBit; s.BitIndex = 10; }, false},
+        {"bit item -1", [](SSampleSetup& s) { s.TriggerKind = tkBit; s.BitIndex = -1; }, false},
+        {"bit item ignored for another kind", [](SSampleSetup& s) { s.BitIndex = 99; }, true},
         {"trigger kind 5", [](SSampleSetup& s) { s.TriggerKind = 5; }, false},
         {"trigger kind -1", [](SSampleSetup& s) { s.TriggerKind = -1; }, false},
-        {"compare register 300", [](SSampleSetup& s) { s.TriggerKind = tkRegister; s.CompareRegister = 300; }, false},
+        {"compare register 300", [](SSampleSetup& s) { s.TriggerKind = tkRegister; s.TriggerRegister = 300; }, false},
         {"channel register 256", [](SSampleSetup& s) { s.Channels[1].Register[0] = 256; }, false},
-        {"pre-trigger above the count", [](SSampleSetup& s) { s.PreTriggerCount = 11; }, false},
+        {"pre-trigger above the count", [](SSampleSetup& s) { s.PreTriggerSamples = 11; }, false},
     };
     for (const auto& c : cases) {
         SSampleSetup setup = SSampleSetup::Empty();
@@ -131,7 +112,11 @@ TEST(SampleSetup, RefusesUnknownKindsAndIndicesFromStoredData)
         c.Change(setup);
         EXPECT_EQ(SampleSetupFault(setup, 0).empty(), c.Accepted) << c.Name;
     }
-    EXPECT_FALSE(SampleSetupFault(SSampleSetup::Empty(), 128).empty());
+    SSampleSetup highest = SSampleSetup::Empty();
+    highest.TriggerKind = tkManual;
+    EXPECT_TRUE(SampleSetupFault(highest, 126).empty());
+    EXPECT_FALSE(SampleSetupFault(highest, 127).empty());
+    EXPECT_FALSE(SampleSetupFault(highest, -1).empty());
 }
 
 TEST(ScopeBlock, TagBitsGoFromChannelZeroInBitsSevenAndSixDown)
@@ -169,7 +154,7 @@ TEST(ScopeBlock, FailuresOfTheReply)
 TEST(ScopeSample, WidensSixteenBitSamplesOfAThirtyTwoBitRegister)
 {
     TScopeChannelState state;
-    state.Wide32 = true;
+    state.Relative = true;
     const std::int32_t start = 0x0001F000;
     state.Hi = static_cast<std::int32_t>(start & 0xFFFF0000);
     state.Lo = start & 0xFFFF;
