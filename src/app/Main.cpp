@@ -1,5 +1,6 @@
 // The Veltrix program: a guarded application around the main window and its session.
 #include "mainwindow/MainWindow.h"
+#include "modules/ModulePages.h"
 #include "platform/Messages.h"
 #include "platform/qt/ComPortSettings.h"
 #include "platform/qt/GuardedApplication.h"
@@ -19,9 +20,13 @@ int main(int argc, char** argv)
     // COMn paths from the settings section "ComPorts" (VELTRIX_COMn still overrides them).
     vx::InstallComPortSettings();
 
+    // Declared first, so that the window goes before its module pages on every way out.
+    std::unique_ptr<vx::TModulePages> modulePages;
     std::unique_ptr<vx::TfrmVeltrix> mainWindow;
     if (!vx::TGuardedApplication::StartUpGuarded([&] {
             mainWindow = std::make_unique<vx::TfrmVeltrix>(vx::TfrmVeltrix::TSessionOptions{});
+            // The module pages join the window before its first family switch.
+            modulePages = vx::TModulePages::Attach(*mainWindow, vx::TSessionPeers{});
             mainWindow->SetFamilyTables(vx::FamilyParamLists);
             mainWindow->SetTextSources({}, [](int id) { return std::string(vx::ProgramString(id)); });
             mainWindow->show();
@@ -32,6 +37,7 @@ int main(int argc, char** argv)
     const int exitCode = app.exec();
     // The session ends (threads, then the settings) before messaging goes.
     mainWindow.reset();
+    modulePages.reset();
     vx::ShutdownMessaging();
     return exitCode;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vx {
 
@@ -28,9 +29,17 @@ struct TCodedError {
     }
 };
 
-// General program error record.
+// General program error record: its text buffer of 200 characters holds the terminating zero,
+// so at most 199 characters are kept.
 struct TErr : TCodedError {
-    using TCodedError::TCodedError;
+    static constexpr std::size_t MaxMessage = TCodedError::MaxMessage - 1;
+    TErr() = default;
+    explicit TErr(int code, std::string message = {})
+        : TCodedError(code, std::move(message))
+    {
+        if (Message.size() > MaxMessage)
+            Message.resize(MaxMessage);
+    }
 };
 
 // Port error record: 1 open or set-up, 2 unsupported baud rate, 3 input/output or time-out.
