@@ -5,7 +5,7 @@
 // widgets belong to the window; the loaded formats belong to this object.
 #include "modules/RidaDIDFormat.h"
 
-#include "SessionPeers.h"
+#include "ui/SessionPeers.h"
 
 #include <memory>
 #include <vector>
