@@ -153,4 +153,22 @@ TEST(PlovVarTableFile, AFileCannotFillTheListPastItsRoom)
     EXPECT_EQ(Saved(table)[3], 241);
 }
 
+TEST(PlovVarTableFile, WritesNoMoreVariablesThanItsCountCanSay)
+{
+    // Only a table cleared of its system variables can hold 256 user variables.
+    TPlovVarTable table;
+    table.Clear();
+    for (int address = 0; address < 256; ++address)
+        ASSERT_EQ(table.AddAt("b" + std::to_string(address), 0, 0, address), "") << address;
+    const Bytes saved = Saved(table);
+    EXPECT_EQ(saved[3], 255);
+    TPlovVarTable loaded;
+    const vx::SVarLoadResult result = Load(loaded, saved);
+    EXPECT_FALSE(result.Truncated);
+    // 0 to 6, 10 to 21 and 32 to 43 are the module's variables.
+    EXPECT_EQ(result.LeftOut.size(), 7u + 12u + 12u);
+    EXPECT_EQ(loaded.FindVariable("b254")->Address, 254);
+    EXPECT_EQ(loaded.FindVariable("b255"), nullptr);
+}
+
 } // namespace
