@@ -182,6 +182,8 @@ void ApplyFactoryValues(TSimMotor& motor, int family, std::int32_t serial)
     motor.SetRegister(5, stepper ? 300 : 2000);   // velocity: 300 RPM, about 950 RPM
     motor.SetRegister(6, stepper ? 2 : 20);       // acceleration
     motor.SetRegister(7, stepper ? 50 : 1023);    // run current, torque
+    if (!stepper)
+        motor.SetRegister(13, 16);                // load factor 1
     motor.SetRegister(33, 10);                    // in position window
     motor.SetRegister(34, 3);                     // in position count
     if (family == 0) {

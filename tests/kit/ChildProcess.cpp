@@ -67,7 +67,7 @@ TChildProcess::TChildProcess(const std::string& path, const std::vector<std::str
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    const int error = posix_spawn(&FPid, path.c_str(), &actions, &attributes, argPointers.data(), envPointers.data());
+    const int error = posix_spawnp(&FPid, path.c_str(), &actions, &attributes, argPointers.data(), envPointers.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)

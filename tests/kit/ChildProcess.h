@@ -12,8 +12,9 @@ namespace vxtest {
 
 class TChildProcess {
 public:
-    // Starts path with the arguments; env holds variables to set (a nullopt value unsets one)
-    // on top of this process's environment; stdout and stderr go to outputPath (appended).
+    // Starts path (a bare name is looked up in PATH) with the arguments; env holds variables to
+    // set (a nullopt value unsets one) on top of this process's environment; stdout and stderr
+    // go to outputPath (appended).
     // Throws std::runtime_error when the program cannot be started.
     TChildProcess(const std::string& path, const std::vector<std::string>& args,
                   const std::map<std::string, std::optional<std::string>>& env, const std::string& outputPath);
