@@ -183,7 +183,7 @@ void ApplyFactoryValues(TSimMotor& motor, int family, std::int32_t serial)
     motor.SetRegister(6, stepper ? 2 : 20);       // acceleration
     motor.SetRegister(7, stepper ? 50 : 1023);    // run current, torque
     if (!stepper)
-        motor.SetRegister(13, 16);                // load factor 1
+        motor.SetRegister(13, 256);               // load factor 1.0 (8.8 fixed point)
     motor.SetRegister(33, 10);                    // in position window
     motor.SetRegister(34, 3);                     // in position count
     if (family == 0) {
