@@ -368,6 +368,7 @@ void TfrmVeltrix::BuildConnectionPanel(QWidget* parent)
     ComboBoxEx1->setObjectName("ComboBoxEx1");
     ComboBoxEx1->setEditable(true);
     ComboBoxEx1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBoxEx1->installEventFilter(this);
     ComboBoxEx1->lineEdit()->installEventFilter(this);
     Button9 = new QPushButton("Edit IP-List", CategoryPanel1);
     Label74 = new QLabel(CategoryPanel1);
