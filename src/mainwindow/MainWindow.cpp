@@ -148,8 +148,10 @@ void TfrmVeltrix::BuildParts()
     StartcsvLog1->setVisible(false);
     View1 = menuBar()->addMenu("&View");
     View1->setObjectName("View1");
-    ViewHiddenpages1 = View1->addAction("View Hidden pages");
-    ViewHiddenpages1->setCheckable(true);
+    tbViewHidden = View1->addAction("View Hidden pages");
+    tbViewHidden->setObjectName("tbViewHidden");
+    tbViewHidden->setCheckable(true);
+    connect(tbViewHidden, &QAction::triggered, this, [this] { tbViewHiddenClick(); });
     zudZek = menuBar()->addMenu("VOX00-Zek");
     zudZek->setObjectName("zudZek");
     // Joins the Motor menu when that is built.

@@ -420,6 +420,7 @@ public:
     bool FShowProgramSheet = false;
     bool FClearProgramPending = false;
     bool FTestRunning = false;
+    // "View Hidden pages" is ticked.
     bool FShowHiddenPages = false;
     bool FCtrlDown = false;
     std::string FModuleVersionText;
@@ -511,7 +512,6 @@ public:
     bool FRotaryTableActive = false;
     bool FUploadProgramOnConnect = true;
     bool FModuleConfigured = false;
-    bool FViewHidden = false;
     bool FClosing = false;
     std::array<std::uint8_t, 148> FEthernetSetupBlock{};
 
@@ -543,7 +543,7 @@ public:
     QMenu* Offline1 = nullptr;
     QAction* Filtersetup1 = nullptr;
     QAction* Motorconfigurator1 = nullptr;
-    QAction* ViewHiddenpages1 = nullptr;
+    QAction* tbViewHidden = nullptr;
     std::array<QComboBox*, 8> CyclicInput{};
     std::array<QComboBox*, 8> CyclicOutput{};
 

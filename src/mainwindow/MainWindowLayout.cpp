@@ -117,7 +117,7 @@ std::uint32_t TfrmVeltrix::GetVisibilityMask(int startMode) const
     if ((IsBigServoFamily(FMotorFamily) && FMotorFamily != 54) || (FMotorFamily == 54 && FFirmwareVersion >= 133)) {
         if (FModuleType == 3 || FModuleType == 5)
             mask |= 0x40000;
-        if (FModuleType == 50 || FViewHidden)
+        if (FModuleType == 50 || FShowHiddenPages)
             mask |= 0x8000;
         if (FModuleType == 51)
             mask |= 0x14000;
