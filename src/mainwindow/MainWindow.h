@@ -139,6 +139,8 @@ public:
     CParamControl* FindControlByRegisterAndCaption(int reg, const std::string& caption) const;
     std::uint32_t GetVisibilityMask(int startMode) const;
     void LayoutControls(int mask);
+    // The left column and the test panel take the room their rows need.
+    void FitPanelsToRows();
     void FitErrorGroups();
     void AdjustControlMask(int index);
     int ControlCount() const { return FControlCount; }
