@@ -17,7 +17,7 @@ namespace {
 constexpr double SameSampleTime = 1e-10;
 // A zero line further out than this lies off every image; holding it there keeps the rows in
 // range whatever a file's zero point says.
-constexpr double FarestZeroRow = 1 << 20;
+constexpr double FarthestZeroRow = 1 << 20;
 
 constexpr int InfoBoxLeftInset = 170;
 constexpr int InfoBoxRightInset = 10;
@@ -83,7 +83,7 @@ int ZeroRow(int height, double zeroPoint)
     const double row = std::trunc(height * zeroPoint);
     if (std::isnan(row))
         return 0;
-    return static_cast<int>(std::clamp(row, -FarestZeroRow, FarestZeroRow));
+    return static_cast<int>(std::clamp(row, -FarthestZeroRow, FarthestZeroRow));
 }
 
 void DrawSet(QPainter& painter, TSampleSet& set, const QRect& rectangle, int zeroY, std::optional<TColor> colour)

@@ -1,6 +1,7 @@
 // The drawing rendered offscreen: grid, curves, reference, information box, and sets that a
 // file or a run can make degenerate.
 #include "ScopeSets.h"
+#include "WaitUntil.h"
 #include "scope/ScopeFile.h"
 #include "scope/ScopeView.h"
 
@@ -8,9 +9,11 @@
 
 #include <QImage>
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <set>
+#include <thread>
 
 using namespace vx;
 using namespace vxtest;
@@ -366,4 +369,36 @@ TEST(ScopeView, SamplesBeyondTheRowRangeAreNotDrawn)
     ASSERT_TRUE(std::isfinite(set->Channels[0]->PerDivision));
     EXPECT_EQ(CountIn(view.Image(), Blue, QRect(0, 0, 199, Height)), 0);
     EXPECT_GT(CountIn(view.Image(), Blue, QRect(201, 196, 240, 1)), 200);
+}
+
+TEST(ScopeView, RedrawsWhileAnUploadFillsTheSet)
+{
+    // The upload writes samples and requested values from its own thread while the timer
+    // redraws; a redraw may see a part of them and the last one sees them all.
+    auto set = EmptySet(896);
+    set->AddChannel(Flat(896, 0, 1, Blue));
+    SChannelData& channel = *set->Channels[0];
+    TScopeView view = ViewOf(*set);
+    view.SetShowInfoBox(true);
+    std::atomic<bool> done{false};
+    std::thread upload([&] {
+        for (std::size_t i = 0; i < 896; ++i)
+            channel.SetSample(i, 130);
+        set->Store(&TSampleSet::V_Soll, 2097);
+        done = true;
+    });
+    int redraws = 0;
+    const bool finished = WaitUntil(
+        [&] {
+            view.Redraw(Width, Height);
+            ++redraws;
+            return done.load();
+        },
+        10000);
+    upload.join();
+    ASSERT_TRUE(finished);
+    EXPECT_GE(redraws, 1);
+    view.Redraw(Width, Height);
+    EXPECT_EQ(RowsOf(view.Image(), Blue), std::set<int>{131});
+    EXPECT_EQ(InfoBoxLines(*set, 0)[0].Value, "1000");
 }
