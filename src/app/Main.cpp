@@ -1,4 +1,5 @@
 // The Veltrix program: a guarded application around the main window and its session.
+#include "legacy/qt/PaletteSystemColors.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/Messages.h"
 #include "platform/qt/ComPortSettings.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     vx::TGuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName("Veltrix");
     QApplication::setApplicationDisplayName("Veltrix");
+    // Pictures resolve the system colours from the palette in use when they are loaded.
+    vx::UsePaletteSystemColors();
     // COMn paths from the settings section "ComPorts" (VELTRIX_COMn still overrides them).
     vx::InstallComPortSettings();
 

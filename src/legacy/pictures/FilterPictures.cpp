@@ -54,9 +54,10 @@ void DrawFilterMarker(QPainter& p, QSizeF canvas, bool speed, int level)
     p.drawRect(block.adjusted(-2, -2, 2, 2));
     Outline(p, Ink, 1);
     p.setBrush(speed ? Sky : Signal);
+    // The pointer stands under the axis, pointing up at the level.
     const qreal x = block.center().x();
-    const qreal y = block.top() - 4;
-    p.drawPolygon(QPolygonF({{x, y}, {x - 7, y - 12}, {x + 7, y - 12}}));
+    const qreal y = canvas.height() - 12;
+    p.drawPolygon(QPolygonF({{x, y}, {x - 6, y + 11}, {x + 6, y + 11}}));
 }
 
 void DrawFilterGrid(QPainter& p, QSizeF canvas)

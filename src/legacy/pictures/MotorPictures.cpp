@@ -28,7 +28,7 @@ void DrawMotor(QPainter& p, QSizeF canvas, int model)
     const qreal bodyHeight = h * (0.42 + 0.05 * (model % 3));
     const qreal top = (h - bodyHeight) / 2 - 8;
     const qreal left = 30;
-    const qreal length = w * (0.42 + 0.06 * (model % 3));
+    const qreal length = w * (0.40 + 0.05 * (model % 3));
     const bool brake = model >= 3;
     // Shaft, flange, body, the brake's ring behind the body, and the electronics box on top.
     Outline(p, Ink, 1.2);
