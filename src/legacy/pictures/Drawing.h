@@ -16,6 +16,8 @@ inline const QColor Signal(214, 36, 30);
 inline const QColor Go(34, 160, 64);
 inline const QColor Amber(246, 190, 30);
 inline const QColor Sky(46, 116, 214);
+// A warm white for marks on dark ground.
+inline const QColor Paper(255, 251, 236);
 
 // Draws in a square of side units, scaled to fill the canvas.
 void ScaleTo(QPainter& p, QSizeF canvas, qreal units);

@@ -9,7 +9,7 @@ namespace {
 
 void QuestionMark(QPainter& p, QPointF centre, qreal size)
 {
-    p.setPen(QPen(Qt::white, size * 0.22, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(Paper, size * 0.22, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     QPainterPath hook;
     hook.moveTo(centre + QPointF(-size * 0.35, -size * 0.3));
@@ -22,7 +22,7 @@ void QuestionMark(QPainter& p, QPointF centre, qreal size)
 
 void InformationMark(QPainter& p, QPointF centre, qreal size)
 {
-    p.setPen(QPen(Qt::white, size * 0.24, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(Paper, size * 0.24, Qt::SolidLine, Qt::RoundCap));
     p.drawPoint(centre + QPointF(0, -size * 0.55));
     p.drawLine(centre + QPointF(0, -size * 0.15), centre + QPointF(0, size * 0.6));
 }

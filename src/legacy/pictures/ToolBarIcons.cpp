@@ -56,7 +56,7 @@ void ClearErrors(QPainter& p)
     Outline(p, QColor(120, 10, 10), 1.4);
     p.setBrush(Signal);
     p.drawEllipse(QPointF(14, 14), 11, 11);
-    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(Paper, 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(14, 8), QPointF(14, 15));
     p.drawPoint(QPointF(14, 20));
     Check(p, QRectF(18, 20, 12, 9), Go, 3.2);
@@ -99,7 +99,7 @@ void Stop(QPainter& p)
     p.setBrush(Signal);
     p.drawPolygon(octagon);
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(Paper);
     p.drawRect(QRectF(7, 13, 18, 6));
 }
 
