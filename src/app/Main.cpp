@@ -1,4 +1,5 @@
 // The Veltrix program: a guarded application around the main window and its session.
+#include "legacy/qt/PaletteSystemColors.h"
 #include "mainwindow/MainWindow.h"
 #include "modules/ModulePages.h"
 #include "platform/Messages.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName("Veltrix");
     QApplication::setApplicationDisplayName("Veltrix");
     vx::UseDesignFont();
+    // Pictures resolve the system colours from the palette in use when they are loaded.
+    vx::UsePaletteSystemColors();
     // COMn paths from the settings section "ComPorts" (VELTRIX_COMn still overrides them).
     vx::InstallComPortSettings();
 

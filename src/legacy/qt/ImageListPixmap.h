@@ -1,0 +1,17 @@
+#pragma once
+// Image lists as Qt shows them.
+#include "legacy/ImageList.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace vx {
+
+// The image at the index, transparent where its mask is set.
+QPixmap ImageListPixmap(const TImageList& list, int index);
+
+// An icon of the image at the index in the three lists: the normal look, the disabled look and
+// the active (hot) look.
+QIcon ImageListIcon(const TImageList& normal, const TImageList& disabled, const TImageList& hot, int index);
+
+} // namespace vx
