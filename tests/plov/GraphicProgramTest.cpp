@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -87,6 +88,11 @@ const SProgramCase ProgramCases[] = {
      [](CGraphicProgram& p) { return p.InsertElementAt(1); }, true,
      {{0, Wait}, {65535, Jump, 65535, 1}}, 1, 65536},
 };
+
+void PrintTo(const SProgramCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class ProgramCaseTest : public testing::TestWithParam<SProgramCase> {};
 
