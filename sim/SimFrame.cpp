@@ -1,6 +1,7 @@
 #include "SimFrame.h"
 
 #include <chrono>
+#include <utility>
 
 namespace vxsim {
 
@@ -43,8 +44,12 @@ std::int64_t SteadyNowUs()
 std::vector<TSimFrame> TSimFrameParser::Feed(const std::uint8_t* data, std::size_t length, std::int64_t nowUs,
                                              int peer)
 {
-    if (!FPending.empty() && nowUs - FLastUs > StaleUs)
+    if (!FPending.empty() && nowUs - FLastUs > StaleUs) {
+        for (std::uint8_t b : FPending)
+            Skip(b, FLastUs, peer);
         FPending.clear();
+        EndRun();
+    }
     FLastUs = nowUs;
     FPending.insert(FPending.end(), data, data + length);
 
@@ -56,9 +61,11 @@ std::vector<TSimFrame> TSimFrameParser::Feed(const std::uint8_t* data, std::size
         if (result == TParse::Incomplete)
             break;
         if (result == TParse::NoFrame) {
+            Skip(FPending.front(), nowUs, peer);
             FPending.erase(FPending.begin());
             continue;
         }
+        EndRun();
         TSimFrame frame;
         frame.Command = FPending[0];
         frame.Params = std::move(params);
@@ -69,6 +76,26 @@ std::vector<TSimFrame> TSimFrameParser::Feed(const std::uint8_t* data, std::size
         FPending.erase(FPending.begin(), FPending.begin() + static_cast<std::ptrdiff_t>(frameLength));
     }
     return frames;
+}
+
+void TSimFrameParser::Skip(std::uint8_t byte, std::int64_t nowUs, int peer)
+{
+    FRun.Bytes.push_back(byte);
+    FRun.ReceivedUs = nowUs;
+    FRun.Peer = peer;
+}
+
+void TSimFrameParser::EndRun()
+{
+    if (FRun.Bytes.empty())
+        return;
+    FRejected.push_back(std::move(FRun));
+    FRun = {};
+}
+
+std::vector<TSimRejected> TSimFrameParser::TakeRejected()
+{
+    return std::exchange(FRejected, {});
 }
 
 } // namespace vxsim

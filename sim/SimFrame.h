@@ -16,6 +16,13 @@ struct TSimFrame {
     int Peer = 0;                      // the sender, for a line with several peers
 };
 
+// Bytes that made no frame, as one run.
+struct TSimRejected {
+    std::vector<std::uint8_t> Bytes;
+    std::int64_t ReceivedUs = 0;  // of the run's last byte
+    int Peer = 0;
+};
+
 class TSimFrameParser {
 public:
     // A partial frame older than this is dropped when new bytes come.
@@ -23,10 +30,18 @@ public:
 
     // Adds received bytes; returns the frames they complete.
     std::vector<TSimFrame> Feed(const std::uint8_t* data, std::size_t length, std::int64_t nowUs, int peer);
+    // The runs of skipped bytes that ended so far: a run ends where a frame begins, or with a
+    // stale partial frame dropped.
+    std::vector<TSimRejected> TakeRejected();
 
 private:
+    void Skip(std::uint8_t byte, std::int64_t nowUs, int peer);
+    void EndRun();
+
     std::vector<std::uint8_t> FPending;
     std::int64_t FLastUs = 0;
+    TSimRejected FRun;
+    std::vector<TSimRejected> FRejected;
 };
 
 // Now on the steady clock, in microseconds.

@@ -101,6 +101,39 @@ void TSimLine::SetPacingBaud(int baud)
     FPacingBaud = baud;
 }
 
+void TSimLine::SetFrameLog(std::shared_ptr<TSimFrameLog> log)
+{
+    std::lock_guard lock(FMutex);
+    FLog = std::move(log);
+}
+
+std::shared_ptr<TSimFrameLog> TSimLine::FrameLog() const
+{
+    std::lock_guard lock(FMutex);
+    return FLog;
+}
+
+void TSimLine::LogRejected()
+{
+    auto rejected = FParser.TakeRejected();
+    if (rejected.empty())
+        return;
+    if (const auto log = FrameLog())
+        for (const auto& run : rejected)
+            log->Rejected(run);
+}
+
+void TSimLine::LogSent(const std::vector<std::vector<std::uint8_t>>& replies)
+{
+    if (replies.empty())
+        return;
+    if (const auto log = FrameLog()) {
+        const std::int64_t nowUs = SteadyNowUs();
+        for (const auto& reply : replies)
+            log->Sent(reply, nowUs);
+    }
+}
+
 std::vector<TSimFrame> TSimLine::Frames() const
 {
     std::lock_guard lock(FMutex);
@@ -249,6 +282,7 @@ void TSimLine::Deliver(const std::vector<std::uint8_t>& bytes, std::vector<TSimF
                        bool atArrival)
 {
     std::vector<std::shared_ptr<TSimMotor>> motors;
+    std::shared_ptr<TSimFrameLog> log;
     bool recorded = false;
     {
         std::lock_guard lock(FMutex);
@@ -258,9 +292,14 @@ void TSimLine::Deliver(const std::vector<std::uint8_t>& bytes, std::vector<TSimF
             recorded = true;
         }
         motors = FMotors;
+        log = FLog;
     }
     if (recorded)
         FChanged.notify_all();
+    LogRejected();
+    if (log)
+        for (const auto& frame : frames)
+            log->Received(frame);
     const std::int64_t nowUs = SteadyNowUs();
     for (const auto& frame : frames) {
         const std::int64_t atUs = atArrival ? frame.ReceivedUs : nowUs;
@@ -275,17 +314,20 @@ void TSimLine::Schedule(std::vector<TSimReply> replies, std::int64_t fromNs, int
     for (auto& reply : replies) {
         const std::int64_t dueNs = fromNs + std::int64_t{reply.DelayMs} * 1000000;
         if (byteNs == 0) {
-            FOutgoing.emplace(dueNs, TOutgoing{std::move(reply.Bytes), peer});
+            std::vector<std::uint8_t> whole = reply.Bytes;
+            FOutgoing.emplace(dueNs, TOutgoing{std::move(reply.Bytes), peer, true, std::move(whole)});
             continue;
         }
         std::int64_t at = std::max(dueNs, FLineFreeNs);
         if (FTransport->Datagrams()) {
             at += byteNs * static_cast<std::int64_t>(reply.Bytes.size());
-            FOutgoing.emplace(at, TOutgoing{std::move(reply.Bytes), peer});
+            std::vector<std::uint8_t> whole = reply.Bytes;
+            FOutgoing.emplace(at, TOutgoing{std::move(reply.Bytes), peer, true, std::move(whole)});
         } else {
             for (std::size_t i = 0; i < reply.Bytes.size(); ++i) {
                 at += byteNs;
-                FOutgoing.emplace(at, TOutgoing{{reply.Bytes[i]}, peer, i + 1 == reply.Bytes.size()});
+                const bool last = i + 1 == reply.Bytes.size();
+                FOutgoing.emplace(at, TOutgoing{{reply.Bytes[i]}, peer, last, last ? reply.Bytes : std::vector<std::uint8_t>{}});
             }
         }
         FLineFreeNs = at;
@@ -295,24 +337,26 @@ void TSimLine::Schedule(std::vector<TSimReply> replies, std::int64_t fromNs, int
 void TSimLine::WriteDue()
 {
     const std::int64_t nowNs = SteadyNowNs();
-    std::size_t written = 0;
+    std::vector<std::vector<std::uint8_t>> ended;
     while (!FOutgoing.empty() && FOutgoing.begin()->first <= nowNs) {
         auto node = FOutgoing.extract(FOutgoing.begin());
         TOutgoing& out = node.mapped();
+        if (out.EndsReply)
+            ended.push_back(std::move(out.Whole));
         if (!FTransport->Datagrams()) {
             // The bytes of a stream that are due go out in one write.
             while (!FOutgoing.empty() && FOutgoing.begin()->first <= nowNs && FOutgoing.begin()->second.Peer == out.Peer) {
                 auto next = FOutgoing.extract(FOutgoing.begin());
-                if (out.EndsReply)
-                    ++written;
+                if (next.mapped().EndsReply)
+                    ended.push_back(std::move(next.mapped().Whole));
                 out.Bytes.insert(out.Bytes.end(), next.mapped().Bytes.begin(), next.mapped().Bytes.end());
                 out.EndsReply = next.mapped().EndsReply;
             }
         }
         FTransport->Write(out.Bytes, out.Peer);
-        if (out.EndsReply)
-            ++written;
     }
+    LogSent(ended);
+    const std::size_t written = ended.size();
     if (written == 0)
         return;  // nothing, or only the first bytes of a paced reply
     {

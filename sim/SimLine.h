@@ -14,6 +14,7 @@
 // Threading: the line runs its own thread from construction to destruction; every public
 // operation may be called from any thread. Tests wait on the Wait* conditions, never sleep.
 #include "SimFrame.h"
+#include "SimFrameLog.h"
 #include "SimMotor.h"
 #include "SimTransport.h"
 
@@ -56,6 +57,9 @@ public:
     // Requests and replies cross the line at 10 bits a byte at this rate; 0: at once.
     void SetPacingBaud(int baud);
 
+    // Logs every frame received and every reply written out from now on (null: none).
+    void SetFrameLog(std::shared_ptr<TSimFrameLog> log);
+
     std::vector<TSimFrame> Frames() const;
     std::vector<std::uint8_t> RawBytes() const;
     // Replies written out completely.
@@ -72,6 +76,7 @@ private:
         std::vector<std::uint8_t> Bytes;
         int Peer = 0;
         bool EndsReply = true;  // paced replies go out byte by byte
+        std::vector<std::uint8_t> Whole;  // the whole reply, on the piece that ends it
     };
 
     // A request byte on its way over a paced line.
@@ -93,6 +98,9 @@ private:
                  bool atArrival);
     void Schedule(std::vector<TSimReply> replies, std::int64_t fromNs, int peer);
     void WriteDue();
+    void LogRejected();
+    void LogSent(const std::vector<std::vector<std::uint8_t>>& replies);
+    std::shared_ptr<TSimFrameLog> FrameLog() const;
     // The time of the next byte to deliver or write; nullopt when there is none.
     std::optional<std::int64_t> NextEventNs() const;
     template <class Condition>
@@ -113,6 +121,7 @@ private:
     std::size_t FRepliesSent = 0;
     unsigned FRecordGeneration = 0;
     int FPacingBaud = 0;
+    std::shared_ptr<TSimFrameLog> FLog;
 
     // The line thread's own; times in steady-clock nanoseconds.
     std::multimap<std::int64_t, TOutgoing> FOutgoing;

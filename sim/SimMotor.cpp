@@ -92,6 +92,12 @@ void TSimMotor::SetReadLength(int length)
     FReadLength = length;
 }
 
+void TSimMotor::SaveFlash()
+{
+    std::lock_guard lock(FMutex);
+    FFlash = FRegisters;
+}
+
 void TSimMotor::SetRestartSilence(int ms)
 {
     std::lock_guard lock(FMutex);
@@ -155,6 +161,28 @@ void TSimMotor::AddWriteHook(TRegisterHook hook)
     FWriteHook = Chained(std::move(FWriteHook), std::move(hook));
 }
 
+void TSimMotor::SetTickHook(TTimeHook hook)
+{
+    std::lock_guard lock(FMutex);
+    FTickHook = std::move(hook);
+}
+
+void TSimMotor::SetRestartHook(TTimeHook hook)
+{
+    std::lock_guard lock(FMutex);
+    FRestartHook = std::move(hook);
+}
+
+void TSimMotor::LockedRestart(std::int64_t nowUs, bool save)
+{
+    if (save)
+        FFlash = FRegisters;
+    FRegisters = FFlash;
+    FSilentUntilUs = nowUs + std::int64_t{FRestartSilenceMs} * 1000;
+    if (FRestartHook)
+        FRestartHook(*this, nowUs);
+}
+
 void TSimMotor::SetCommandHandler(std::uint8_t command, TCommandHandler handler)
 {
     std::lock_guard lock(FMutex);
@@ -212,12 +240,10 @@ std::optional<std::vector<std::uint8_t>> TSimMotor::Answer(const TSimFrame& fram
     case SyncCommand:
         return AckBytes();
     case SaveCommand:
-        FFlash = FRegisters;
-        FSilentUntilUs = nowUs + std::int64_t{FRestartSilenceMs} * 1000;
+        LockedRestart(nowUs, true);
         return AckBytes();
     case ResetCommand:
-        FRegisters = FFlash;
-        FSilentUntilUs = nowUs + std::int64_t{FRestartSilenceMs} * 1000;
+        LockedRestart(nowUs, false);
         return AckBytes();
     default:
         break;
@@ -295,6 +321,8 @@ std::vector<TSimReply> TSimMotor::HandleFrame(const TSimFrame& frame, std::int64
     std::lock_guard lock(FMutex);
     if (!Addressed(frame) || nowUs < FSilentUntilUs)
         return {};
+    if (FTickHook)
+        FTickHook(*this, nowUs);
     TReplyKind kind;
     auto answer = Answer(frame, nowUs, kind);
     if (!answer)

@@ -59,6 +59,8 @@ public:
     void SetRegister(int reg, std::int32_t value);
     // Value bytes of a read reply (default 4).
     void SetReadLength(int length);
+    // The registers as they stand become the ones a restart ('W') comes back with.
+    void SaveFlash();
     // How long 'V' and 'W' leave the motor silent after their acknowledgement.
     void SetRestartSilence(int ms);
     bool Silent() const;
@@ -79,6 +81,14 @@ public:
     // Adds a hook after the one installed: both run (a read answers only when both agree).
     void AddReadHook(TRegisterHook hook);
     void AddWriteHook(TRegisterHook hook);
+    // A hook run under the motor's lock before every frame addressed to it is answered, with the
+    // frame's time: live values step there. The restart hook runs when the motor restarts.
+    using TTimeHook = std::function<void(TSimMotor&, std::int64_t nowUs)>;
+    void SetTickHook(TTimeHook hook);
+    void SetRestartHook(TTimeHook hook);
+    // Restarts as 'W' does (registers from flash, silent for the restart time); with save, the
+    // registers are saved in flash first, as 'V' does.
+    void LockedRestart(std::int64_t nowUs, bool save);
     std::int32_t LockedRegister(int reg) const { return FRegisters[static_cast<std::size_t>(reg & 0xFF)]; }
     void LockedSetRegister(int reg, std::int32_t value) { FRegisters[static_cast<std::size_t>(reg & 0xFF)] = value; }
 
@@ -106,6 +116,8 @@ private:
     std::map<std::uint8_t, TCommandHandler> FHandlers;
     TRegisterHook FReadHook;
     TRegisterHook FWriteHook;
+    TTimeHook FTickHook;
+    TTimeHook FRestartHook;
 };
 
 // The registers of a family preset (SimPresets.cpp); a family not modelled gets the small servo's.

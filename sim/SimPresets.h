@@ -11,7 +11,7 @@ namespace vxsim {
 namespace SimIdentity {
 constexpr std::int32_t SmallServo = 0x000000D2;      // family 0: bits 14 and 15 clear
 constexpr std::int32_t Stepper1 = 0x00034032;        // family 1: bit 14, bits 16 and 17 set too
-constexpr std::int32_t Stepper17 = 0x00004050;       // family 17: bit 14, register 151 = 82
+constexpr std::int32_t Stepper17 = 0x00044050;       // family 17: bits 14 and 18 (17 << 14), register 151 = 82
 constexpr std::int32_t BigServo6 = 0x0001808B;       // family 6, firmware low bits 139
 constexpr std::int32_t BigServo14 = 0x0003808A;      // family 14, low bits 138
 constexpr std::int32_t BootLoaderBit = static_cast<std::int32_t>(0x80000000u);

@@ -1,60 +1,171 @@
-// vxsim: the simulated motor as a program.
+// vxsim: the simulated motor as a program, by default a complete small servo (Vox140) that
+// moves as it is told.
 //   vxsim --pty         a pseudo-terminal; prints "pty <slave path>"
 //   vxsim --udp         UDP on 127.0.0.2:47100
 //   vxsim --tcp PORT    TCP on 127.0.0.1:PORT
-// Options: --address N (the motor's address, default 1), --pace BAUD (requests and replies at that rate),
-// --fault NAME (a fault of SimFaults.h by name, e.g. no-ack). Serves until killed.
+// Options: --family F (0, 1, 6, 14, 17), --module TYPE (a number or a name, see ModuleTypes),
+// --serial N, --seed N (the noise of the live values), --log FILE (the frame log, one JSON line
+// a frame), --address N (default 1), --pace BAUD (requests and replies at that rate),
+// --fault NAME (a fault of SimFaults.h by name, e.g. no-ack). Serves until SIGINT or SIGTERM.
+// Bad options end it with a one-line error and exit code 2.
 #include "SimLine.h"
+#include "SimModules.h"
+#include "SimMotion.h"
+#include "SimPresets.h"
+#include "SimProgramModule.h"
 
 #include <signal.h>
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace {
 
-int Usage()
+constexpr const char* UsageText =
+    "usage: vxsim --pty | --udp | --tcp PORT [--family F] [--module TYPE] [--serial N] [--seed N] "
+    "[--log FILE] [--address N] [--pace BAUD] [--fault NAME]";
+constexpr int FamilyList[] = {0, 1, 6, 14, 17};
+constexpr std::int32_t DefaultSerial = 12345;
+
+struct TModuleName {
+    const char* Name;
+    int Type;
+};
+
+constexpr TModuleName ModuleTypes[] = {
+    {"ridadid", vxsim::SimModuleType::RidaDid},   {"profibus", vxsim::SimModuleType::Profibus},
+    {"canopen", vxsim::SimModuleType::CanOpen},   {"zek", vxsim::SimModuleType::OlderZek},
+    {"devicenet", vxsim::SimModuleType::DeviceNet}, {"fs", vxsim::SimModuleType::Fs},
+    {"ethernetip", 52}, {"ethercat", 53}, {"powerlink", 54}, {"profinet", 55}, {"modbustcp", 56},
+    {"fastio", vxsim::SimModuleType::FastIo},
+};
+
+struct TOptions {
+    enum class TMode { None, Pty, Udp, Tcp } Mode = TMode::None;
+    int TcpPort = 0;
+    int Address = 1;
+    int Pace = 0;
+    int Family = 0;
+    int Module = 0;
+    std::int32_t Serial = DefaultSerial;
+    std::uint32_t Seed = 1;
+    std::string Log;
+    vxsim::TSimFault Fault = vxsim::TSimFault::None;
+};
+
+// A refusal: the message goes out as one line and vxsim ends with exit code 2.
+struct TBadOption : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+long long Number(const std::string& option, const std::string& text, long long low, long long high)
 {
-    std::fprintf(stderr, "usage: vxsim --pty | --udp | --tcp PORT [--address N] [--pace BAUD] [--fault NAME]\n");
-    return 2;
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        throw TBadOption(option + " needs a number from " + std::to_string(low) + " to " + std::to_string(high) +
+                         ", not \"" + text + "\"");
+    return value;
+}
+
+int ModuleType(const std::string& text)
+{
+    for (const TModuleName& m : ModuleTypes)
+        if (text == m.Name || text == std::to_string(m.Type))
+            return m.Type;
+    std::string known;
+    for (const TModuleName& m : ModuleTypes)
+        known += std::string(known.empty() ? "" : ", ") + m.Name + " (" + std::to_string(m.Type) + ")";
+    throw TBadOption("unknown module \"" + text + "\"; known: " + known);
+}
+
+int Family(const std::string& text)
+{
+    const auto family = static_cast<int>(Number("--family", text, 0, 255));
+    for (int known : FamilyList)
+        if (family == known)
+            return family;
+    throw TBadOption("unknown family " + text + "; known: 0, 1, 6, 14, 17");
+}
+
+TOptions Parse(int argc, char** argv)
+{
+    TOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw TBadOption(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--pty") {
+            o.Mode = TOptions::TMode::Pty;
+        } else if (arg == "--udp") {
+            o.Mode = TOptions::TMode::Udp;
+        } else if (arg == "--tcp") {
+            o.Mode = TOptions::TMode::Tcp;
+            o.TcpPort = static_cast<int>(Number(arg, value(), 0, 65535));
+        } else if (arg == "--address") {
+            o.Address = static_cast<int>(Number(arg, value(), 0, 255));
+        } else if (arg == "--pace") {
+            o.Pace = static_cast<int>(Number(arg, value(), 0, 4000000));
+        } else if (arg == "--family") {
+            o.Family = Family(value());
+        } else if (arg == "--module") {
+            o.Module = ModuleType(value());
+        } else if (arg == "--serial") {
+            o.Serial = static_cast<std::int32_t>(Number(arg, value(), 0, 0x7FFFFFFF));
+        } else if (arg == "--seed") {
+            o.Seed = static_cast<std::uint32_t>(Number(arg, value(), 0, 0xFFFFFFFF));
+        } else if (arg == "--log") {
+            o.Log = value();
+        } else if (arg == "--fault") {
+            const std::string name = value();
+            bool known = false;
+            o.Fault = vxsim::FaultFromName(name, known);
+            if (!known)
+                throw TBadOption("unknown fault " + name);
+        } else {
+            throw TBadOption("unknown option " + arg);
+        }
+    }
+    if (o.Mode == TOptions::TMode::None)
+        throw TBadOption("one of --pty, --udp or --tcp PORT is needed");
+    return o;
+}
+
+// The complete motor of the options: the family's preset, its factory values, the motion, the
+// module; what it holds then is what a restart comes back with.
+void BuildMotor(vxsim::TSimMotor& motor, const TOptions& o)
+{
+    vxsim::ApplyPreset(motor, o.Family);
+    vxsim::ApplyFactoryValues(motor, o.Family, o.Serial);
+    const auto motion = vxsim::InstallMotion(motor, o.Family, o.Seed);
+    // The steppers and the big servos carry their program module; the small servo gets one with
+    // the programmable module.
+    const bool programModule = o.Family != 0 || o.Module == vxsim::SimModuleType::OlderZek;
+    if (o.Module != 0)
+        vxsim::TSimModule::Fit(motor, o.Module, o.Family);
+    if (programModule)
+        vxsim::TSimProgramModule::Install(motor, o.Family);
+    motion->TakeFactoryRegisters(motor);
+    motor.SaveFlash();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    enum class TMode { None, Pty, Udp, Tcp } mode = TMode::None;
-    int tcpPort = 0;
-    int address = 1;
-    int pace = 0;
-    std::string fault = "none";
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--pty")
-            mode = TMode::Pty;
-        else if (arg == "--udp")
-            mode = TMode::Udp;
-        else if (arg == "--tcp" && hasValue) {
-            mode = TMode::Tcp;
-            tcpPort = std::atoi(argv[++i]);
-        } else if (arg == "--address" && hasValue)
-            address = std::atoi(argv[++i]);
-        else if (arg == "--pace" && hasValue)
-            pace = std::atoi(argv[++i]);
-        else if (arg == "--fault" && hasValue)
-            fault = argv[++i];
-        else
-            return Usage();
-    }
-    if (mode == TMode::None || tcpPort < 0 || tcpPort > 65535)
-        return Usage();
-    bool known = false;
-    const vxsim::TSimFault kind = vxsim::FaultFromName(fault, known);
-    if (!known) {
-        std::fprintf(stderr, "vxsim: unknown fault %s\n", fault.c_str());
+    TOptions options;
+    try {
+        options = Parse(argc, argv);
+    } catch (const TBadOption& e) {
+        std::fprintf(stderr, "vxsim: %s (%s)\n", e.what(), UsageText);
         return 2;
     }
 
@@ -68,18 +179,23 @@ int main(int argc, char** argv)
 
     std::unique_ptr<vxsim::TSimLine> line;
     try {
-        if (mode == TMode::Pty)
-            line = vxsim::TSimLine::OnPty(address);
-        else if (mode == TMode::Udp)
-            line = vxsim::TSimLine::OnUdp(address);
+        std::shared_ptr<vxsim::TSimFrameLog> log;
+        if (!options.Log.empty())
+            log = std::make_shared<vxsim::TSimFrameLog>(options.Log);
+        if (options.Mode == TOptions::TMode::Pty)
+            line = vxsim::TSimLine::OnPty(options.Address);
+        else if (options.Mode == TOptions::TMode::Udp)
+            line = vxsim::TSimLine::OnUdp(options.Address);
         else
-            line = vxsim::TSimLine::OnTcp(static_cast<std::uint16_t>(tcpPort), address);
+            line = vxsim::TSimLine::OnTcp(static_cast<std::uint16_t>(options.TcpPort), options.Address);
+        BuildMotor(*line->Motor(), options);
+        line->SetFrameLog(std::move(log));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vxsim: %s\n", e.what());
         return 1;
     }
-    line->SetPacingBaud(pace);
-    line->Motor()->SetFault({kind, false, 0});
+    line->SetPacingBaud(options.Pace);
+    line->Motor()->SetFault({options.Fault, false, 0});
     std::printf("%s\n", line->Describe().c_str());
     std::fflush(stdout);
 

@@ -3,6 +3,7 @@
 #include "modules/ModulePages.h"
 #include "platform/Messages.h"
 #include "platform/qt/ComPortSettings.h"
+#include "platform/qt/DesignFont.h"
 #include "platform/qt/GuardedApplication.h"
 #include "tables/FamilyTables.h"
 #include "tables/ProgramStrings.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     vx::TGuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName("Veltrix");
     QApplication::setApplicationDisplayName("Veltrix");
+    vx::UseDesignFont();
     // COMn paths from the settings section "ComPorts" (VELTRIX_COMn still overrides them).
     vx::InstallComPortSettings();
 

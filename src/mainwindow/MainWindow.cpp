@@ -79,17 +79,22 @@ void TfrmVeltrix::BuildParts()
 {
     auto* central = new QWidget(this);
     auto* columns = new QHBoxLayout(central);
-    auto* left = new QVBoxLayout;
-    CategoryPanel2 = new QGroupBox(central);
+    // The panel group of the left column: the motor panel over the status panel, 2 pixels apart.
+    auto* panelGroup = new QWidget(central);
+    panelGroup->setObjectName("CategoryPanelGroup1");
+    auto* left = new QVBoxLayout(panelGroup);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(2);
+    CategoryPanel2 = new QGroupBox(panelGroup);
     CategoryPanel2->setObjectName("CategoryPanel2");
     imMotor = new QLabel(CategoryPanel2);
     imMotor->setObjectName("imMotor");
     imMotor->resize(210, 178);
     left->addWidget(CategoryPanel2);
-    paView = new QWidget(central);
+    paView = new QWidget(panelGroup);
     paView->setObjectName("paView");
     left->addWidget(paView, 1);
-    columns->addLayout(left);
+    columns->addWidget(panelGroup);
 
     auto* right = new QVBoxLayout;
     pcParams = new QTabWidget(central);
@@ -109,7 +114,7 @@ void TfrmVeltrix::BuildParts()
     btnStartStop = new QPushButton("Start", paTestControls_frame);
     btnStartStop->setObjectName("btnStartStop");
     BuildTestControls();
-    testsColumn->addWidget(paTestControls_frame);
+    testsColumn->addWidget(paTestControls_frame, 0, Qt::AlignLeft);
     testsColumn->addStretch(1);
     columns->addLayout(right, 1);
     setCentralWidget(central);
@@ -148,8 +153,10 @@ void TfrmVeltrix::BuildParts()
     StartcsvLog1->setVisible(false);
     View1 = menuBar()->addMenu("&View");
     View1->setObjectName("View1");
-    ViewHiddenpages1 = View1->addAction("View Hidden pages");
-    ViewHiddenpages1->setCheckable(true);
+    tbViewHidden = View1->addAction("View Hidden pages");
+    tbViewHidden->setObjectName("tbViewHidden");
+    tbViewHidden->setCheckable(true);
+    connect(tbViewHidden, &QAction::triggered, this, [this] { tbViewHiddenClick(); });
     zudZek = menuBar()->addMenu("VOX00-Zek");
     zudZek->setObjectName("zudZek");
     // Joins the Motor menu when that is built.

@@ -139,6 +139,8 @@ public:
     CParamControl* FindControlByRegisterAndCaption(int reg, const std::string& caption) const;
     std::uint32_t GetVisibilityMask(int startMode) const;
     void LayoutControls(int mask);
+    // The left column and the test panel take the room their rows need.
+    void FitPanelsToRows();
     void FitErrorGroups();
     void AdjustControlMask(int index);
     int ControlCount() const { return FControlCount; }
@@ -420,6 +422,7 @@ public:
     bool FShowProgramSheet = false;
     bool FClearProgramPending = false;
     bool FTestRunning = false;
+    // "View Hidden pages" is ticked.
     bool FShowHiddenPages = false;
     bool FCtrlDown = false;
     std::string FModuleVersionText;
@@ -511,7 +514,6 @@ public:
     bool FRotaryTableActive = false;
     bool FUploadProgramOnConnect = true;
     bool FModuleConfigured = false;
-    bool FViewHidden = false;
     bool FClosing = false;
     std::array<std::uint8_t, 148> FEthernetSetupBlock{};
 
@@ -543,7 +545,7 @@ public:
     QMenu* Offline1 = nullptr;
     QAction* Filtersetup1 = nullptr;
     QAction* Motorconfigurator1 = nullptr;
-    QAction* ViewHiddenpages1 = nullptr;
+    QAction* tbViewHidden = nullptr;
     std::array<QComboBox*, 8> CyclicInput{};
     std::array<QComboBox*, 8> CyclicOutput{};
 

@@ -414,7 +414,10 @@ void TfrmVeltrix::miConnHelpClick()
 
 bool TfrmVeltrix::eventFilter(QObject* watched, QEvent* e)
 {
-    if (ComboBoxEx1 && watched == ComboBoxEx1->lineEdit() && e->type() == QEvent::KeyRelease)
+    // The combo hands keys to its line edit by a direct call that passes no filter, so the keys
+    // reach us at the combo while it has the focus and at the line edit only when that has it.
+    if (ComboBoxEx1 && (watched == ComboBoxEx1 || watched == ComboBoxEx1->lineEdit()) &&
+        e->type() == QEvent::KeyRelease)
         ComboBoxEx1KeyUp(static_cast<QKeyEvent*>(e)->key());
     // The mouse on the communication settings waves a visible splash away.
     if (watched == CategoryPanel1 && e->type() == QEvent::Enter && FSplash && FSplash->isVisible())

@@ -175,6 +175,7 @@ void TfrmVeltrix::IdentityOnline(const std::string& typeText, const std::string&
     if (lblMotorInfo) {
         lblMotorInfo->setStyleSheet("color: #808080");
         lblMotorInfo->setText(QString::fromStdString(MsgText(2093)));
+        lblMotorInfo->adjustSize();
     }
     const int versionByte = ModuleVersionByte();
     std::string modulePart;
@@ -272,6 +273,7 @@ void TfrmVeltrix::IdentityOffline(const std::string& typeText)
     if (lblMotorInfo) {
         lblMotorInfo->setStyleSheet("color: #0000FF");
         lblMotorInfo->setText(QString::fromStdString(FPeers.SelectionDialog->ModuleText()));
+        lblMotorInfo->adjustSize();
     }
     const std::string host = FComThread ? FComThread->Host() : std::string();
     auto hostText = [&] {

@@ -10,8 +10,11 @@
 #include "params/ParamControlBitStrView.h"
 #include "params/ParamControlPage.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vx {
@@ -40,6 +43,16 @@ private:
     QWidget* FWindow;
     bool FLocked;
 };
+
+// From the panel's corner to the right and lower ends of the rows shown on it.
+QSize RowsExtent(const QWidget* panel)
+{
+    QSize extent;
+    for (const QWidget* row : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!row->isHidden())
+            extent = extent.expandedTo(QSize(row->geometry().right() + 1, row->geometry().bottom() + 1));
+    return extent;
+}
 
 } // namespace
 
@@ -117,7 +130,7 @@ std::uint32_t TfrmVeltrix::GetVisibilityMask(int startMode) const
     if ((IsBigServoFamily(FMotorFamily) && FMotorFamily != 54) || (FMotorFamily == 54 && FFirmwareVersion >= 133)) {
         if (FModuleType == 3 || FModuleType == 5)
             mask |= 0x40000;
-        if (FModuleType == 50 || FViewHidden)
+        if (FModuleType == 50 || FShowHiddenPages)
             mask |= 0x8000;
         if (FModuleType == 51)
             mask |= 0x14000;
@@ -181,6 +194,17 @@ void TfrmVeltrix::LayoutControls(int mask)
         }
     }
     LastMask = conditions;
+    FitPanelsToRows();
+}
+
+void TfrmVeltrix::FitPanelsToRows()
+{
+    // The left column is as wide as the motor picture or the widest status row, whichever is
+    // wider; the motor panel's caption does not widen it.
+    if (QWidget* panelGroup = CategoryPanel2->parentWidget(); panelGroup && panelGroup != centralWidget())
+        panelGroup->setFixedWidth(std::max(imMotor->width() + 10, RowsExtent(paView).width() + 5));
+    const QSize tests = RowsExtent(paTestControls);
+    paTestControls->setMinimumSize(tests.width() + 5, tests.height() + 5);
 }
 
 void TfrmVeltrix::FitErrorGroups()

@@ -77,8 +77,8 @@ void TfrmVeltrix::Selectfileconfiguration1Click()
         return;
     }
     FModuleConfigured = true;
-    FViewHidden = false;
-    ViewHiddenpages1->setChecked(false);
+    FShowHiddenPages = false;
+    tbViewHidden->setChecked(false);
     const std::uint32_t result = dialog.SelectionResult();
     const int model = static_cast<int>(result & 0xFF);
     const int module = static_cast<int>((result >> 16) & 0xFF);

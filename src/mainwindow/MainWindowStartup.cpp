@@ -368,6 +368,7 @@ void TfrmVeltrix::BuildConnectionPanel(QWidget* parent)
     ComboBoxEx1->setObjectName("ComboBoxEx1");
     ComboBoxEx1->setEditable(true);
     ComboBoxEx1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBoxEx1->installEventFilter(this);
     ComboBoxEx1->lineEdit()->installEventFilter(this);
     Button9 = new QPushButton("Edit IP-List", CategoryPanel1);
     Label74 = new QLabel(CategoryPanel1);
@@ -391,11 +392,13 @@ void TfrmVeltrix::BuildConnectionPanel(QWidget* parent)
     for (QWidget* ip : {static_cast<QWidget*>(lblIpAddress), static_cast<QWidget*>(ComboBoxEx1),
                         static_cast<QWidget*>(Button9), static_cast<QWidget*>(Label74)})
         ip->hide();
-    if (auto* columns = qobject_cast<QBoxLayout*>(parent->layout())) {
-        auto* rows = new QVBoxLayout;
-        rows->addWidget(CategoryPanel1);
-        columns->insertLayout(0, rows);
+    // Above the parameter pages, in the same column.
+    if (auto* columns = parent->layout()) {
+        for (int i = 0; i < columns->count(); ++i)
+            if (auto* rows = qobject_cast<QBoxLayout*>(columns->itemAt(i)->layout()); rows && rows->indexOf(pcParams) >= 0)
+                rows->insertWidget(0, CategoryPanel1);
     }
+    CategoryPanel1Collapse();
     connect(cbComPort, &QComboBox::activated, this, [this] { cbComPortChange(); });
     connect(cbBaudrate, &QComboBox::activated, this, [this] { cbBaudrateChange(); });
     connect(tbAddress, &QComboBox::activated, this, [this] { tbAddressChange(); });
@@ -440,7 +443,7 @@ void TfrmVeltrix::FormActivate()
     // Offline models are chosen through the motor and module selection.
     for (const TModelItem& item : FModelItems)
         item.Action->setVisible(false);
-    CategoryPanel2->setMinimumHeight(height() <= 770 ? 130 : 230);
+    CategoryPanel2->setFixedHeight(height() <= 770 ? 130 : 230);
 }
 
 } // namespace vx

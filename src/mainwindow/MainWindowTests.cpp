@@ -40,6 +40,7 @@ void TfrmVeltrix::BuildTestControls()
     cbWaitForInPosition = new QCheckBox("Wait for 'In Position'", paTestControls_frame);
     cbWaitForInPosition->setObjectName("cbWaitForInPosition");
     grid->addWidget(cbWaitForInPosition, 3, 0, 1, 3);
+    grid->addWidget(paTestControls, 4, 0, 1, 3);
     // The box shows and sets whether the run waits for "In position" after each move.
     cbWaitForInPosition->setChecked(true);
     connect(cbWaitForInPosition, &QCheckBox::toggled, this, [this](bool checked) {

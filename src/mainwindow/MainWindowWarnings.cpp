@@ -227,7 +227,7 @@ void TfrmVeltrix::SetOnlineControls(bool online, int scanFlag)
 void TfrmVeltrix::tbViewHiddenClick()
 {
     FShowHiddenPages = !FShowHiddenPages;
-    ViewHiddenpages1->setChecked(FShowHiddenPages);
+    tbViewHidden->setChecked(FShowHiddenPages);
     FPeers.Display->UpdateMotorIdentity();
 }
 

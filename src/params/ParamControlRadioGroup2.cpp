@@ -3,12 +3,16 @@
 #include <QCheckBox>
 #include <QGroupBox>
 
+#include <algorithm>
+
 namespace vx {
 
 void CParamControlRadioGroup2::Create(const InitParamRow& row)
 {
-    FActualModeBox = new QCheckBox(QStringLiteral("Change actual mode"), FGroupBox);
-    FActualModeBox->resize(120, 17);
+    const QString caption = QStringLiteral("Change actual mode");
+    FActualModeBox = new QCheckBox(caption, FGroupBox);
+    // 120 pixels, or as wide as a check box of this caption when that is wider.
+    FActualModeBox->resize(std::max(120, TextWidth(caption) + 20), 17);
     FActualModeBox->setChecked(true);
     FActualModeBox->hide();
 }

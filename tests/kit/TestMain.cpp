@@ -1,9 +1,7 @@
 // Test main for every test program: an offscreen guarded application with the pinned font, so
 // widgets can be made, text widths are repeatable and a throwing handler never ends the run.
+#include "platform/qt/DesignFont.h"
 #include "platform/qt/GuardedApplication.h"
-
-#include <QFont>
-#include <QFontDatabase>
 
 #include <gtest/gtest.h>
 
@@ -17,13 +15,10 @@ int main(int argc, char** argv)
     setenv("VELTRIX_NO_DEFAULT_COMS", "1", 1);
     ::testing::InitGoogleTest(&argc, argv);
     vx::TGuardedApplication app(argc, argv);
-    const int id = QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    if (id < 0) {
+    if (!vx::UseDesignFont()) {
         fprintf(stderr, "the pinned font DejaVuSans.ttf is missing\n");
         return 2;
     }
-    QFont font(QFontDatabase::applicationFontFamilies(id).value(0), 8);
-    QApplication::setFont(font);
     // A modal box would block the run; tests that expect an error record it (TErrorBoxRecorder).
     vx::TGuardedApplication::SetErrorBox([](const QString& title, const QString& text) {
         fprintf(stderr, "error box: %s: %s\n", qPrintable(title), qPrintable(text));

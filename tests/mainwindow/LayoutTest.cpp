@@ -187,6 +187,38 @@ TEST_F(Layout, TheConditionMask)
     }
 }
 
+TEST_F(Layout, ViewHiddenPagesOpensTheFastIoRowsAtTheNextMaskUntilAModelIsChosen)
+{
+    Tables[14].Pages.push_back(EditRow("Fast I/O output", 60, 1, 1.0, 0x8000));
+    Switch(14);
+    const auto shown = [&] { return !Hidden(60, "Fast I/O output"); };
+    Report(37, 0);
+    EXPECT_FALSE(shown());
+
+    const int identity = Display.Identity;
+    Window->tbViewHidden->trigger();
+    EXPECT_TRUE(Window->tbViewHidden->isChecked());
+    EXPECT_EQ(Display.Identity, identity + 1);
+    Report(37, 0);
+    EXPECT_TRUE(shown());
+
+    Window->tbViewHidden->trigger();
+    EXPECT_FALSE(Window->tbViewHidden->isChecked());
+    EXPECT_EQ(Display.Identity, identity + 2);
+    Report(37, 0);
+    EXPECT_FALSE(shown());
+
+    // A model of the same family chosen offline switches it off again.
+    Window->tbViewHidden->trigger();
+    Report(37, 0);
+    ASSERT_TRUE(shown());
+    Selection.Result = 12;
+    Window->Selectfileconfiguration1Click();
+    EXPECT_FALSE(Window->tbViewHidden->isChecked());
+    Report(37, 0);
+    EXPECT_FALSE(shown());
+}
+
 TEST_F(Layout, TheAnalogueInputFollowsTheModuleOnTheBigServos)
 {
     Switch(14);

@@ -7,6 +7,8 @@
 #include "mainwindow/dialogs/MotorIPzup.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -80,6 +82,27 @@ TEST_F(EthernetTest, TypingRulesMarkBadEntries)
         Type(c.Text);
         EXPECT_EQ(Window->FIpEntryInvalid, c.Invalid) << c.Text;
     }
+}
+
+TEST_F(EthernetTest, KeysTypedIntoTheFocusedComboReachTheEntryRules)
+{
+    SilentOn(1);
+    Create();
+    Window->ComportClick(0);
+    Window->ComboBoxEx1->setEditText("");
+    // As the keyboard delivers them: to the combo that has the focus, press then release.
+    auto typeKey = [&](int key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(Window->ComboBoxEx1, &press);
+        QApplication::sendEvent(Window->ComboBoxEx1, &release);
+    };
+    typeKey(Qt::Key_0, "0");
+    EXPECT_EQ(Window->ComboBoxEx1->currentText(), "0");
+    EXPECT_TRUE(Window->FIpEntryInvalid);
+    typeKey(Qt::Key_Backspace, "");
+    typeKey(Qt::Key_1, "1");
+    EXPECT_FALSE(Window->FIpEntryInvalid);
 }
 
 TEST_F(EthernetTest, ParseIPAddressTakesFourPlainDecimalParts)

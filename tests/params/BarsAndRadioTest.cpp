@@ -214,7 +214,11 @@ TEST_F(RadioGroups, TheActualModeBoxTravelsWithTheWrite)
     ASSERT_NE(radio->ActualModeBox(), nullptr);
     EXPECT_TRUE(radio->ActualModeBox()->isChecked());
     EXPECT_EQ(radio->ActualModeBox()->text(), "Change actual mode");
-    EXPECT_EQ(radio->ActualModeBox()->pos(), QPoint(255 - 120 - 10, 10));
+    // At the group's top right, 10 pixels in; 120 wide unless its caption needs more.
+    const QRect box = radio->ActualModeBox()->geometry();
+    EXPECT_EQ(box.x() + box.width(), 255 - 10);
+    EXPECT_EQ(box.y(), 10);
+    EXPECT_GE(box.width(), 120);
     Host.Recorder.Take();
     Click(Button(*radio, 1), QPoint(3, 3));
     radio->ActualModeBox()->setChecked(false);

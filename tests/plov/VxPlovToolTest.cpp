@@ -1,0 +1,96 @@
+#include "CatalogueDump.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct SRun {
+    int ExitCode = -1;
+    std::string Out;
+};
+
+SRun RunTool(const std::string& arguments)
+{
+    SRun run;
+    const std::string command = std::string("'") + VX_PLOV_TOOL + "' " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer{};
+    std::size_t read;
+    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.Out.append(buffer.data(), read);
+    const int status = pclose(pipe);
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+int CountLines(const std::string& text, const std::string& containing)
+{
+    std::istringstream lines(text);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count += line.find(containing) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+TEST(VxPlovTool, PrintsTheCatalogueOfAFamily)
+{
+    struct SCase {
+        int Family;
+        int RegisterRows;
+        int UnitRows;
+    };
+    for (const SCase& c : {SCase{0, 110, 16}, SCase{14, 146, 17}, SCase{1, 147, 17}, SCase{17, 132, 17}}) {
+        const SRun run = RunTool("catalogue --family " + std::to_string(c.Family));
+        EXPECT_EQ(run.ExitCode, 0) << c.Family;
+        EXPECT_EQ(CountLines(run.Out, "\"table\": "), c.RegisterRows) << c.Family;
+        EXPECT_EQ(CountLines(run.Out, "\"units\": "), c.UnitRows) << c.Family;
+        EXPECT_EQ(CountLines(run.Out, "{\"family\": " + std::to_string(c.Family) + ", "), c.RegisterRows + c.UnitRows);
+    }
+    const SRun first = RunTool("catalogue --family 0");
+    EXPECT_EQ(first.Out.substr(0, first.Out.find('\n')),
+              "{\"family\": 0, \"table\": \"A\", \"row\": 0, \"register\": 1, \"short\": \"PROG_VERSION\", \"long\": "
+              "\"Firmware version\", \"datatype\": 0, \"group\": 0, \"scale\": 1, \"flags\": 1}");
+}
+
+TEST(VxPlovTool, RefusesAFamilyWithoutTablesAndBadArguments)
+{
+    const SRun none = RunTool("catalogue --family 5");
+    EXPECT_EQ(none.ExitCode, 1);
+    EXPECT_EQ(none.Out, "");
+    for (const char* arguments : {"", "catalogue", "catalogue --family", "catalogue --family x", "catalogue --family 0x1",
+                                  "catalogue --family 1 2", "tables --family 0", "catalogue --motor 0"}) {
+        const SRun bad = RunTool(arguments);
+        EXPECT_EQ(bad.ExitCode, 2) << arguments;
+        EXPECT_EQ(bad.Out, "") << arguments;
+    }
+}
+
+TEST(VxPlovTool, WritesRowsAsJsonWithShortestFloats)
+{
+    const vx::CatalogueRow row{13, "KV\"OUT\\", "Gain \xB5V\x01", 5, 0, 1.0f / 65536, 3};
+    EXPECT_EQ(vx::RegisterRowJson(14, "B", 12, row),
+              "{\"family\": 14, \"table\": \"B\", \"row\": 12, \"register\": 13, \"short\": \"KV\\\"OUT\\\\\", "
+              "\"long\": \"Gain \xC2\xB5V\\u0001\", \"datatype\": 5, \"group\": 0, \"scale\": 0.000015258789, \"flags\": 3}");
+    const vx::UnitRow unit{3, "RPM", 0.47680664f};
+    EXPECT_EQ(vx::UnitRowJson(0, "U0", 4, unit),
+              "{\"family\": 0, \"units\": \"U0\", \"row\": 4, \"group\": 3, \"name\": \"RPM\", \"factor\": 0.47680664}");
+    for (float value : {0.16666667f, 1.0f / 4096, 62.499996f, -0.0625f, 0.0016666667f}) {
+        const std::string text = vx::JsonFloat(value);
+        float back = 0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), back);
+        EXPECT_EQ(result.ptr, text.data() + text.size()) << text;
+        EXPECT_EQ(back, value) << text;
+    }
+    EXPECT_EQ(vx::JsonFloat(1.0f / 8192), "0.00012207031");
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+// vx-plov catalogue --family F: prints the family's register and unit rows as JSON lines.
+#include "CatalogueDump.h"
+
+#include <charconv>
+#include <cstring>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+int Usage()
+{
+    std::cerr << "usage: vx-plov catalogue --family F   (the motor family number, e.g. 0)\n";
+    return 2;
+}
+
+std::optional<int> ParseFamily(const char* text)
+{
+    const char* end = text + std::strlen(text);
+    int family = 0;
+    const auto result = std::from_chars(text, end, family);
+    if (text == end || result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
+    return family;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4 || std::strcmp(argv[1], "catalogue") != 0 || std::strcmp(argv[2], "--family") != 0)
+        return Usage();
+    const std::optional<int> family = ParseFamily(argv[3]);
+    if (!family)
+        return Usage();
+    const vx::SCatalogueTables* tables = vx::CatalogueTablesOfFamily(*family);
+    if (tables == nullptr) {
+        std::cerr << "vx-plov: no register catalogue for family " << *family << '\n';
+        return 1;
+    }
+    vx::DumpCatalogue(std::cout, *family, *tables);
+    return std::cout.good() ? 0 : 1;
+}
