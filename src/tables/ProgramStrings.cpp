@@ -1,5 +1,6 @@
 #include "tables/ProgramStrings.h"
 
+#include "tables/Dul75Hints.h"
 #include "tables/SmallServoHints.h"
 #include "tables/WarningStrings.h"
 
@@ -16,13 +17,19 @@ std::string_view FindIn(std::span<const TProgramString> entries, int id)
 
 } // namespace
 
-std::string_view ProgramString(int id)
+std::span<const std::span<const TProgramString>> ProgramStringSources()
 {
-    const std::span<const TProgramString> sources[] = {
+    static const std::span<const TProgramString> sources[] = {
         SmallServoHintTexts(),
+        Dul75HintTexts(),
         WarningStringTexts(),
     };
-    for (const auto& entries : sources) {
+    return sources;
+}
+
+std::string_view ProgramString(int id)
+{
+    for (const auto& entries : ProgramStringSources()) {
         const std::string_view text = FindIn(entries, id);
         if (!text.empty())
             return text;

@@ -15,6 +15,10 @@ struct TProgramString {
 // The text of a string id; empty when the table has none.
 std::string_view ProgramString(int id);
 
+// Every source of entries that ProgramString searches. An id belongs to one source only: a text
+// that two families share stays with the family that brought it first.
+std::span<const std::span<const TProgramString>> ProgramStringSources();
+
 // Each source of entries keeps them in ascending id order, so a look-up is a binary search.
 constexpr bool IsSortedById(std::span<const TProgramString> entries)
 {

@@ -1,10 +1,13 @@
 // The hint texts of the program's own string table, byte for byte in Windows-1252.
+#include "tables/Dul75Hints.h"
+#include "tables/Dul75Rows.h"
 #include "tables/ProgramStrings.h"
 #include "tables/SmallServoHints.h"
 #include "tables/SmallServoTable.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -93,6 +96,108 @@ TEST(ProgramStrings, EveryHintIdOfTheTableHasAText)
     check(ParamStatusList, StatusRowCount);
     check(ParamTestList, TestRowCount);
     EXPECT_TRUE(missing.empty()) << *missing.begin();
+}
+
+// The Dul75 family's hints, the four it shares with the small servo among them.
+TEST(ProgramStrings, Dul75HintTextsByteForByte)
+{
+    const std::map<int, std::string_view> hints = {
+        {8015, "Enter a negative velocity to invert the direction"},
+        {8016, "Click on the unit to select an alternative unit"},
+        {8019, "The Motor will go to this\nposition, after the zero search"},
+        {8020, "Remember to save in flash after a change to this parameter"},
+        {8070, "The voltage that must be measured at powerup before \r absolute position and error log can be saved "
+               "to flash."},
+        {8071, "Click on the unit to select an alternative unit"},
+        {8072, "The number of times the Acceptance Voltage is measured at powerup before \r absolute position and "
+               "error log can be saved to flash."},
+        {8073, "Click on the unit to select an alternative unit"},
+        {8074, "Absolute position and error log will be saved to flash the first time a voltage below this value is "
+               "measured."},
+        {8075, "Click on the unit to select an alternative unit"},
+        {8076, "Select at which analog input the Save Voltage and Acceptance voltage is measured \r Voltage range: \r "
+               "IO1-8 Unfiltered: 0 - 5V \r IO1-8 Filtered: 0 - 5V  \r Bus Voltage: 0 - 47.9 V  \r CVI voltage: 0 - "
+               "47.9 V"},
+        {8078, "Singleturn absolute encoder will copy the actual value of the internal absolute \rmagnetic encoder to "
+               "P_IST automatically at early powerup. \rMultiturn absolute encoder will first copy the saved value of "
+               "P_IST from the last \rpowerdown into P_IST, and then adjust P_IST according to the difference "
+               "\rbetween the actual value of the internal absolute encoder and the saved value\rof the internal "
+               "absolute encoder. \rThis will only work if the axis has been turned <180 deg. since the last "
+               "powerdown."},
+        {8080, "Position limit setup for normal operation or\nPosition limit for rotary table setup.\nPlease find "
+               "settings in the 'Advanced' -tab for rotary table setup."},
+        {8098, "The lamps shows the status of the digital inputs as On or Off.\rThe value to the right shows the analog "
+               "voltage of one of\r the inputs. The number in bold shows which input.\rClick on a lamp to select that "
+               "input for analog display."},
+        {8106, "If checked, the In Physical Position bit in the Run Status register will be updated to show\rif the "
+               "follow error is outside the AutoCorrection In Position Window.\rIf cleared, the In Physical Position "
+               "bit will only be updated after a movement has finished."},
+        {8107, "Select how many milliseconds the AutoCorrection should wait after each\rmovement attempt before testing "
+               "if the actual position is within the In Position Window."},
+        {8108, "If non-zero, enables AutoCorrection that will try this number of times\rto complete a movement that did "
+               "not reach the physical position."},
+        {8109, "Size of the position window the target position must lie within after a\rmovement for the "
+               "AutoCorrection to accept it as being in physical position."},
+        {8110, "You must set your load factor correctly, \rbefore you can tune your filter setup."},
+        {8132, "PDO configuration, if 'Use Beckhoff CAN configuration' is selected, TxPDO4 is configured\nto transmit "
+               "the 16-bit register and the 32bit register\nif 'Use Beckhoff CAN configuration'  isnt selected the "
+               "registers are transmitted\nin TxPDO22."},
+        {8145, "External incremental encoder configuration (NOT for SSI encoder use)\rSelect the signal "
+               "configuration."},
+    };
+    for (const auto& [id, bytes] : hints)
+        EXPECT_EQ(ProgramString(id), bytes) << id;
+    for (const int id : {8079, 8081, 8133, 8077, 8111, 15})
+        EXPECT_TRUE(ProgramString(id).empty()) << id;
+
+    // The Dul75 source holds the new ids and nothing else.
+    std::set<int> own;
+    for (const TProgramString& hint : Dul75HintTexts())
+        own.insert(hint.Id);
+    std::set<int> expected;
+    for (const auto& [id, bytes] : hints)
+        expected.insert(id);
+    for (const int shared : {8015, 8016, 8019, 8020})
+        expected.erase(shared);
+    EXPECT_EQ(own, expected);
+}
+
+// A text that two sources hold would hide the later one: every id belongs to one source only.
+TEST(ProgramStrings, NoIdIsHeldByTwoSources)
+{
+    std::map<int, std::size_t> holder;
+    const auto sources = ProgramStringSources();
+    ASSERT_GE(sources.size(), 3u);
+    for (std::size_t source = 0; source < sources.size(); ++source) {
+        EXPECT_TRUE(IsSortedById(sources[source])) << "source " << source;
+        for (const TProgramString& entry : sources[source]) {
+            const auto [at, added] = holder.emplace(entry.Id, source);
+            EXPECT_TRUE(added) << "id " << entry.Id << " in sources " << at->second << " and " << source;
+            EXPECT_FALSE(entry.Text.empty()) << entry.Id;
+        }
+    }
+    for (const int shared : {8015, 8016, 8019, 8020})
+        EXPECT_EQ(holder.count(shared), 1u) << shared;
+}
+
+// Every hint id a Dul75 row names has a text, but for the CheckBoxBit's bit number 15.
+TEST(ProgramStrings, EveryHintIdOfTheDul75RowsHasAText)
+{
+    std::set<int> missing;
+    auto check = [&](std::span<const InitParamRow> rows) {
+        for (const InitParamRow& row : rows) {
+            const int code = row[colControlCode].Int;
+            if (code == ccBar || code == ccPage)
+                continue;
+            const int hint = row[IsRegisterLayout(code) ? colHintId : colBitHintId].Int;
+            if (hint != 0 && ProgramString(hint).empty())
+                missing.insert(hint);
+        }
+    };
+    check(Dul75::ParamPageList);
+    check(Dul75::ParamStatusList);
+    check(Dul75::ParamTestList);
+    EXPECT_EQ(missing, (std::set<int>{15}));
 }
 
 } // namespace

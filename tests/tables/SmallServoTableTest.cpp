@@ -45,7 +45,7 @@ TEST(SmallServoTable, DirectoryHoldsTheThreeListsWithTheirCounts)
     EXPECT_EQ(lists.Pages().FirstRow, ParamPageList);
     EXPECT_EQ(lists.Status().FirstRow, ParamStatusList);
     EXPECT_EQ(lists.Test().FirstRow, ParamTestList);
-    EXPECT_EQ(FamilyParamLists(1), nullptr);
+    EXPECT_EQ(FamilyParamLists(2), nullptr) << "no family 2";
     EXPECT_EQ(FamilyParamLists(54), nullptr);
 }
 

@@ -1,64 +1,17 @@
 // The rows of the small servo table that are given cell by cell, compared cell by cell: every
 // listed cell holds exactly its value, every other cell of the row is empty.
-#include "TableDump.h"
-#include "params/LampImageList.h"
+#include "TellingRowKit.h"
 #include "tables/SmallServoTable.h"
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace vx {
 namespace {
 
-struct TExpectedCell {
-    int Column;
-    std::string_view Text;
-    int Int;
-    double Real;
-    bool LampRef;
-};
-
-// A whole number: Int and Real.
-TExpectedCell W(int column, int value) { return {column, {}, value, static_cast<double>(value), false}; }
-// A real kept in Real alone.
-TExpectedCell R(int column, double value) { return {column, {}, 0, value, false}; }
-TExpectedCell T(int column, std::string_view text) { return {column, text, 0, 0.0, false}; }
-TExpectedCell LampImages(int column) { return {column, {}, 0, 0.0, true}; }
-
-using TCells = std::vector<TExpectedCell>;
-
-TCells operator+(TCells head, const TCells& tail)
-{
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
-
-// Item pairs from column first: the value, then the text (an empty text leaves its cell empty).
-TCells Items(int first, std::initializer_list<std::pair<int, std::string_view>> items)
-{
-    TCells cells;
-    int column = first;
-    for (const auto& [value, text] : items) {
-        cells.push_back(W(column, value));
-        if (!text.empty())
-            cells.push_back(T(column + 1, text));
-        column += 2;
-    }
-    return cells;
-}
-
-struct TTellingRow {
-    const char* Name;
-    const InitParamRow* List;
-    int Row;
-    TCells Cells;
-};
-
-void PrintTo(const TTellingRow& row, std::ostream* out) { *out << row.Name; }
+using namespace vxtest;
 
 std::vector<TTellingRow> TellingRows()
 {
@@ -178,23 +131,7 @@ class SmallServoTellingRow : public testing::TestWithParam<TTellingRow> {};
 TEST_P(SmallServoTellingRow, HoldsExactlyItsCells)
 {
     const TTellingRow& expected = GetParam();
-    const InitParamRow& row = expected.List[expected.Row];
-    std::vector<bool> listed(RowCells, false);
-    for (const TExpectedCell& cell : expected.Cells) {
-        SCOPED_TRACE("column " + std::to_string(cell.Column));
-        const InitParam& actual = row[static_cast<std::size_t>(cell.Column)];
-        listed[static_cast<std::size_t>(cell.Column)] = true;
-        EXPECT_EQ(actual.Text, cell.Text);
-        EXPECT_EQ(actual.Int, cell.Int);
-        EXPECT_EQ(actual.Real, cell.Real);
-        EXPECT_EQ(actual.Override, 0);
-        EXPECT_EQ(actual.Ref, cell.LampRef ? static_cast<const void*>(&LampImageList) : nullptr);
-    }
-    for (std::size_t column = 0; column < RowCells; ++column) {
-        if (!listed[column]) {
-            EXPECT_TRUE(IsEmptyCell(row[column])) << "column " << column << " should be empty";
-        }
-    }
+    ExpectExactly(expected.List[expected.Row], expected.Cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SmallServoTellingRow, testing::ValuesIn(TellingRows()),

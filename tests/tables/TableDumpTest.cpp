@@ -1,6 +1,7 @@
 // The JSON lines of the table dump tool.
 #include "TableDump.h"
 #include "params/LampImageList.h"
+#include "tables/Dul75Rows.h"
 #include "tables/FamilyTables.h"
 #include "tables/SmallServoTable.h"
 #include "tables/TableCells.h"
@@ -45,21 +46,40 @@ TEST(TableDump, UnknownReferenceIsNamedSo)
     EXPECT_NE(RowJson(0, "status", 0, row).find("[10, \"\", 0, 0, 0, \"unknown\"]"), std::string::npos);
 }
 
-TEST(TableDump, SmallServoFamilyGivesAllItsRows)
+struct TFamilyDump {
+    int Family;
+    int Rows;
+    std::string LastLine;
+    std::string StatusLine;  // the start of a status row's line
+};
+
+TEST(TableDump, EachFamilyGivesAllItsRows)
 {
-    std::ostringstream out;
-    EXPECT_EQ(DumpParamLists(out, 0, *FamilyParamLists(0)), 199);
-    std::istringstream lines(out.str());
-    std::string line;
-    int count = 0;
-    std::string last;
-    while (std::getline(lines, line)) {
-        ++count;
-        last = line;
+    const TFamilyDump dumps[] = {
+        {0, 199, RowJson(0, "test", 2, SmallServo::ParamTestList[2]),
+         "{\"family\": 0, \"list\": \"status\", \"row\": 25, "},
+        {1, 183, RowJson(1, "test", 2, Dul75::ParamTestList[2]),
+         "{\"family\": 1, \"list\": \"status\", \"row\": 12, \"cells\": [[0, \"\", 0, 1, 1, null], "
+         "[1, \"\", 0, 65535, 65535, null], [2, \"Temperature\", 0, 0, 0, null], [3, \"\", 0, 50917, 50917, null], "
+         "[4, \"\", 0, 26, 26, null], [6, \"\xC2\xB0" "C\", 0, 0, 0, null], [7, \"Units\", 0, 0, 0, null], "
+         "[8, \"\", 0, 1, 1, null], [11, \"\", 0, 0, 2.27, null]]}\n"},
+    };
+    for (const TFamilyDump& dump : dumps) {
+        SCOPED_TRACE("family " + std::to_string(dump.Family));
+        std::ostringstream out;
+        EXPECT_EQ(DumpParamLists(out, dump.Family, *FamilyParamLists(dump.Family)), dump.Rows);
+        std::istringstream lines(out.str());
+        std::string line;
+        int count = 0;
+        std::string last;
+        while (std::getline(lines, line)) {
+            ++count;
+            last = line;
+        }
+        EXPECT_EQ(count, dump.Rows);
+        EXPECT_EQ(last, dump.LastLine);
+        EXPECT_NE(out.str().find(dump.StatusLine), std::string::npos);
     }
-    EXPECT_EQ(count, 199);
-    EXPECT_EQ(last, RowJson(0, "test", 2, SmallServo::ParamTestList[2]));
-    EXPECT_NE(out.str().find("{\"family\": 0, \"list\": \"status\", \"row\": 25, "), std::string::npos);
 }
 
 } // namespace
