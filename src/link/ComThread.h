@@ -173,8 +173,10 @@ public:
     bool IsAlive();
 
     // Queue operations; any producer thread.
-    void QueueReadRegister(int address, int reg, int replaceRegister, bool cyclic, int width);
-    void QueueWriteRegister(int address, int reg, int value, int width);
+    // A register outside 0 to 255 is no motor register (the frame carries one byte): it is
+    // refused (false) and nothing goes to the motor. A write while no motor runs is echoed.
+    bool QueueReadRegister(int address, int reg, int replaceRegister, bool cyclic, int width);
+    bool QueueWriteRegister(int address, int reg, int value, int width);
     void QueueCommand(int address, int code);
     void QueueReadRegisterImage(int pages, int width);
     void QueueEndRegisterImage();
