@@ -197,7 +197,8 @@ public:
     // Caller's thread, between Pause and Resume: one register read; nothing when it failed.
     std::optional<int> ReadRegisterPaused(int reg, bool width32);
     void ReadModuleInfoBlock();
-    void WriteModuleRegister(std::uint32_t id, int value);
+    // Up to ModuleWriteAttempts attempts; true when one was acknowledged.
+    bool WriteModuleRegister(std::uint32_t id, int value);
 
     // Module registers and configuration (ComThreadModuleJobs.cpp). Module register n is the
     // id n << 16; the queue operations may throw the full ring's int 1.
@@ -213,6 +214,7 @@ public:
     void QueueEthernetApply();
     void QueueEthernetReset();
     void QueueEthernetSaveInFlash();
+    // One read; a failure throws, as every reply failure does.
     int ReadModuleRegister(std::uint32_t id);
     // The module type as the worker knows it (first byte of the module info block).
     int ModuleType() const;
@@ -279,7 +281,6 @@ public:
     // The records the module polls pass by address; the handlers clear Busy.
     ProfibusStatusRecord FProfibusStatus;
     RidaDidStatusRecord FRidaDidStatus;
-    EthernetAddressBlock FEthernetAddress;
 
     static constexpr int RawModuleWriteMax = 104;
     static constexpr int ProfibusTimeoutsExempt = 3;

@@ -510,7 +510,7 @@ void ComThread::ReadModuleInfoBlock()
     FEthernetInfo.fill(0);
 }
 
-void ComThread::WriteModuleRegister(std::uint32_t id, int value)
+bool ComThread::WriteModuleRegister(std::uint32_t id, int value)
 {
     const auto bits = static_cast<std::uint32_t>(value);
     for (int attempt = 0; attempt < ModuleWriteAttempts && !CurrentWorkerTerminated(); ++attempt) {
@@ -525,10 +525,11 @@ void ComThread::WriteModuleRegister(std::uint32_t id, int value)
             FFraming.SendEndSync();
             FSerCom.Receive(3);
             FFraming.GetAck();
-            return;
+            return true;
         } catch (...) {
         }
     }
+    return false;
 }
 
 } // namespace vx
