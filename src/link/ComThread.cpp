@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/WindowMessages.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -107,6 +108,10 @@ void ComThread::Execute()
 
 void ComThread::RunStep()
 {
+    if (HoldWhilePaused()) {
+        FIdleWake.Wait(IdleMs);
+        return;
+    }
     switch (FState.load()) {
     case csRunQueue: RunQueue(); break;
     case csConnect: DoConnect(); break;
@@ -116,15 +121,20 @@ void ComThread::RunStep()
     case csDebugReport: DoDebugReport(); break;
     case csClosePort: DoClosePort(); break;
     case csIdle:
-    default: SleepMs(IdleMs); break;
+    default: FIdleWake.Wait(IdleMs); break;
     }
 }
 
 void ComThread::EndOfPass()
 {
-    if (FClosePort)
+    if (FClosePort) {
         FState = csClosePort;
-    else if (FReopen || FAddressChanged)
+        return;
+    }
+    if (FResumeRequested.exchange(false))
+        RunResume(FResumeSync);
+    // Link requests made while paused wait for the resume.
+    if (!FPaused && (FReopen || FAddressChanged))
         ApplyLinkRequest();
 }
 
@@ -295,14 +305,31 @@ void ComThread::WaitInCaller(int ms)
     }
 }
 
+bool ComThread::HoldWhilePaused()
+{
+    // The caller owns the port until the resume: no step may touch it, whatever state a late
+    // handler set meanwhile. The lock keeps this apart from the resume's own change of state.
+    std::lock_guard lock(FPauseMutex);
+    if (!FPaused || FState == csClosePort)
+        return false;
+    FState = csIdle;
+    return true;
+}
+
+bool ComThread::WorkerRuns() const
+{
+    return Started() && !Finished() && !FExited;
+}
+
 void ComThread::Pause(bool stopFrame)
 {
+    FPaused = true;
     FStopFrame = stopFrame;
     FClosePort = true;
     for (;;) {
         if (!FClosePort && FState == csIdle)
             break;
-        if (!Started() || Finished() || FExited) {
+        if (!WorkerRuns()) {
             // No worker to hand the port over: the caller closes it.
             FClosePort = false;
             FStopFrame = false;
@@ -317,6 +344,50 @@ void ComThread::Pause(bool stopFrame)
 
 void ComThread::Resume(bool sync)
 {
+    if (!sync) {
+        // Only the open: nothing to wait for, so the caller does it at once.
+        RunResume(false);
+        return;
+    }
+    // The worker reopens and synchronises, so that the caller's event loop runs meanwhile and
+    // every wait of the exchange ends on terminate.
+    const unsigned before = FResumesDone;
+    FResumeSync = sync;
+    FResumeRequested = true;
+    FIdleWake.Set();
+    while (FResumesDone == before) {
+        if (!WorkerRuns()) {
+            // No worker to take it: the caller resumes, within the same bound.
+            if (FResumeRequested.exchange(false))
+                RunResume(sync);
+            break;
+        }
+        ProcessMessagesOnce();
+    }
+}
+
+int ComThread::SyncReplyWaitMs() const
+{
+    // The read time-out of a COM port for an acknowledgement: 200 ms times the factor plus
+    // three characters of 10 bits and 1 ms each.
+    const int factor = std::clamp(FTimeoutMultiplier.load(), TSerCom::MinTimeoutFactor, TSerCom::MaxTimeoutFactor);
+    const int baud = std::max(FBaud.load(), 1);
+    const int perChar = std::max(1, 10000 / baud + 1);
+    return 200 * factor + 3 * perChar;
+}
+
+int ComThread::ResumeBoundMs() const
+{
+    const int replies = SyncAttempts + ModuleWakeWrites * ModuleWriteAttempts;
+    return replies * SyncReplyWaitMs() + ResumeSyncWaitMs + PostResetWaitMs + Rs485WakeWaitMs;
+}
+
+// Runs on the worker (or on the caller without sync, or when no worker runs). The port's waits
+// are bounded: over IP a silent motor would otherwise hold every attempt for the link's own
+// receive wait.
+void ComThread::RunResume(bool sync)
+{
+    const std::uint64_t start = GetTickCount64();
     bool opened = true;
     try {
         FSerCom.Open();
@@ -324,22 +395,36 @@ void ComThread::Resume(bool sync)
         opened = false;
     }
     if (opened && sync) {
-        for (int attempt = 0; attempt < SyncAttempts; ++attempt) {
-            try {
-                FFraming.SendCommand(FAddress, mcSync, true);
-                break;
-            } catch (...) {
-            }
-        }
+        FSerCom.SetWaitLimit(start + static_cast<std::uint64_t>(SyncAttempts * SyncReplyWaitMs()));
+        SyncAfterResume();
+        FSerCom.SetWaitLimit(start + static_cast<std::uint64_t>(ResumeBoundMs()));
         WaitInCaller(ResumeSyncWaitMs);
         try {
             SendPostResetCommand();
         } catch (...) {
         }
+        FSerCom.SetWaitLimit(0);
     }
     FBootStateArmed = true;
-    FState = csConnect;
+    {
+        std::lock_guard lock(FPauseMutex);
+        FState = csConnect;
+        FPaused = false;
+    }
     LinkLost(0);
+    ++FResumesDone;
+}
+
+void ComThread::SyncAfterResume()
+{
+    for (int attempt = 0; attempt < SyncAttempts && !FSerCom.WaitLimitPassed() && !CurrentWorkerTerminated();
+         ++attempt) {
+        try {
+            FFraming.SendCommand(FAddress, mcSync, true);
+            return;
+        } catch (...) {
+        }
+    }
 }
 
 bool ComThread::WaitForExit(int timeoutMs)

@@ -6,7 +6,9 @@
 // Threading contract:
 // - The worker (Execute and every Do*/Poll* job) is the only user of FSerCom while it runs.
 //   The caller's (GUI) thread uses the port only between Pause and Resume, which run in the
-//   caller's thread and keep its event loop alive through the process-messages hook.
+//   caller's thread and keep its event loop alive through the process-messages hook; the
+//   worker carries out the reopen and sync of a resume with sync. While paused the worker
+//   runs no step but the close and holds the link requests.
 // - Queue operations may be called from any producer thread (the GUI thread, TTestThread):
 //   producers are serialised by the producer lock; an entry becomes visible to the worker only
 //   when the tail is published (release) after the entry is complete. The worker alone advances
@@ -144,6 +146,11 @@ public:
     static constexpr int ExitPollMs = 20;
     static constexpr int ModuleRetryGapMs = 2000;
     static constexpr int NothingToDoWaitMs = 20;
+    // The module wake after a reset (SendPostResetCommand): its waits and register writes.
+    static constexpr int PostResetWaitMs = 1500;
+    static constexpr int Rs485WakeWaitMs = 2000;
+    static constexpr int ModuleWriteAttempts = 10;
+    static constexpr int ModuleWakeWrites = 2;
     // Bounds of the command repetitions that otherwise end only with the motor's silence.
     static constexpr int SafeModeLimitMs = 5000;
     static constexpr int RestartRepeatLimit = 50;
@@ -163,9 +170,17 @@ public:
     std::string Host() const;
     void SetTcpPort(const std::string& port);
 
-    // Hand the motor to a modal tool and take it back; caller's thread.
+    // Hand the motor to a modal tool and take it back; caller's thread. While paused the
+    // worker leaves the port alone and holds link requests until the resume. Resume (true) has
+    // the worker reopen the port and synchronise, within ResumeBoundMs, while the caller's
+    // event loop runs; Resume (false) only reopens, in the caller's thread.
     void Pause(bool stopFrame);
     void Resume(bool sync);
+    bool Paused() const { return FPaused.load(); }
+    // The longest a resume with sync takes under the time-out settings: eleven sync attempts
+    // and the module wake's twenty register write attempts, each one reply time-out, and the
+    // fixed waits between them.
+    int ResumeBoundMs() const;
     void SetProcessMessages(TProcessMessages processMessages);
     // After Terminate: true once the body has ended within timeoutMs (checked every 20 ms).
     bool WaitForExit(int timeoutMs);
@@ -173,8 +188,10 @@ public:
     bool IsAlive();
 
     // Queue operations; any producer thread.
-    void QueueReadRegister(int address, int reg, int replaceRegister, bool cyclic, int width);
-    void QueueWriteRegister(int address, int reg, int value, int width);
+    // A register outside 0 to 255 is no motor register (the frame carries one byte): it is
+    // refused (false) and nothing goes to the motor. A write while no motor runs is echoed.
+    bool QueueReadRegister(int address, int reg, int replaceRegister, bool cyclic, int width);
+    bool QueueWriteRegister(int address, int reg, int value, int width);
     void QueueCommand(int address, int code);
     void QueueReadRegisterImage(int pages, int width);
     void QueueEndRegisterImage();
@@ -195,7 +212,8 @@ public:
     // Caller's thread, between Pause and Resume: one register read; nothing when it failed.
     std::optional<int> ReadRegisterPaused(int reg, bool width32);
     void ReadModuleInfoBlock();
-    void WriteModuleRegister(std::uint32_t id, int value);
+    // Up to ModuleWriteAttempts attempts; true when one was acknowledged.
+    bool WriteModuleRegister(std::uint32_t id, int value);
 
     // Module registers and configuration (ComThreadModuleJobs.cpp). Module register n is the
     // id n << 16; the queue operations may throw the full ring's int 1.
@@ -211,6 +229,7 @@ public:
     void QueueEthernetApply();
     void QueueEthernetReset();
     void QueueEthernetSaveInFlash();
+    // One read; a failure throws, as every reply failure does.
     int ReadModuleRegister(std::uint32_t id);
     // The module type as the worker knows it (first byte of the module info block).
     int ModuleType() const;
@@ -277,7 +296,6 @@ public:
     // The records the module polls pass by address; the handlers clear Busy.
     ProfibusStatusRecord FProfibusStatus;
     RidaDidStatusRecord FRidaDidStatus;
-    EthernetAddressBlock FEthernetAddress;
 
     static constexpr int RawModuleWriteMax = 104;
     static constexpr int ProfibusTimeoutsExempt = 3;
@@ -302,6 +320,12 @@ private:
     void DoReconnect();
     void ProcessMessagesOnce();
     void WaitInCaller(int ms);
+    bool HoldWhilePaused();
+    bool WorkerRuns() const;
+    void RunResume(bool sync);
+    void SyncAfterResume();
+    // One reply time-out of the port under the time-out settings.
+    int SyncReplyWaitMs() const;
     void Post(std::uint32_t code, std::intptr_t wParam, std::intptr_t lParam);
     void PostLink(int code, std::intptr_t lParam);
     void LinkLost(std::intptr_t lParam);
@@ -458,6 +482,14 @@ private:
     std::atomic<int> FRequestedPort{2};
     std::atomic<int> FBaud{19200};
     std::atomic<bool> FExited{false};
+    // Set by Pause, cleared when the resume has run: the caller owns the port meanwhile.
+    std::atomic<bool> FPaused{false};
+    std::mutex FPauseMutex;
+    std::atomic<bool> FResumeRequested{false};
+    std::atomic<bool> FResumeSync{false};
+    std::atomic<unsigned> FResumesDone{0};
+    // Ends the idle step's wait early, so that a resume is taken at once.
+    TEvent FIdleWake{false};
     std::atomic<bool> FMotorConnected{false};
     std::atomic<bool> FBootStateArmed{true};
     std::atomic<int> FErrorCount{0};

@@ -30,12 +30,9 @@ constexpr int ProgressCaptionIdentify = 163;
 constexpr int TimeoutMultiplierSettleMs = 2000;
 constexpr int ModuleStatusSettleMs = 50;
 constexpr int InfoBlockSettleMs = 100;
-constexpr int PostResetWaitMs = 1500;
-constexpr int Rs485WakeWaitMs = 2000;
 constexpr int SearchingAfterFailures = 30;
 constexpr int ModuleStatusMaxBytes = 100;
 constexpr int InfoBlockAttempts = 300;
-constexpr int ModuleWriteAttempts = 10;
 constexpr std::uint32_t ModuleCommandRegister = 0x2000000u;
 constexpr int ModuleResetAfterUpdate = 18;
 constexpr int ModuleWake = 1;
@@ -510,10 +507,11 @@ void ComThread::ReadModuleInfoBlock()
     FEthernetInfo.fill(0);
 }
 
-void ComThread::WriteModuleRegister(std::uint32_t id, int value)
+bool ComThread::WriteModuleRegister(std::uint32_t id, int value)
 {
     const auto bits = static_cast<std::uint32_t>(value);
-    for (int attempt = 0; attempt < ModuleWriteAttempts && !CurrentWorkerTerminated(); ++attempt) {
+    for (int attempt = 0; attempt < ModuleWriteAttempts && !CurrentWorkerTerminated() && !FSerCom.WaitLimitPassed();
+         ++attempt) {
         try {
             FFraming.SendCommandByte(ModuleRegisterWrite);
             FFraming.PutValue(0xFF);
@@ -525,10 +523,11 @@ void ComThread::WriteModuleRegister(std::uint32_t id, int value)
             FFraming.SendEndSync();
             FSerCom.Receive(3);
             FFraming.GetAck();
-            return;
+            return true;
         } catch (...) {
         }
     }
+    return false;
 }
 
 } // namespace vx

@@ -17,7 +17,6 @@ namespace vx {
 namespace {
 
 constexpr int RingFullFailure = 1;
-constexpr int ModuleRegisterAttempts = 10;
 constexpr std::uint8_t ModuleRegisterRead = 0x84;
 constexpr std::uint8_t ModuleRegisterWrite = 0x83;
 constexpr std::uint8_t EthernetSetupCommand = 0x85;
@@ -100,21 +99,13 @@ void ComThread::CountWriteDone()
 
 int ComThread::ReadModuleRegister(std::uint32_t id)
 {
-    for (int attempt = 0; attempt < ModuleRegisterAttempts && !CurrentWorkerTerminated(); ++attempt) {
-        try {
-            SendFrame(ModuleRegisterRead, {0xFF, 4, static_cast<int>(id >> 24), static_cast<int>(id >> 16),
-                                           static_cast<int>(id >> 8), static_cast<int>(id)});
-            TPortReplyBytes bytes(FSerCom);
-            TReplyReader reader(bytes);
-            const std::uint32_t value = ReadModuleRegisterReply(reader, FSerCom.FIpMode);
-            TMotorFraming::WaitTick();
-            return static_cast<int>(value);
-        } catch (...) {
-            // What a failed attempt left on the line would fail the next one.
-            FSerCom.ClearInput();
-        }
-    }
-    return 0;
+    SendFrame(ModuleRegisterRead, {0xFF, 4, static_cast<int>(id >> 24), static_cast<int>(id >> 16),
+                                   static_cast<int>(id >> 8), static_cast<int>(id)});
+    TPortReplyBytes bytes(FSerCom);
+    TReplyReader reader(bytes);
+    const std::uint32_t value = ReadModuleRegisterReply(reader, FSerCom.FIpMode);
+    TMotorFraming::WaitTick();
+    return static_cast<int>(value);
 }
 
 void ComThread::QueueWriteModuleRegister(int /*address*/, int id, int value, int /*width*/)
@@ -129,8 +120,11 @@ void ComThread::QueueWriteModuleRegister(int /*address*/, int id, int value, int
 
 void ComThread::DoWriteModuleRegister(const TComRequest& request)
 {
-    WriteModuleRegister(static_cast<std::uint32_t>(request.Args[TComRequest::ArgRegister]),
-                        request.Args[TComRequest::ArgValue]);
+    // A write the module never acknowledged fails as a refused reply does: the run loop counts
+    // it and tries again after the reconnect, and it never counts into the write progress.
+    if (!WriteModuleRegister(static_cast<std::uint32_t>(request.Args[TComRequest::ArgRegister]),
+                             request.Args[TComRequest::ArgValue]))
+        throw ReplyFailure;
     CountWriteDone();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/WindowMessages.h"
 
+#include <memory>
 #include <vector>
 
 namespace vx {
@@ -140,12 +141,18 @@ void ComThread::PollEthernetAddress(const TComRequest&)
 {
     if (!IsEthernetModule(FModuleInfo[0]))
         return;
+    // A read that fails fails the poll: the run loop reconnects and, in the end, reports the
+    // motor lost, instead of the poll posting zeros for a silent module.
     const auto inputs = static_cast<std::uint32_t>(ReadModuleRegister(InputsId));
     const auto outputs = static_cast<std::uint32_t>(ReadModuleRegister(OutputsId));
+    EthernetAddressBlock block;
     for (int i = 0; i < 3; ++i)
-        FEthernetAddress.Values[static_cast<std::size_t>(i)] = ReadModuleRegister(static_cast<std::uint32_t>(3 + i) << 16);
+        block.Values[static_cast<std::size_t>(i)] = ReadModuleRegister(static_cast<std::uint32_t>(3 + i) << 16);
+    // The message owns its copy: the next poll cannot change it while the handler reads it.
+    auto payload = std::make_unique<TPayloadOf<EthernetAddressBlock>>(block);
+    const auto address = reinterpret_cast<std::intptr_t>(&payload->Value);
     const auto inOut = static_cast<std::intptr_t>((inputs << 8) | (outputs & 0xFF));
-    Post(WM_VX_ETHERNETADDR, inOut, reinterpret_cast<std::intptr_t>(&FEthernetAddress));
+    PostMessage(FOwner, WM_VX_ETHERNETADDR, inOut, address, std::move(payload));
 }
 
 } // namespace vx

@@ -1,6 +1,7 @@
 // ComThread: the program module's jobs: the Zek and eZek commands, the downloads (plain, and
 // verified at 115200 baud on family 1) and the uploads of the program in the motor.
 #include "link/ComThread.h"
+#include "link/MotorKinds.h"
 
 #include "link/ProgramReplies.h"
 #include "link/WlanModeOption.h"
@@ -43,14 +44,6 @@ constexpr int CaptionUpload = 195;
 constexpr int ArgSub = 1;
 constexpr int ArgFirst = 2;
 constexpr int ArgSecond = 3;
-
-bool IsEZekFamily(int family)
-{
-    switch (family) {
-    case 6: case 14: case 22: case 38: case 46: case 54: return true;
-    default: return family >= 70 && family <= 126 && (family - 70) % 8 == 0;
-    }
-}
 
 std::vector<std::uint8_t> SubCommandBytes(int family, int sub, int first, int second)
 {
@@ -132,7 +125,7 @@ void ComThread::DoZekCommand(const TComRequest& request)
 
 void ComThread::DoEZekCommand(const TComRequest& request)
 {
-    if (!EZekAllowedOverIp() || !IsEZekFamily(FFamily) || FFirmwareVersion < EZekMotorFirmwareMin
+    if (!EZekAllowedOverIp() || !IsBigServoFamily(FFamily) || FFirmwareVersion < EZekMotorFirmwareMin
         || FModuleInfo[0] == OlderModule)
         return;
     SendProgramCommand(EZekCommand, request.Args[ArgSub], request.Args[ArgFirst], request.Args[ArgSecond]);

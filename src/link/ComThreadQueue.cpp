@@ -10,6 +10,12 @@ namespace {
 // What a full ring throws to the producer.
 constexpr int RingFullFailure = 1;
 
+// The register byte of the read and write frames.
+bool IsMotorRegister(int reg)
+{
+    return reg >= 0 && reg <= 255;
+}
+
 } // namespace
 
 bool ComThread::RingFull() const
@@ -87,21 +93,23 @@ int ComThread::PendingRequests() const
     return (FRingTail.load() - FRingHead.load() + RingSize) % RingSize;
 }
 
-void ComThread::QueueReadRegister(int address, int reg, int replaceRegister, bool cyclic, int width)
+bool ComThread::QueueReadRegister(int address, int reg, int replaceRegister, bool cyclic, int width)
 {
+    if (!IsMotorRegister(reg))
+        return false;
     if (width == 0)
         width = 2;
     if (!cyclic) {
         std::lock_guard lock(FProducerMutex);
         if (RingFull())
-            return;  // a full ring drops a one-shot read without a word
+            return true;  // a full ring drops a one-shot read without a word
         Enqueue(&ComThread::DoReadRegister,
                 {{TComRequest::ArgAddress, address}, {TComRequest::ArgRegister, reg}, {TComRequest::ArgWidth, width}});
-        return;
+        return true;
     }
     std::lock_guard lock(FPollMutex);
     if (FPollCount >= PollSize)
-        return;
+        return true;
     auto isReadOf = [](const TComRequest& entry, int r) {
         return entry.Job == &ComThread::DoReadRegister && entry.Args[TComRequest::ArgRegister] == r;
     };
@@ -111,7 +119,7 @@ void ComThread::QueueReadRegister(int address, int reg, int replaceRegister, boo
             if (isReadOf(entry, replaceRegister)) {
                 entry.Args[TComRequest::ArgRegister] = reg;
                 entry.Args[TComRequest::ArgWidth] = width;
-                return;
+                return true;
             }
         }
     }
@@ -120,7 +128,7 @@ void ComThread::QueueReadRegister(int address, int reg, int replaceRegister, boo
         if (isReadOf(entry, reg)) {
             if (width > entry.Args[TComRequest::ArgWidth])
                 entry.Args[TComRequest::ArgWidth] = width;
-            return;
+            return true;
         }
     }
     TComRequest& entry = FPollList[static_cast<std::size_t>(FPollCount++)];
@@ -130,26 +138,30 @@ void ComThread::QueueReadRegister(int address, int reg, int replaceRegister, boo
     entry.Args[TComRequest::ArgRegister] = reg;
     entry.Args[TComRequest::ArgWidth] = width;
     FWorkEvent.Set();
+    return true;
 }
 
-void ComThread::QueueWriteRegister(int address, int reg, int value, int width)
+bool ComThread::QueueWriteRegister(int address, int reg, int value, int width)
 {
     {
         std::lock_guard lock(FProducerMutex);
         const int state = FState;
         if (state == csRunQueue || state == csReconnect) {
+            if (!IsMotorRegister(reg))
+                return false;
             Enqueue(&ComThread::DoWriteRegister, {{TComRequest::ArgAddress, address},
                                                   {TComRequest::ArgRegister, reg},
                                                   {TComRequest::ArgWidth, width},
                                                   {TComRequest::ArgValue, value}});
             ++FWritesQueued;
-            return;
+            return true;
         }
     }
     // Not sent: echo it only while no motor is connected (offline editing), so that a write
     // refused while a motor waits never looks sent.
     if (!FMotorConnected)
         Post(WM_VX_REGVALUE, reg, value);
+    return true;
 }
 
 void ComThread::QueueCommand(int address, int code)

@@ -212,6 +212,7 @@ int ComThread::ReadRegisterNow(int reg, bool width32)
 bool ComThread::WriteRegisterNow(int reg, int value, bool width32)
 {
     const int n = width32 ? 4 : 2;
+    TMotorFraming::CheckRegister(reg);
     FFraming.SendCommandByte(mcWriteRegister);
     FFraming.PutValue(static_cast<std::uint8_t>(FAddress.load()));
     FFraming.PutValue(static_cast<std::uint8_t>(reg));

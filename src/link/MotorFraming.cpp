@@ -106,8 +106,15 @@ void TMotorFraming::WaitTick()
     SleepThrough(std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitTicks));
 }
 
+void TMotorFraming::CheckRegister(int reg)
+{
+    if (reg < 0 || reg > 255)
+        throw Exception(FramingText::NoMotorRegister);
+}
+
 void TMotorFraming::SendReadRequest(int address, int reg)
 {
+    CheckRegister(reg);
     SendCommandByte(mcReadRegister);
     PutValue(static_cast<std::uint8_t>(address));
     PutValue(static_cast<std::uint8_t>(reg));
@@ -182,6 +189,7 @@ void TMotorFraming::WriteRegister(int address, int reg, int value, int widthByte
 {
     // Width 0 is a write that carries no value bytes (the save sequence of the steppers).
     const int n = widthBytes == 0 ? 0 : IsLongWidth(widthBytes) ? 4 : 2;
+    CheckRegister(reg);
     SendCommandByte(mcWriteRegister);
     PutValue(static_cast<std::uint8_t>(address));
     PutValue(static_cast<std::uint8_t>(reg));

@@ -23,6 +23,8 @@ constexpr const char* NoAck =
     "ComThread::GetAck - did not receive expected acknowledgement sequence (0x11, 0x11, 0x11) from motor.";
 constexpr const char* NoEndSync =
     "ComThread::GetEndSync - did not receive expected End Sync sequence (0xAA, 0xAA) from motor.";
+// Our own: the frames carry the register as one byte, so a larger number is never sent.
+constexpr const char* NoMotorRegister = "Register number outside 0 to 255";
 } // namespace FramingText
 
 constexpr int ReplyFailure = 1;
@@ -68,6 +70,9 @@ public:
     void GetEndSync();
     // Waits until the millisecond tick count has advanced by WaitTicks (>= 2 ms).
     static void WaitTick();
+    // A register number a read or write frame can carry (0 to 255); any other throws the
+    // frame-mismatch exception NoMotorRegister before a byte is staged.
+    static void CheckRegister(int reg);
 
     // Register read: request, then the reply; widthBytes 4 keeps 32 bits, anything else
     // the low 16 sign-extended. The register the reply names goes to replyRegister.

@@ -58,6 +58,17 @@ void TSerCom::Fail(int code, const char* text)
     throw TSerErr(code, text);
 }
 
+std::uint64_t TSerCom::WaitDeadline(std::uint64_t ms) const
+{
+    const std::uint64_t deadline = DeadlineIn(ms);
+    return FWaitLimit != 0 ? std::min(deadline, FWaitLimit) : deadline;
+}
+
+bool TSerCom::WaitLimitPassed() const
+{
+    return FWaitLimit != 0 && GetTickCount64() >= FWaitLimit;
+}
+
 void TSerCom::WriteAll(int fd, const std::uint8_t* data, unsigned count, std::uint64_t deadline, TWriteSome writeSome)
 {
     unsigned done = 0;

@@ -111,6 +111,11 @@ public:
     // COM port only: reads and drops what arrives until the line is quiet or PurgeMs passed.
     void PurgeInput();
 
+    // Ends every wait of the port at this tick of GetTickCount64 at the latest (0: no limit);
+    // a wait cut short fails as on its own time-out. For an exchange with a bound of its own.
+    void SetWaitLimit(std::uint64_t tick) { FWaitLimit = tick; }
+    bool WaitLimitPassed() const;
+
     unsigned RxCount() const { return FRxCount; }
     unsigned TxCount() const { return FTxCount; }
 
@@ -165,6 +170,8 @@ private:
     void AppendReceived(const std::uint8_t* data, unsigned length);
     void TraceBytes(const char* direction, const std::uint8_t* data, unsigned length);
     [[noreturn]] static void Fail(int code, const char* text);
+    // Now plus ms, or the wait limit when that comes first.
+    std::uint64_t WaitDeadline(std::uint64_t ms) const;
     // write or send on fd: the count written, or -1 with errno set.
     using TWriteSome = ssize_t (*)(int fd, const std::uint8_t* data, unsigned count);
     // Writes all count bytes, waiting for room on fd until the deadline; TSerErr when it cannot.
@@ -185,6 +192,7 @@ private:
     unsigned FTxHead = 0;
     unsigned FTxCount = 0;
     bool FOpen = false;
+    std::uint64_t FWaitLimit = 0;
 
     int FSocket = -1;
     TSocketKind FSocketKind = TSocketKind::None;

@@ -214,7 +214,7 @@ void TSerCom::SendIp(const std::uint8_t* data, unsigned length)
             Fail(TSerErr::IoError, SerComText::SendFailed);
         return;
     }
-    WriteAll(FSocket, data, length, DeadlineIn(IoWaitMs), [](int fd, const std::uint8_t* rest, unsigned size) {
+    WriteAll(FSocket, data, length, WaitDeadline(IoWaitMs), [](int fd, const std::uint8_t* rest, unsigned size) {
         return send(fd, rest, size, MSG_NOSIGNAL);
     });
     MarkSent();
@@ -264,7 +264,7 @@ unsigned TSerCom::ReceiveStream(std::vector<std::uint8_t>& into, unsigned wanted
 void TSerCom::ReceiveIp(int count)
 {
     PollWatchdog(true);
-    const std::uint64_t deadline = DeadlineIn(IpReceiveWaitMs);
+    const std::uint64_t deadline = WaitDeadline(IpReceiveWaitMs);
     std::vector<std::uint8_t> bytes;
     if (FSocket < 0) {
         if (SleepUntil(deadline) == TPortWait::Terminated)

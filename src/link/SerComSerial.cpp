@@ -142,7 +142,7 @@ void TSerCom::SendSerial(const std::uint8_t* data, unsigned length)
 {
     auto writeAll = [this](const std::uint8_t* bytes, unsigned count) {
         const std::uint64_t budget = FTimeouts.WriteConstant + std::uint64_t{FTimeouts.WriteMultiplier} * count;
-        const std::uint64_t deadline = DeadlineIn(std::min<std::uint64_t>(budget, IoWaitMs));
+        const std::uint64_t deadline = WaitDeadline(std::min<std::uint64_t>(budget, IoWaitMs));
         WriteAll(FHandle, bytes, count, deadline,
                  [](int fd, const std::uint8_t* rest, unsigned size) { return write(fd, rest, size); });
     };
@@ -166,7 +166,7 @@ unsigned TSerCom::ReadSerial(std::uint8_t* data, unsigned length)
     const std::uint64_t budget = FTimeouts.ReadConstant + std::uint64_t{FTimeouts.ReadMultiplier} * length;
     // A read the driver's total time-out would not end is given up after the I/O wait.
     const bool ioWaitBinds = budget > static_cast<std::uint64_t>(IoWaitMs);
-    const std::uint64_t totalDeadline = DeadlineIn(std::min<std::uint64_t>(budget, IoWaitMs));
+    const std::uint64_t totalDeadline = WaitDeadline(std::min<std::uint64_t>(budget, IoWaitMs));
     const bool hasInterval = FTimeouts.ReadInterval != 0 && FTimeouts.ReadInterval != TPortTimeouts::ReturnAtOnce;
     std::uint64_t deadline = totalDeadline;
     unsigned got = 0;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <functional>
+
 using namespace vx;
 using namespace vxtest;
 using namespace vxsim;
@@ -127,6 +131,80 @@ TEST(ModulePolls, EthernetStatusSetsTheSlowModuleFlagOnlyFromFifteenBytesOn)
     EXPECT_FALSE(slow.back());
 }
 
+// The module's register commands stop answering while the motor goes on answering the rest.
+void SilenceModuleCommand(TSimMotor& motor, std::uint8_t command)
+{
+    motor.SetCommandHandler(command, [](TSimMotor&, const TSimFrame&) { return std::nullopt; });
+}
+
+// Waits on the line alone, so that no message is handled meanwhile.
+bool WaitOnLine(const TSimLine& line, const std::function<bool()>& condition)
+{
+    TStopwatch watch;
+    while (!condition()) {
+        if (watch.ElapsedMs() > JobBoundMs)
+            return false;
+        line.WaitForFrames(line.Frames().size() + 1, 100);
+    }
+    return true;
+}
+
+std::size_t ModuleReadsOf(const TSimLine& line, int n)
+{
+    const TBytes request{0xFF, 4, 0, static_cast<std::uint8_t>(n), 0, 0};
+    const auto reads = ParamsOf(line, 0x84);
+    return static_cast<std::size_t>(std::count(reads.begin(), reads.end(), request));
+}
+
+TEST(ModulePolls, AnEthernetAddressReadWithoutAnswerFailsThePollAndTheMotorIsReportedLost)
+{
+    TModuleSession s(0, 52);
+    ASSERT_TRUE(s.Start());
+    SilenceModuleCommand(s.Session.Motor(), 0x84);
+    s.Session.Line->ClearRecord();
+    const std::size_t before = s.Session.Messages().size();
+    s.Thread().ResetPollList();
+    ASSERT_TRUE(s.Session.WaitFor(
+        [&](const auto& all) { return IndexOf(all, before, WM_VX_LINK, lkLost, 0) != std::string::npos; }, JobBoundMs));
+    const auto& all = s.Session.Messages();
+    EXPECT_NE(IndexOf(all, before, WM_VX_LINK, lkErrorCount), std::string::npos);
+    EXPECT_EQ(IndexOf(all, before, WM_VX_ETHERNETADDR), std::string::npos) << "no zeros posted for a silent module";
+    // The poll gives up at its first read each time instead of trying the others.
+    EXPECT_EQ(ModuleReadsOf(*s.Session.Line, 7), 0u);
+}
+
+TEST(ModulePolls, EachEthernetAddressMessageKeepsTheAddressItWasPostedWith)
+{
+    using TBlock = std::array<std::int32_t, 3>;
+    const TBlock first{0x0A000001, static_cast<std::int32_t>(0xFF000000), 0x0A0000FE};
+    const TBlock second{static_cast<std::int32_t>(0xC0A80002), static_cast<std::int32_t>(0xFFFFFF00),
+                        static_cast<std::int32_t>(0xC0A80001)};
+    TModuleSession s(0, 52);
+    auto setAddress = [&](const TBlock& block) {
+        for (int i = 0; i < 3; ++i)
+            s.Module->SetRegister(3 + i, block[static_cast<std::size_t>(i)]);
+    };
+    setAddress(first);
+    // No text and no status: their polls send nothing, so the worker never waits for the window.
+    s.Module->SetText({});
+    s.Module->SetStatus({});
+    std::vector<TBlock> handled;
+    s.Session.Target.OnCode(WM_VX_ETHERNETADDR, [&](TMessage& m) {
+        handled.push_back(reinterpret_cast<const EthernetAddressBlock*>(m.LParam)->Values);
+    });
+    ASSERT_TRUE(s.Start());
+    s.Session.Line->ClearRecord();
+    s.Thread().ResetPollList();
+    // The window is busy: the first poll has posted when the second one begins; the module's
+    // address changes before the third one reads it.
+    ASSERT_TRUE(WaitOnLine(*s.Session.Line, [&] { return ModuleReadsOf(*s.Session.Line, 47) >= 2; }));
+    setAddress(second);
+    ASSERT_TRUE(WaitOnLine(*s.Session.Line, [&] { return ModuleReadsOf(*s.Session.Line, 47) >= 4; }));
+    ASSERT_TRUE(s.Wait(WM_VX_ETHERNETADDR, {}, {}, 3));
+    EXPECT_EQ(handled.front(), first);
+    EXPECT_EQ(handled.at(2), second);
+}
+
 TEST(ModuleJobs, DeviceNetSetupSendsNodeAndBaudIndex)
 {
     TModuleSession s(0, SimModuleType::DeviceNet);
@@ -192,6 +270,28 @@ TEST(ModuleJobs, ModuleRegisterWritesCountIntoTheWriteProgressAsDone)
     EXPECT_EQ(s.Module->Register(9), -5);
     EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_PROGRESS, 33, 87), 1u);
     EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_PROGRESS, 66, 87), 1u);
+}
+
+TEST(ModuleJobs, AModuleRegisterWriteNeverAcknowledgedIsCountedAsAnErrorAndNeverAsDone)
+{
+    TModuleSession s(0, 52);
+    ASSERT_TRUE(s.Start());
+    SilenceModuleCommand(s.Session.Motor(), 0x83);
+    const std::size_t before = s.Session.Messages().size();
+    s.Thread().ResetWriteProgress();
+    s.Thread().QueueWriteModuleRegister(255, 8 << 16, 1234, 4);
+    s.Thread().SetWriteProgressText("Writing");
+    ASSERT_TRUE(s.Session.WaitFor(
+        [&](const auto& all) { return IndexOf(all, before, WM_VX_LINK, lkErrorCount) != std::string::npos; }, JobBoundMs));
+    // It is tried again after the reconnects, until the motor is identified anew without it.
+    ASSERT_TRUE(s.Session.WaitFor(
+        [&](const auto& all) {
+            const std::size_t lost = IndexOf(all, before, WM_VX_LINK, lkLost, 0);
+            return lost != std::string::npos && IndexOf(all, lost, WM_VX_LINK, lkIdentified) != std::string::npos;
+        },
+        JobBoundMs));
+    EXPECT_EQ(IndexOf(s.Session.Messages(), before, WM_VX_PROGRESS, {}, 87), std::string::npos);
+    EXPECT_EQ(s.Module->Register(8), 0);
 }
 
 TEST(ModuleJobs, RawWriteTakesAtMost104Bytes)

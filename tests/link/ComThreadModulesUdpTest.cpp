@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
+#include <thread>
+
 using namespace vx;
 using namespace vxtest;
 using namespace vxsim;
@@ -131,6 +135,39 @@ TEST(EthernetModuleOverIp, ApplyRestartsTheModuleAndReconnects)
     const std::size_t reopen = IndexOf(all, restart, WM_VX_LINK, lkLost, 1);
     ASSERT_NE(reopen, std::string::npos);
     EXPECT_NE(IndexOf(all, reopen, WM_VX_LINK, lkIdentified), std::string::npos);
+}
+
+TEST(EthernetModuleOverIp, ResumeToASilentMotorEndsWithinItsBoundWhileTheEventLoopRuns)
+{
+    constexpr std::uint32_t Probe = WM_USER + 900;
+    constexpr double SlackMs = 2000;
+    TEthernetSession s;
+    ASSERT_TRUE(s.StartAndIdentify());
+    s.Thread->Pause(false);
+    s.Line->Motor()->SetFault({TSimFault::Silence, false, 0});
+    s.Line->ClearRecord();
+    // A message posted once the first sync frame reached the motor is handled at once, before
+    // the resume tries again.
+    std::optional<std::size_t> syncsWhenHandled;
+    s.Target.OnCode(Probe, [&](TMessage&) { syncsWhenHandled = FramesWith(*s.Line, 'U'); });
+    std::atomic<bool> resumed{false};
+    std::thread poster([&] {
+        while (!resumed && FramesWith(*s.Line, 'U') == 0)
+            s.Line->WaitForFrames(s.Line->Frames().size() + 1, 100);
+        PostMessage(s.Target.Id(), Probe, 0, 0);
+    });
+    TStopwatch watch;
+    s.Thread->Resume(true);
+    const double elapsed = watch.ElapsedMs();
+    resumed = true;
+    poster.join();
+    EXPECT_LT(elapsed, s.Thread->ResumeBoundMs() + SlackMs);
+    ASSERT_TRUE(syncsWhenHandled.has_value());
+    EXPECT_EQ(*syncsWhenHandled, 1u);
+    EXPECT_GE(FramesWith(*s.Line, 0x83), 1u) << "the module wake was tried";
+    // The motor answers again: the thread identifies it.
+    s.Line->Motor()->ClearFault();
+    ASSERT_TRUE(s.Wait(WM_VX_LINK, lkIdentified, {}, 2));
 }
 
 TEST(EthernetModuleOverIp, EZekDownloadNeedsModuleFirmware1100)

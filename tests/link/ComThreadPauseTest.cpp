@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace vx;
@@ -37,8 +39,12 @@ TEST(ComThreadPause, PauseSendsOneStopFrameAndClosesWhileTheEventLoopRuns)
     EXPECT_EQ(session.Line->Frames().size(), frames);
 
     session.Thread->Resume(false);
-    EXPECT_EQ(session.Line->Frames().size(), frames);  // resume without sync sends nothing
     ASSERT_TRUE(session.WaitForIdentified(2));
+    // Resume without sync sends nothing of its own: what follows is the identification.
+    const auto after = session.Line->Frames();
+    ASSERT_GT(after.size(), frames);
+    EXPECT_EQ(after[frames].Command, 'P');
+    EXPECT_EQ(FramesWith(*session.Line, 'U'), 0u);
 }
 
 TEST(ComThreadPause, ResumeWithSyncSendsUThenIdentifiesAgain)
@@ -51,6 +57,52 @@ TEST(ComThreadPause, ResumeWithSyncSendsUThenIdentifiesAgain)
     EXPECT_EQ(FramesWith(*session.Line, 'U'), 1u);
     ASSERT_TRUE(session.WaitForIdentified(2));
 }
+
+// What reaches the worker while a tool has the port: the main window's reopen on a save, an
+// address change, and a late handler that sets the connect state.
+struct TPausedRequest {
+    const char* Name;
+    std::function<void(ComThread&)> Make;
+    bool LinkRequest;  // carried out once the pause has ended
+};
+
+class ComThreadPaused : public ::testing::TestWithParam<TPausedRequest> {};
+
+TEST_P(ComThreadPaused, LeavesThePortToTheCallerUntilTheResume)
+{
+    TComSession session(0);
+    ASSERT_TRUE(session.StartAndIdentify());
+    session.Thread->Pause(false);
+    // The caller works on the port, as the password steps do.
+    ASSERT_TRUE(session.Thread->ReadRegisterPaused(1, true).has_value());
+    const unsigned linkRequests = session.Thread->FLinkRequestsDone;
+    session.Line->ClearRecord();
+    GetParam().Make(*session.Thread);
+    // Two whole passes of the worker end with the request pending.
+    session.Thread->IsAlive();
+    for (int pass = 0; pass < 2; ++pass)
+        ASSERT_TRUE(WaitUntil([&] { return session.Thread->IsAlive(); }, 5000));
+    EXPECT_EQ(session.Thread->FLinkRequestsDone.load(), linkRequests);
+    EXPECT_EQ(session.Thread->FState.load(), csIdle);
+    EXPECT_TRUE(session.Line->Frames().empty());
+    EXPECT_TRUE(session.Thread->Port().IsOpen());
+    ASSERT_TRUE(session.Thread->ReadRegisterPaused(1, true).has_value());
+
+    // The resume hands the port back; a held link request is carried out after it.
+    session.Thread->Resume(false);
+    EXPECT_FALSE(session.Thread->Paused());
+    if (GetParam().LinkRequest) {
+        EXPECT_TRUE(WaitUntil([&] { return session.Thread->FLinkRequestsDone != linkRequests; }, 5000));
+    }
+    ASSERT_TRUE(session.WaitForIdentified(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ComThreadPaused,
+    ::testing::Values(TPausedRequest{"reopen", [](ComThread& t) { t.FReopen = true; }, true},
+                      TPausedRequest{"address_change", [](ComThread& t) { t.SetAddress(255); }, true},
+                      TPausedRequest{"connect_state", [](ComThread& t) { t.FState = csConnect; }, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ComThreadPause, PauseReturnsWhenTheWorkerHasEnded)
 {

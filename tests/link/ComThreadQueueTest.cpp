@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TPollCase{"replace_of_absent_appends", {{5, -1, 2}, {8, 99, 2}}, {{5, 2}, {8, 2}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(ComThreadPollList, StandardListHoldsElevenModuleJobsAndStopsAt600)
+TEST(ComThreadPollList, StandardListHoldsElevenModuleJobsAndEachMotorRegisterOnce)
 {
     TRecordingTarget target;
     ComThread thread(target.Id(), 0);
@@ -96,13 +96,13 @@ TEST(ComThreadPollList, StandardListHoldsElevenModuleJobsAndStopsAt600)
     ASSERT_EQ(list.size(), 11u);
     for (const auto& e : list)
         EXPECT_FALSE(e.RegisterRead);
+    // Numbers above 255 are no motor registers: refused, so the list never fills up with
+    // reads that would reach another register.
     for (int r = 0; r < 700; ++r)
-        thread.QueueReadRegister(255, r % 256 + 1000 * (r / 256), -1, true, 2);
+        EXPECT_EQ(thread.QueueReadRegister(255, r, -1, true, 2), r <= 255) << r;
     list = thread.PollList();
-    EXPECT_EQ(list.size(), 600u);
-    // A full list takes no change at all, not even a widening.
-    thread.QueueReadRegister(255, 0, -1, true, 4);
-    EXPECT_EQ(thread.PollList()[11].Width, 2);
+    ASSERT_EQ(list.size(), 11u + 256u);
+    EXPECT_EQ(list.back().Register, 255);
 }
 
 struct TFailureCase {

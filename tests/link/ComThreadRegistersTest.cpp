@@ -1,7 +1,10 @@
 // Register jobs, motor commands and the immediate exchanges of the protocol thread.
 #include "ComThreadFixture.h"
+#include "platform/Errors.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vx;
 using namespace vxtest;
@@ -58,6 +61,60 @@ TEST(ComThreadRegisters, RefusedWriteIsEchoedOnlyWithoutAMotor)
     Drain(session);
     EXPECT_EQ(CountOf(session.Messages(), WM_VX_REGVALUE, 20, 88), 0u);
     EXPECT_NE(session.Motor().Register(20), 88);
+}
+
+// The control side numbers module registers 4096 + n and pseudo registers 256 and 257; a frame
+// carries one register byte, so 4143 would reach motor register 47.
+struct TForeignRegister {
+    const char* Name;
+    std::function<bool(ComThread&)> Queue;
+    int Register;
+};
+
+TEST(ComThreadRegisters, NumbersOutsideTheMotorRegistersAreRefusedAndNeverReachTheWire)
+{
+    const TForeignRegister cases[] = {
+        {"write_module_inputs", [](ComThread& t) { return t.QueueWriteRegister(255, 4143, 9, 2); }, 4143},
+        {"write_pseudo_register", [](ComThread& t) { return t.QueueWriteRegister(255, 256, 9, 4); }, 256},
+        {"write_negative", [](ComThread& t) { return t.QueueWriteRegister(255, -209, 9, 2); }, -209},
+        {"read_once_module_inputs", [](ComThread& t) { return t.QueueReadRegister(255, 4143, -1, false, 2); }, 4143},
+        {"read_cyclic", [](ComThread& t) { return t.QueueReadRegister(255, 300, -1, true, 4); }, 300},
+    };
+    TComSession session(0);
+    ASSERT_TRUE(session.StartAndIdentify());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int lowByte = c.Register & 0xFF;
+        session.Motor().SetRegister(lowByte, 0x55);
+        session.Line->ClearRecord();
+        const std::size_t before = session.Messages().size();
+        EXPECT_FALSE(c.Queue(*session.Thread));
+        // A request queued after it runs, so the refused one would have run first.
+        session.Thread->QueueReadRegister(255, 5, -1, false, 2);
+        ASSERT_TRUE(session.WaitFor([&](const auto& all) { return IndexOf(all, before, WM_VX_REGVALUE, 5) != std::string::npos; }));
+        for (const auto& f : session.Line->Frames())
+            EXPECT_FALSE(f.Params.size() > 1 && f.Params[1] == lowByte) << "a frame for register " << lowByte;
+        EXPECT_EQ(session.Motor().Register(lowByte), 0x55);
+        EXPECT_EQ(IndexOf(session.Messages(), before, WM_VX_REGVALUE, c.Register), std::string::npos);
+        for (const auto& e : session.Thread->PollList())
+            EXPECT_FALSE(e.RegisterRead && e.Register == c.Register);
+    }
+}
+
+TEST(ComThreadImmediate, AForeignRegisterNumberFailsBeforeAByteIsSent)
+{
+    TComSession session(0);
+    ASSERT_TRUE(session.StartAndIdentify());
+    session.Thread->Pause(false);
+    session.Line->ClearRecord();
+    session.Thread->Port().Open();
+    EXPECT_THROW(session.Thread->WriteRegisterNow(4143, 1, false), Exception);
+    EXPECT_THROW(session.Thread->ReadRegisterNow(4143, false), Exception);
+    // The port stays usable: a sound read after them gets its own answer.
+    session.Motor().SetRegister(7, 1234);
+    EXPECT_EQ(session.Thread->ReadRegisterNow(7, false), 1234);
+    ASSERT_EQ(session.Line->Frames().size(), 1u);
+    EXPECT_EQ(session.Line->Frames()[0].Params[1], 7);
 }
 
 TEST(ComThreadRegisters, WriteProgressCountsTheBatch)
