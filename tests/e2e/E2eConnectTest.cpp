@@ -36,6 +36,11 @@ struct TBadOptionCase {
     std::vector<std::string> Args;
 };
 
+void PrintTo(const TBadOptionCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
 class E2eBadOptions : public ::testing::TestWithParam<TBadOptionCase> {};
 
 TEST_P(E2eBadOptions, VxsimRefusesWithOneLineAndExitCode2)

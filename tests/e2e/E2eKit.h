@@ -3,6 +3,7 @@
 // and the judgement of a frame log.
 #include "WholeProgram.h"
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ struct TConnectCase {
     // Registers the program writes on its own while it connects (the steppers' session token).
     std::set<int> OwnWrites;
 };
+
+// ctest lists a case by its name rather than by its bytes.
+inline void PrintTo(const TConnectCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 std::vector<TConnectCase> ConnectCases();
 
