@@ -228,8 +228,9 @@ TEST_F(Binding, WriteRulesPerFamily)
         EXPECT_EQ(Window->FUnsavedInMotor, c.UnsavedInMotor);
         EXPECT_EQ(Window->FWarnings[7], c.Warning7);
         ASSERT_EQ(static_cast<int>(Boxes.Shown.size()), c.Boxes);
-        if (c.Boxes)
+        if (c.Boxes) {
             EXPECT_EQ(Boxes.Shown[0].Caption, "Unsupported mode");
+        }
     }
 }
 

@@ -54,8 +54,9 @@ TEST(InitParamCells, OnlyKnownCodesMakeControlsAndOnlyRegisterKindsHaveRegisters
     for (int code : {0, 2, 11, 12, 26, 99, -1})
         EXPECT_FALSE(MakesControl(code)) << code;
     for (int code = 1; code <= 25; ++code)
-        if (code != 2 && code != 11 && code != 12)
+        if (code != 2 && code != 11 && code != 12) {
             EXPECT_TRUE(MakesControl(code)) << code;
+        }
     EXPECT_FALSE(HasRegister(ccBar));
     EXPECT_FALSE(HasRegister(ccBar2));
     EXPECT_FALSE(HasRegister(ccPage));
