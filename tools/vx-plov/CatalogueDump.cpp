@@ -10,21 +10,7 @@ namespace vx {
 
 std::string JsonText1252(std::string_view bytes)
 {
-    std::string json = "\"";
-    for (const char c : DecodeWindows1252(bytes)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (byte < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-            json += escape;
-        } else {
-            json += c;
-        }
-    }
-    return json + "\"";
+    return JsonString(DecodeWindows1252(bytes));
 }
 
 std::string JsonFloat(float value)

@@ -4,6 +4,7 @@
 //  "datatype": D, "group": G, "scale": S, "flags": L} per register row, then
 // {"family": F, "units": "U0", "row": N, "group": G, "name": "...", "factor": X} per unit row;
 // texts as UTF-8, floats as the shortest decimal that reads back as the same 32-bit float.
+#include "JsonText.h"
 #include "plov/CatalogueTables.h"
 
 #include <ostream>

@@ -45,30 +45,6 @@ bool IsEmptyCell(const InitParam& cell)
     return cell.Text.empty() && cell.Override == 0 && cell.Int == 0 && cell.Real == 0.0 && cell.Ref == nullptr;
 }
 
-std::string JsonString(std::string_view utf8)
-{
-    std::string json = "\"";
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': json += "\\\""; break;
-        case '\\': json += "\\\\"; break;
-        case '\n': json += "\\n"; break;
-        case '\r': json += "\\r"; break;
-        case '\t': json += "\\t"; break;
-        default:
-            if (byte < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-                json += escape;
-            } else {
-                json += c;
-            }
-        }
-    }
-    return json + "\"";
-}
-
 std::string_view CellRefName(const void* ref)
 {
     if (ref == &LampImageList)

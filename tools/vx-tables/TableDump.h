@@ -2,6 +2,7 @@
 // One JSON object a row: {"family": F, "list": L, "row": N, "cells": [[column, text, override,
 // int, real, ref], ...]} with only the cells that are not empty; texts as UTF-8, ref as the name
 // of what the cell refers to, or null.
+#include "JsonText.h"
 #include "params/InitParam.h"
 
 #include <ostream>
@@ -11,9 +12,6 @@
 namespace vx {
 
 bool IsEmptyCell(const InitParam& cell);
-
-// A JSON string literal of UTF-8 text.
-std::string JsonString(std::string_view utf8);
 
 // The name of what a Ref cell points to; empty for an address the tables do not use.
 std::string_view CellRefName(const void* ref);
