@@ -58,7 +58,7 @@ void TfrmVeltrix::RegisterMenuTexts(TLanguageTargets& targets)
     }
     // Tool buttons and pop-up items of the same ids: the text as it is.
     static constexpr TMenuRow PlainRows[] = {
-        {1009, "tbStop"}, {1010, "Saveinflash1"}, {1010, "tbSaveFlash"}, {1011, "Resetmotor2"},
+        {1007, "tbViewHidden"}, {1009, "tbStop"}, {1010, "Saveinflash1"}, {1010, "tbSaveFlash"}, {1011, "Resetmotor2"},
         {1011, "tbReset"}, {1012, "tbResetPos"}, {1013, "tbClearErrors"}, {1015, "tbFilterZup"},
         {1016, "Loadfactorydefault1"}, {1062, "tbAutoScan"}, {1065, "Firmwareupdate1"},
     };

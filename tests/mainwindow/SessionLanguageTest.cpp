@@ -96,7 +96,7 @@ TEST_F(LanguageSessionTest, EveryRegisteredIdReachesAControlOfItsKind)
     const vx::TLanguageTargets* targets = Window->LanguageTargets();
     ASSERT_NE(targets, nullptr);
     const std::vector<int> ids = targets->Ids();
-    for (int id : {1000, 1008, 1009, 1010, 1011, 1012, 1013, 1016, 1058, 1062, 1067, 1069, 1070, 1100, 1106, 3500, 3501,
+    for (int id : {1000, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1016, 1058, 1062, 1067, 1069, 1070, 1100, 1106, 3500, 3501,
                    3504, 3505, 3506, 3507, 3508, 3700, 1071, 1072, 1075, 1102, 1103, 1104, 1105, 1120, 1126, 1350, 1354, 1372,
                    1375, 30433, 30435, 30440})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
