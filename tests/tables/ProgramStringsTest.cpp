@@ -318,6 +318,8 @@ TEST(ProgramStrings, Vox400HintTextsByteForByte)
                "If this option is selected, operation will start from any position and move first\r"
                "to either end position depending on the checkmark in \"Start Direction\" above.\r"
                "Also useful for testing."},
+        {8136, "Distance from start signal detected to motor must be in sync. with ext. encoder."},
+        {8137, "Distance from stop signal detected to motor is stopped."},
         {8144, "output configuration to either use register 113 bit 0-5 or attach\r"
                "a specific bit in a register to an output."},
         {8200, "The temperature in the motor windings or power electronics is \r"
@@ -358,6 +360,12 @@ TEST(ProgramStrings, Vox400HintTextsByteForByte)
         {8225, "Shaft rotation detected during initialization."},
         {8227, "STO (Safe Torque Off) -function active"},
         {8228, "Internal HW has detected a fault condition."},
+        {8301, "This enables the wraparound handling of the absolute multiturn encoder.\r"
+               "Positions are stored in flash when the motor is powered down.\r"
+               "The Absolute positioning -tab is removed since information on this tab is obsolete when the "
+               "wraparound handling\r"
+               "is enabled."},
+        {8302, "Default cycle time is 1.3ms unless this checkbox is checked."},
         {10022, "0=Disabled, Follow error\r"
                 "It is possible to define the maximum allowable difference between the actual\r"
                 "position of the motor and the desired position.\r"

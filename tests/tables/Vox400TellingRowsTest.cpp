@@ -132,6 +132,142 @@ std::vector<TTellingRow> PageRows()
     };
 }
 
+// Items of the index lists of the HW blocks.
+TCells Indexes(int first)
+{
+    return Items(first, {{0, "Do Nothing"},
+                         {1, "Index 1"},
+                         {2, "Index 2"},
+                         {3, "Index 3"},
+                         {4, "Index 4"},
+                         {5, "Index 5"},
+                         {6, "Index 6"},
+                         {7, "Index 7"},
+                         {8, "Index 8"}});
+}
+
+// The eight analogue and encoder signals of "Input selection".
+TCells Signals(int first)
+{
+    return Items(first, {{8, "ANINP"}, {9, "AIN1"}, {10, "AIN2"}, {12, "MF2A"}, {13, "MF2B"}, {14, "MF1A"}, {15, "MF1B"}});
+}
+
+std::vector<TTellingRow> AdvancedRows()
+{
+    using namespace Vox400;
+    return {
+        {"CommandSixteenBitWithoutSetupLine", ParamPageList, 132,
+         Head(1, 0xFFFF, "Command", 30242) + TCells{W(4, 211), W(8, 0x2001), W(10, 4096), W(11, 1)}},
+        {"MotorResolution", ParamPageList, 134,
+         Head(10, 0x1FFFFFFF, "Motor resolution", 30257) +
+             TCells{W(4, 30258), W(5, 39), W(7, 21), W(8, 1), W(9, 110), W(10, 2)} +
+             Items(11, {{0, "8192 counts/rev."}, {1, "8000 Counts/rev."}})},
+        {"PositionBackupOnRegister236", ParamPageList, 136,
+         Head(7, 0x33003005, "Enable position backup at powerloss", 30432) +
+             TCells{W(5, 236), W(6, 8301), W(7, 7), W(8, 1)}},
+        {"MasterSlaveWholeWords", ParamPageList, 138,
+         Head(10, 0x1FFFFFFF, "Master/Slave setup", 30262) + TCells{W(4, 30263), W(5, 213), W(8, 31), W(9, 130), W(10, 6)} +
+             Items(11, {{1, "Default"},
+                        {1913654039, "Halvex Master"},
+                        {1896876823, "Halvex Slave"},
+                        {1912605463, "Paired Master (Multidrop)"},
+                        {1895828247, "Paired Slave (Multidrop)"},
+                        {3148583, "Modbus for module"}})},
+        {"ProcessAnalogInputSelection", ParamPageList, 141,
+         Head(10, 0x10000, "Analog input selection", 30271) + TCells{W(4, 30272), W(5, 222), W(8, 2), W(9, 120), W(10, 3)} +
+             Items(11, {{0, "ANINP1"}, {2, "ANINP2"}, {3, "ANINP3"}})},
+        {"RotaryTableSelection", ParamPageList, 147,
+         Head(10, 0x1FFFFFFF, "Rotary table selection", 30280) +
+             TCells{W(4, 30281), W(5, 39), W(7, 24), W(8, 3), W(9, 140), W(10, 6)} +
+             Items(11, {{0, "No selection"},
+                        {1, "Singleturn CW rotation"},
+                        {2, "Singleturn CCW rotation"},
+                        {3, "Shortest path"},
+                        {5, "Multiturn CW rotation"},
+                        {6, "Multiturn CCW rotation"}})},
+        {"HwSetupColumnBreak", ParamPageList, 152, {W(0, 3), W(1, 0xFFFF), T(2, "HW SETUP SECTION"), W(4, 2)}},
+        {"InputSelectionTwoOptionSets", ParamPageList, 154,
+         Head(22, 0x44FFFFFF, "Input selection", 30292) + TCells{W(4, 30293), W(5, 93), W(7, 4), W(8, 4), W(9, 50), W(10, 13)} +
+             Items(11, {{0, "Input 1"}, {1, "Input 2"}, {2, "Input 3"}, {3, "Input 4"}, {4, "Input 5"}, {5, "Input 6"}}) +
+             Signals(23) + TCells{W(37, 4), W(38, 4), W(39, 8)} + Items(40, {{0, "---"}}) + Signals(42)},
+        {"InputFunctionSixteenItems", ParamPageList, 155,
+         Head(22, 0x44FFFFFF, "Input function", 30314) + TCells{W(4, 30441), W(5, 93), W(8, 4), W(9, 50), W(10, 16)} +
+             Items(11, {{0, "Disabled"},
+                        {1, "Mode"},
+                        {2, "Velocity"},
+                        {3, "Position"},
+                        {4, "Acceleration"},
+                        {5, "Torque"},
+                        {6, "Load"},
+                        {7, "Zero"},
+                        {8, "Copy register to register"},
+                        {9, "OnChange Mode"},
+                        {10, "OnChange Velocity"},
+                        {11, "OnChange Position"},
+                        {12, "OnChange Acceleration"},
+                        {13, "OnChange Torque"},
+                        {14, "OnChange Load"},
+                        {15, "OnChange Copy register to register"}})},
+        {"InActiveSourceHighByte", ParamPageList, 159,
+         Head(1, 0x44FFFFFF, "In-Active Source", 30341) +
+             TCells{W(4, 93), T(6, "Value"), T(7, "Value"), W(8, 0x204A), W(10, 255), W(11, 1)}},
+        {"ActiveSourceThirdByte", ParamPageList, 160,
+         Head(1, 0x44FFFFFF, "Active Source", 30342) +
+             TCells{W(4, 93), T(6, "Value"), T(7, "Value"), W(8, 0xA042), W(10, 255), W(11, 1)}},
+        {"DestinationTopByte", ParamPageList, 161,
+         Head(1, 0x44FFFFFF, "Destination", 30343) +
+             TCells{W(4, 93), T(6, "Value"), T(7, "Value"), W(8, 0x6042), W(10, 255), W(11, 1)}},
+        {"HighPriorityFunctions", ParamPageList, 243, Head(3, 0x80FF, "High priority functions", 30405) + TCells{W(4, 1)}},
+        {"LastBlockHeading", ParamPageList, 253,
+         Head(3, 0xFFFFFF, "HW 12 function setup", 30355) + TCells{W(4, 1), W(5, 79)}},
+        {"LastBlockInputSelection", ParamPageList, 254,
+         Head(22, 0x4FFFFFFF, "Input selection", 30292) + TCells{W(4, 30293), W(5, 104), W(7, 4), W(8, 4), W(9, 50), W(10, 13)} +
+             Items(11, {{0, "Input 1"}, {1, "Input 2"}, {2, "Input 3"}, {3, "Input 4"}, {4, "Input 5"}, {5, "Input 6"}}) +
+             Signals(23) + TCells{W(37, 4), W(38, 4), W(39, 8)} + Items(40, {{0, "---"}}) + Signals(42)},
+        {"GatingEnable", ParamPageList, 263,
+         Head(19, 0x510080FF, "Enable gating using Start/Stop signals", 30407) +
+             TCells{W(4, 30408), W(5, 214), W(7, 12), W(8, 1), W(9, 50), W(10, 2)} +
+             Items(11, {{0, "Disable Start/Stop"}, {1, "Enable Start/Stop"}})},
+        {"StopDistanceSixteenItems", ParamPageList, 269,
+         Head(19, 0x510080FF, "Constant Stop distance selection P1-P8 [pulses]", 30417) +
+             TCells{W(4, 30389), W(5, 214), W(6, 8137), W(8, 4), W(9, 50), W(10, 16)} +
+             Items(11, {{0, "P1"},       {1, "P2"},       {2, "P3"},       {3, "P4"},
+                        {4, "P5"},       {5, "P6"},       {6, "P7"},       {7, "P8"},
+                        {8, "ANINP*P1"}, {9, "ANINP*P2"}, {10, "ANINP*P3"}, {11, "ANINP*P4"},
+                        {12, "ANINP*P5"}, {13, "ANINP*P6"}, {14, "ANINP*P7"}, {15, "ANINP*P8"}})},
+    };
+}
+
+std::vector<TTellingRow> FilterRows()
+{
+    using namespace Vox400;
+    return {
+        {"OuterloopWordRealMax", ParamPageList, 272,
+         {W(0, 1), W(1, 0x5200FFFF), T(2, "KVFX6"), W(4, 127), T(6, "Units"), W(8, 0x2445), W(9, -32768), R(10, 32767.99),
+          W(11, 1)}},
+        {"FeedForwardWordEditable", ParamPageList, 285,
+         {W(0, 1), W(1, 0x5300FFFF), T(2, "KFF5"), W(4, 121), T(6, "Units"), W(8, 0x2046), W(9, -8388608),
+          W(10, 8388607), W(11, 1)}},
+        {"Amplitude", ParamPageList, 306,
+         Head(1, 0x5600FFFF, "Amplitude", 30425) +
+             TCells{W(4, 174), T(6, "Units"), W(8, 0x2442), W(9, -8388608), W(10, 8388607), W(11, 1)}},
+        {"PhaseCompFixedPoint", ParamPageList, 307,
+         Head(1, 0x5600FFFF, "Phase Comp.", 30426) +
+             TCells{W(4, 173), T(6, "Units"), W(8, 0x2445), W(9, -8388608), W(10, 8388607), W(11, 1)}},
+        {"OutLoopDiv", ParamPageList, 310,
+         Head(1, 0x5600FFFF, "OutLoopDiv", 30429) +
+             TCells{W(4, 157), T(6, "Units"), W(8, 0x2442), W(9, 1), W(10, 65535), W(11, 1)}},
+        {"KiaEdit", ParamPageList, 313,
+         {W(0, 1), W(1, 0x5600FFFF), T(2, "KIA"), W(4, 188), T(6, "Units"), W(8, 0x2442), W(9, 1), W(10, 65535),
+          W(11, 1)}},
+        {"KibEdit", ParamPageList, 314,
+         {W(0, 1), W(1, 0x5600FFFF), T(2, "KIB"), W(4, 189), T(6, "Units"), W(8, 0x2442), W(9, 1), W(10, 65535),
+          W(11, 1)}},
+        {"FirstInfo", ParamPageList, 315, {W(0, 13), T(2, "PROG_VERSION"), W(4, 1), W(6, 2), W(7, 1)}},
+        {"LastInfo", ParamPageList, 326, {W(0, 13), T(2, "SERIAL_NUMBER"), W(4, 204), W(6, 2), W(7, 1)}},
+    };
+}
+
 std::vector<TTellingRow> PanelRows()
 {
     using namespace Vox400;
@@ -239,6 +375,8 @@ TEST_P(Vox400TellingRow, HoldsExactlyItsCells)
 std::string NameOf(const testing::TestParamInfo<TTellingRow>& info) { return info.param.Name; }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Vox400TellingRow, testing::ValuesIn(PageRows()), NameOf);
+INSTANTIATE_TEST_SUITE_P(Advanced, Vox400TellingRow, testing::ValuesIn(AdvancedRows()), NameOf);
+INSTANTIATE_TEST_SUITE_P(Filter, Vox400TellingRow, testing::ValuesIn(FilterRows()), NameOf);
 INSTANTIATE_TEST_SUITE_P(Panels, Vox400TellingRow, testing::ValuesIn(PanelRows()), NameOf);
 
 } // namespace
