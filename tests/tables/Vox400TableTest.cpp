@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <span>
 #include <string>
@@ -367,6 +369,13 @@ TEST(Vox400Table, CaptionsThatOtherCodeLooksUp)
     EXPECT_EQ(found["KIB"], (TRows{{314, 189}, {321, 189}}));
     EXPECT_EQ(Code(ParamPageList[313]), ccEdit);
     EXPECT_EQ(Code(ParamPageList[320]), ccInfo);
+    // Register 236's first row, the one a look-up by register finds.
+    const auto first236 = std::find_if(std::begin(ParamPageList), std::end(ParamPageList), [](const InitParamRow& row) {
+        return HasRegister(Code(row)) &&
+               (IsRegisterLayout(Code(row)) ? row[colRegister].Int : row[colBitRegister].Int) == 236;
+    });
+    EXPECT_EQ(first236 - std::begin(ParamPageList), 136);
+
     TRows inputSelection;
     for (int n = 1; n <= 12; ++n)
         inputSelection.emplace_back((n <= 10 ? 144 + 9 * n : 145 + 9 * n) + 1, 92 + n);
