@@ -2,6 +2,7 @@
 
 #include "tables/Dul75Table.h"
 #include "tables/SmallServoTable.h"
+#include "tables/Vox400Table.h"
 
 namespace vx {
 
@@ -12,6 +13,11 @@ const ParamListDirectory* FamilyParamLists(int family)
         return &SmallServo::ParamLists;
     case 1:
         return &Dul75::ParamLists;
+    case 14:
+    case 70:
+    case 78:
+    case 86:
+        return &Vox400::ParamLists;
     default:
         return nullptr;
     }

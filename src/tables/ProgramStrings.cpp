@@ -2,6 +2,7 @@
 
 #include "tables/Dul75Hints.h"
 #include "tables/SmallServoHints.h"
+#include "tables/Vox400Hints.h"
 #include "tables/WarningStrings.h"
 
 namespace vx {
@@ -22,6 +23,7 @@ std::span<const std::span<const TProgramString>> ProgramStringSources()
     static const std::span<const TProgramString> sources[] = {
         SmallServoHintTexts(),
         Dul75HintTexts(),
+        Vox400HintTexts(),
         WarningStringTexts(),
     };
     return sources;

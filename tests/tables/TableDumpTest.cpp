@@ -5,6 +5,7 @@
 #include "tables/FamilyTables.h"
 #include "tables/SmallServoTable.h"
 #include "tables/TableCells.h"
+#include "tables/Vox400Rows.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,15 @@ TEST(TableDump, EachFamilyGivesAllItsRows)
          "[1, \"\", 0, 65535, 65535, null], [2, \"Temperature\", 0, 0, 0, null], [3, \"\", 0, 50917, 50917, null], "
          "[4, \"\", 0, 26, 26, null], [6, \"\xC2\xB0" "C\", 0, 0, 0, null], [7, \"Units\", 0, 0, 0, null], "
          "[8, \"\", 0, 1, 1, null], [11, \"\", 0, 0, 2.27, null]]}\n"},
+        {14, 369, RowJson(14, "test", 2, Vox400::ParamTestList[2]),
+         "{\"family\": 14, \"list\": \"status\", \"row\": 12, \"cells\": [[0, \"\", 0, 1, 1, null], "
+         "[1, \"\", 0, 65535, 65535, null], [2, \"Temperature\", 0, 0, 0, null], [3, \"\", 0, 40011, 40011, null], "
+         "[4, \"\", 0, 29, 29, null], [6, \"\xC2\xB0" "C\", 0, 0, 0, null], [7, \"Units\", 0, 0, 0, null], "
+         "[8, \"\", 0, 2, 2, null], [9, \"\", 0, -100000, -100000, null], [10, \"\", 0, 100000, 100000, null], "
+         "[11, \"\", 0, 0, 0.12210012210012211, null]]}\n"},
+        {70, 369, RowJson(70, "test", 2, Vox400::ParamTestList[2]), "{\"family\": 70, \"list\": \"status\", \"row\": 38, "},
+        {78, 369, RowJson(78, "test", 2, Vox400::ParamTestList[2]), "{\"family\": 78, \"list\": \"page\", \"row\": 326, "},
+        {86, 369, RowJson(86, "test", 2, Vox400::ParamTestList[2]), "{\"family\": 86, \"list\": \"page\", \"row\": 0, "},
     };
     for (const TFamilyDump& dump : dumps) {
         SCOPED_TRACE("family " + std::to_string(dump.Family));
