@@ -36,8 +36,11 @@ bool ReadMultipleOutputs(SOutputSetting& record, std::uint16_t version, TByteStr
 
 void WriteSingleOutput(const SOutputSetting& record, TByteStream& stream)
 {
-    stream.WriteU8(static_cast<std::uint8_t>((record.State << 3) | (record.OutputNumber & 0x07)));
-    if (HasPulseTime(record.State))
+    // A state read from bits 2 to 7 of an old source may not fit bits 3 to 7: the pulse time
+    // goes with the state the byte shows, so the cells stay readable field by field.
+    const auto packed = static_cast<std::uint8_t>((record.State << 3) | (record.OutputNumber & 0x07));
+    stream.WriteU8(packed);
+    if (HasPulseTime(packed >> 3))
         WriteStoredValue(record.PulseTime, stream);
 }
 
