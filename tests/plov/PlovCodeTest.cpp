@@ -86,6 +86,17 @@ const SVectorCase VectorCases[] = {
      {0x04, 0x01, 0x01, 0x8E}},
     {"wait for an input edge", [](TPlovCode& c) { c.EmitWaitInput(1, 2, 3); }, {0x05, 0x32, 0x05, 0x32, 0x8A, 0xFC}},
     {"wait for an input level", [](TPlovCode& c) { c.EmitWaitInput(1, 4, 1); }, {0x05, 0x14, 0x8A, 0xFC}},
+    {"jump on an input", [](TPlovCode& c) { c.EmitInputJump(1, 2, 3, 1); }, {0x05, 0x13, 0x8C, 0x00}},
+    {"jump on any of inputs 1 to 4", [](TPlovCode& c) { c.EmitInputsJump(1, 2, true, 0x0F, 0x0F); },
+     {0x04, 0x0F, 0x0F, 0x80, 0x8C, 0x00}},
+    {"set a variable and the start mode",
+     [](TPlovCode& c) {
+         c.EmitSetVariable(1, 40, -2);
+         c.EmitSetStartMode(1, 1);
+     },
+     {0x2A, 0xFE, 0xFF, 0x4E, 0x28, 0x20, 0x01, 0x48, 0x25}},
+    {"wait in position in an endless program", [](TPlovCode& c) { c.EmitWaitInPositionEndless(1); },
+     {0x07, 0x60, 0x01}},
     {"goto its own element", [](TPlovCode& c) { c.EmitGoto(1, 1); }, {0x88, 0xFE}},
     {"set mode, set register, wait for mode",
      [](TPlovCode& c) {
