@@ -2,6 +2,7 @@
 // The frame of a program source: its versions and the header byte.
 #include "plov/ProgramSetup.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vx {
