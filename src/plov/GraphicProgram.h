@@ -6,7 +6,9 @@
 #include "plov/PlovVOXParmListZek.h"
 #include "plov/PlovVarTable.h"
 #include "plov/ProgramElement.h"
+#include "plov/ProgramSetup.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -15,6 +17,16 @@
 #include <vector>
 
 namespace vx {
+
+class IPlovPrompt;
+
+// What writing a source came to: its size, or the first row whose data runs past its cells
+// (then nothing was written).
+struct SSourceWriteResult {
+    int BadRow = -1;  // 0-based
+    std::size_t Size = 0;
+    bool Ok() const { return BadRow < 0; }
+};
 
 enum ProgramMode : int {
     pmNone = 0,
@@ -63,6 +75,16 @@ public:
 
     std::string GetRegisterName(int reg) const;
 
+    // The current source format. A set-register row's old marker pair is changed to the
+    // current one in the row's cells first.
+    SSourceWriteResult SaveSource(TByteStream& stream, const ProgramSetup& setup, bool stripRemarks,
+                                  IPlovPrompt& prompt);
+    // What SaveSource would write, without a message.
+    SSourceWriteResult GetSourceSize(bool stripRemarks) const;
+    // The program block of the binary program (empty without one), also written to
+    // "BinBlock.Plov" in the private temporary folder; throws vx::Exception when that fails.
+    std::vector<std::uint8_t> GetBinaryBlock(std::uint16_t& info) const;
+
     bool LanesDirty() const { return FLanesDirty != 0; }
     const CGraphicProgramJumpLines& JumpLines() const { return FJumpLines; }
     const std::vector<ProgramElement>& Elements() const { return FElements; }
@@ -72,6 +94,8 @@ public:
     const TPlovVarTable& VarTable() const { return FVarTable; }
 
 private:
+    void WriteSource(TByteStream& stream, const ProgramSetup& setup, bool stripRemarks, IPlovPrompt* prompt,
+                     SSourceWriteResult& result) const;
     ProgramElement* Find(std::uint16_t index);
     const ProgramElement* Find(std::uint16_t index) const;
 

@@ -3,6 +3,8 @@
 #include "plov/CatalogueRow.h"
 #include "plov/NameText.h"
 
+#include <utility>
+
 namespace vx {
 
 namespace {
@@ -92,6 +94,12 @@ void TPlovVarTable::ResetToSystem()
 {
     Clear();
     AddSystemVariables();
+}
+
+void TPlovVarTable::TakeVariables(TPlovVarTable& other)
+{
+    FVariables = std::move(other.FVariables);
+    other.FVariables.clear();
 }
 
 const SVarElem* TPlovVarTable::GetVariable(int index) const

@@ -46,6 +46,8 @@ public:
 
     void Clear();
     void ResetToSystem();
+    // Takes over the other table's variables, which is left empty; the catalogue link stays.
+    void TakeVariables(TPlovVarTable& other);
     int Count() const { return static_cast<int>(FVariables.size()); }
     // Null for an index past the end.
     const SVarElem* GetVariable(int index) const;
