@@ -47,6 +47,7 @@ BootTest::~BootTest()
 
 void BootTest::Start(int kind, int baud)
 {
+    FProtocol.reset();
     FBoot = vxsim::TSimBootLoader::Install(*FLine, kind, baud);
     if (FContainer.FRecords.empty())
         FContainer.SetLoaderKind(kind);
