@@ -52,6 +52,11 @@ TSimBootLoader::TSimBootLoader(std::shared_ptr<TSimMotor> motor, int kind, int b
 {
 }
 
+int TSimBootLoader::BootBaudOfKind(int kind)
+{
+    return kind == 0 ? 57600 : kind == 1 ? 38400 : 19200;
+}
+
 std::shared_ptr<TSimBootLoader> TSimBootLoader::Install(TSimLine& line, int kind, int baud)
 {
     auto loader = std::make_shared<TSimBootLoader>(line.Motor(), kind, baud);

@@ -67,6 +67,8 @@ public:
     // A boot loader of loader kind kind (it decides the block formats and which erases get a
     // status) that listens at baud, in front of the motor it starts after command 7.
     TSimBootLoader(std::shared_ptr<TSimMotor> motor, int kind, int baud);
+    // The rate the boot loader of a loader kind listens at.
+    static int BootBaudOfKind(int kind);
     // A boot loader for the line's first motor, put into raw mode on the line.
     static std::shared_ptr<TSimBootLoader> Install(TSimLine& line, int kind, int baud);
 
