@@ -278,7 +278,7 @@ void TSimLine::Receive()
 void TSimLine::DeliverDue()
 {
     const std::int64_t nowNs = SteadyNowNs();
-    if (RawHandler()) {
+    if (const auto raw = RawHandler(); raw && raw->Active()) {
         DeliverDueRaw(nowNs);
         return;
     }
