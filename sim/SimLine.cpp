@@ -101,6 +101,18 @@ void TSimLine::SetPacingBaud(int baud)
     FPacingBaud = baud;
 }
 
+void TSimLine::SetRawHandler(std::shared_ptr<TSimRawHandler> handler)
+{
+    std::lock_guard lock(FMutex);
+    FRawHandler = std::move(handler);
+}
+
+std::shared_ptr<TSimRawHandler> TSimLine::RawHandler() const
+{
+    std::lock_guard lock(FMutex);
+    return FRawHandler;
+}
+
 void TSimLine::SetFrameLog(std::shared_ptr<TSimFrameLog> log)
 {
     std::lock_guard lock(FMutex);
@@ -238,8 +250,13 @@ void TSimLine::Receive()
         generation = FRecordGeneration;
     }
     const std::int64_t byteNs = ByteNs(baud);
+    const bool raw = RawHandler() != nullptr;
     for (auto& chunk : chunks) {
         if (byteNs == 0 || FTransport->Datagrams()) {
+            if (FIncoming.empty() && raw) {
+                Route(chunk.Bytes, chunk.Baud, chunk.ReceivedUs, chunk.Peer, generation, false);
+                continue;
+            }
             if (FIncoming.empty()) {
                 Deliver(chunk.Bytes, FParser.Feed(chunk.Bytes.data(), chunk.Bytes.size(), chunk.ReceivedUs, chunk.Peer),
                         generation, false);
@@ -247,13 +264,13 @@ void TSimLine::Receive()
             }
             // Pacing was switched off while bytes were on their way: these follow them.
             for (std::uint8_t b : chunk.Bytes)
-                FIncoming.push_back({b, FInboundFreeNs, chunk.Peer, generation});
+                FIncoming.push_back({b, FInboundFreeNs, chunk.Peer, generation, chunk.Baud});
             continue;
         }
         // Each byte takes a character time, from when it was written or the line was free.
         for (std::uint8_t b : chunk.Bytes) {
             FInboundFreeNs = std::max(FInboundFreeNs, chunk.ReceivedUs * 1000) + byteNs;
-            FIncoming.push_back({b, FInboundFreeNs, chunk.Peer, generation});
+            FIncoming.push_back({b, FInboundFreeNs, chunk.Peer, generation, chunk.Baud});
         }
     }
 }
@@ -261,6 +278,10 @@ void TSimLine::Receive()
 void TSimLine::DeliverDue()
 {
     const std::int64_t nowNs = SteadyNowNs();
+    if (const auto raw = RawHandler(); raw && raw->Active()) {
+        DeliverDueRaw(nowNs);
+        return;
+    }
     while (!FIncoming.empty() && FIncoming.front().DueNs <= nowNs) {
         // The bytes due that were read under one record generation.
         const unsigned generation = FIncoming.front().Generation;
@@ -276,6 +297,48 @@ void TSimLine::DeliverDue()
         }
         Deliver(bytes, std::move(frames), generation, true);
     }
+}
+
+void TSimLine::DeliverDueRaw(std::int64_t nowNs)
+{
+    while (!FIncoming.empty() && FIncoming.front().DueNs <= nowNs) {
+        const TIncoming first = FIncoming.front();
+        std::vector<std::uint8_t> bytes;
+        std::int64_t lastNs = first.DueNs;
+        while (!FIncoming.empty() && FIncoming.front().DueNs <= nowNs && FIncoming.front().Generation == first.Generation
+               && FIncoming.front().Baud == first.Baud && FIncoming.front().Peer == first.Peer) {
+            bytes.push_back(FIncoming.front().Byte);
+            lastNs = FIncoming.front().DueNs;
+            FIncoming.pop_front();
+        }
+        Route(bytes, first.Baud, lastNs / 1000, first.Peer, first.Generation, true);
+    }
+}
+
+void TSimLine::Route(const std::vector<std::uint8_t>& bytes, int baud, std::int64_t atUs, int peer,
+                     unsigned generation, bool atArrival)
+{
+    std::size_t taken = 0;
+    const auto raw = RawHandler();
+    if (raw && raw->Active()) {
+        std::vector<TSimReply> replies;
+        taken = std::min(bytes.size(), raw->Take({bytes.data(), bytes.size(), baud, atUs}, replies));
+        bool recorded = false;
+        {
+            std::lock_guard lock(FMutex);
+            if (generation == FRecordGeneration) {
+                FRaw.insert(FRaw.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+                recorded = true;
+            }
+        }
+        if (recorded)
+            FChanged.notify_all();
+        Schedule(std::move(replies), (atArrival ? atUs : SteadyNowUs()) * 1000, peer);
+    }
+    if (taken == bytes.size())
+        return;
+    const std::vector<std::uint8_t> rest(bytes.begin() + static_cast<std::ptrdiff_t>(taken), bytes.end());
+    Deliver(rest, FParser.Feed(rest.data(), rest.size(), atUs, peer), generation, atArrival);
 }
 
 void TSimLine::Deliver(const std::vector<std::uint8_t>& bytes, std::vector<TSimFrame> frames, unsigned generation,

@@ -30,6 +30,26 @@
 
 namespace vxsim {
 
+// Bytes as the line hands them to a raw handler: in arrival order, with the line speed the
+// sender had set when they were read (0 where the line has none) and their arrival time.
+struct TSimRawBytes {
+    const std::uint8_t* Data = nullptr;
+    std::size_t Size = 0;
+    int Baud = 0;
+    std::int64_t AtUs = 0;
+};
+
+// Takes the line's bytes before the frame parser while it is active: a boot loader, a ROM
+// monitor, a relay. Called on the line's thread.
+class TSimRawHandler {
+public:
+    virtual ~TSimRawHandler() = default;
+    virtual bool Active() const = 0;
+    // Takes bytes from the front and appends its replies; returns how many it took. It may stop
+    // being active on the way: the bytes it leaves go to the frame parser.
+    virtual std::size_t Take(const TSimRawBytes& bytes, std::vector<TSimReply>& replies) = 0;
+};
+
 class TSimLine {
 public:
     // The line starts with one motor at motorAddress (family 0).
@@ -56,6 +76,10 @@ public:
 
     // Requests and replies cross the line at 10 bits a byte at this rate; 0: at once.
     void SetPacingBaud(int baud);
+
+    // Raw mode: while the handler is active it gets every byte instead of the frame parser
+    // (null: none). The bytes it takes are recorded as RawBytes, not as Frames.
+    void SetRawHandler(std::shared_ptr<TSimRawHandler> handler);
 
     // Logs every frame received and every reply written out from now on (null: none).
     void SetFrameLog(std::shared_ptr<TSimFrameLog> log);
@@ -85,6 +109,7 @@ private:
         std::int64_t DueNs = 0;
         int Peer = 0;
         unsigned Generation = 0;  // of the record when the byte was read
+        int Baud = 0;
     };
 
     void Run();
@@ -96,6 +121,11 @@ private:
     // (atArrival), else as of now.
     void Deliver(const std::vector<std::uint8_t>& bytes, std::vector<TSimFrame> frames, unsigned generation,
                  bool atArrival);
+    // Hands the bytes to the raw handler while it takes them, the rest to the frame parser.
+    void Route(const std::vector<std::uint8_t>& bytes, int baud, std::int64_t atUs, int peer, unsigned generation,
+               bool atArrival);
+    void DeliverDueRaw(std::int64_t nowNs);
+    std::shared_ptr<TSimRawHandler> RawHandler() const;
     void Schedule(std::vector<TSimReply> replies, std::int64_t fromNs, int peer);
     void WriteDue();
     void LogRejected();
@@ -122,6 +152,7 @@ private:
     unsigned FRecordGeneration = 0;
     int FPacingBaud = 0;
     std::shared_ptr<TSimFrameLog> FLog;
+    std::shared_ptr<TSimRawHandler> FRawHandler;
 
     // The line thread's own; times in steady-clock nanoseconds.
     std::multimap<std::int64_t, TOutgoing> FOutgoing;

@@ -2,6 +2,8 @@
 
 #include "SimFrame.h"
 
+#include "platform/TermiosSpeed.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/tcp.h>
@@ -71,7 +73,24 @@ TSimPtyTransport::TSimPtyTransport()
 
 void TSimPtyTransport::ReadAvailable(std::vector<TSimChunk>& into)
 {
+    const std::size_t first = into.size();
     ReadStream(FPty.MasterFd(), into);
+    const int baud = SlaveBaud();
+    for (std::size_t i = first; i < into.size(); ++i)
+        into[i].Baud = baud;
+}
+
+int TSimPtyTransport::SlaveBaud() const
+{
+    termios tio{};
+    if (tcgetattr(FPty.MasterFd(), &tio) != 0)
+        return 0;
+    const speed_t speed = cfgetospeed(&tio);
+    static constexpr int Rates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600};
+    for (int rate : Rates)
+        if (vx::TermiosSpeed(rate) == speed)
+            return rate;
+    return 0;
 }
 
 void TSimPtyTransport::Write(const std::vector<std::uint8_t>& bytes, int)

@@ -21,6 +21,8 @@ struct TSimChunk {
     std::vector<std::uint8_t> Bytes;
     std::int64_t ReceivedUs = 0;
     int Peer = 0;
+    // The line speed the sender had set when the bytes were read (0: the line has none).
+    int Baud = 0;
 };
 
 class TSimTransport {
@@ -46,6 +48,9 @@ public:
     TPtyPair& Pty() { return FPty; }
 
 private:
+    // The slave's speed: on a pseudo-terminal the master's termios are the slave's.
+    int SlaveBaud() const;
+
     TPtyPair FPty;
 };
 

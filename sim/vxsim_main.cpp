@@ -6,8 +6,11 @@
 // Options: --family F (0, 1, 6, 14, 17), --module TYPE (a number or a name, see ModuleTypes),
 // --serial N, --seed N (the noise of the live values), --log FILE (the frame log, one JSON line
 // a frame), --address N (default 1), --pace BAUD (requests and replies at that rate),
-// --fault NAME (a fault of SimFaults.h by name, e.g. no-ack). Serves until SIGINT or SIGTERM.
+// --fault NAME (a fault of SimFaults.h by name, e.g. no-ack), --boot KIND (the motor starts in
+// the boot loader of loader kind 0 to 5 or 7, at that kind's rate, and runs its firmware after
+// the start command). Serves until SIGINT or SIGTERM.
 // Bad options end it with a one-line error and exit code 2.
+#include "SimBootLoader.h"
 #include "SimLine.h"
 #include "SimModules.h"
 #include "SimMotion.h"
@@ -28,7 +31,7 @@ namespace {
 
 constexpr const char* UsageText =
     "usage: vxsim --pty | --udp | --tcp PORT [--family F] [--module TYPE] [--serial N] [--seed N] "
-    "[--log FILE] [--address N] [--pace BAUD] [--fault NAME]";
+    "[--log FILE] [--address N] [--pace BAUD] [--fault NAME] [--boot KIND]";
 constexpr int FamilyList[] = {0, 1, 6, 14, 17};
 constexpr std::int32_t DefaultSerial = 12345;
 
@@ -56,6 +59,7 @@ struct TOptions {
     std::uint32_t Seed = 1;
     std::string Log;
     vxsim::TSimFault Fault = vxsim::TSimFault::None;
+    int BootKind = -1;
 };
 
 // A refusal: the message goes out as one line and vxsim ends with exit code 2.
@@ -124,6 +128,10 @@ TOptions Parse(int argc, char** argv)
             o.Seed = static_cast<std::uint32_t>(Number(arg, value(), 0, 0xFFFFFFFF));
         } else if (arg == "--log") {
             o.Log = value();
+        } else if (arg == "--boot") {
+            o.BootKind = static_cast<int>(Number(arg, value(), 0, 7));
+            if (o.BootKind == 6)
+                throw TBadOption("--boot: kind 6 has no boot loader");
         } else if (arg == "--fault") {
             const std::string name = value();
             bool known = false;
@@ -196,6 +204,8 @@ int main(int argc, char** argv)
     }
     line->SetPacingBaud(options.Pace);
     line->Motor()->SetFault({options.Fault, false, 0});
+    if (options.BootKind >= 0)
+        vxsim::TSimBootLoader::Install(*line, options.BootKind, vxsim::TSimBootLoader::BootBaudOfKind(options.BootKind));
     std::printf("%s\n", line->Describe().c_str());
     std::fflush(stdout);
 
