@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -116,7 +117,12 @@ TEST_F(PrivateTemp, RefusesAFolderOfAnotherUser)
     if (geteuid() != 0)
         GTEST_SKIP() << "only root can give a folder to another user";
     ASSERT_EQ(mkdir(FExpected.c_str(), 0700), 0);
-    ASSERT_EQ(chown(FExpected.c_str(), 65534, 65534), 0);
+    // Root of a user namespace that maps no other user cannot hand the folder over.
+    if (chown(FExpected.c_str(), 65534, 65534) != 0 && errno == EINVAL)
+        GTEST_SKIP() << "no other user is mapped here";
+    struct stat info {};
+    ASSERT_EQ(stat(FExpected.c_str(), &info), 0);
+    ASSERT_EQ(info.st_uid, 65534u);
     EXPECT_THROW(vx::PrivateTempDir(), vx::Exception);
 }
 
