@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -147,13 +148,29 @@ TEST_F(SampleSetupDialog, TheMoveKindsHoldTheTriggerPointAtZero)
     EXPECT_EQ(Dialog.sbTrigPoint->value(), 0);
     EXPECT_FALSE(Dialog.sbTrigPoint->isEnabled());
     EXPECT_EQ(Dialog.GetSetup().PreTriggerSamples, 0);
-    // Entering a button by the keyboard checks it.
+    // Entering a kind by the keyboard checks it.
     Dialog.show();
     Dialog.activateWindow();
-    Dialog.rbTrig[tkRegister]->setFocus();
+    ASSERT_TRUE(vxtest::WaitUntil([&] { return Dialog.rbTrig[tkSingleMove]->hasFocus(); }, 5000))
+        << QApplication::focusWidget()->objectName().toStdString();
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &down);
+    }
     ASSERT_TRUE(vxtest::WaitUntil([&] { return Dialog.rbTrig[tkRegister]->isChecked(); }, 5000));
     EXPECT_TRUE(Dialog.sbTrigPoint->isEnabled());
     EXPECT_EQ(Dialog.Setup().TriggerKind, tkRegister);
+}
+
+TEST_F(SampleSetupDialog, OpeningTheDialogKeepsTheTriggerKind)
+{
+    Dialog.show();
+    Dialog.activateWindow();
+    ASSERT_TRUE(vxtest::WaitUntil([&] { return QApplication::focusWidget() != nullptr; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Dialog.rbTrig[tkForwardBackward]->isChecked())
+        << "focus on " << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(Dialog.GetSetup().TriggerKind, tkForwardBackward);
 }
 
 TEST_F(SampleSetupDialog, TimeTextsAndRecordOfABigServo)

@@ -224,8 +224,15 @@ void TfrmSampleSetup::Connect()
         connect(btnChannelColors[c], &QPushButton::clicked, this, [this, c] { PickChannelColour(c); });
     connect(udSampleTime, &QSpinBox::valueChanged, this, [this] { edSampleCountChange(); });
     connect(sbTrigPoint, &QScrollBar::valueChanged, this, [this] { sbTrigPointChange(); });
-    for (int i = 0; i < TriggerKindCount; ++i)
+    for (int i = 0; i < TriggerKindCount; ++i) {
         connect(rbTrig[i], &QRadioButton::clicked, this, [this, i] { rbTrigEnter(i); });
+        // Only the checked kind is a tab stop, so the focus a window gives its first control
+        // never enters, and so checks, another kind.
+        connect(rbTrig[i], &QRadioButton::toggled, this, [button = rbTrig[i]](bool checked) {
+            button->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+        });
+        rbTrig[i]->setFocusPolicy(rbTrig[i]->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 bool TfrmSampleSetup::eventFilter(QObject* watched, QEvent* event)
