@@ -119,6 +119,7 @@ void TfrmSampleSetup::BuildTriggerGroup()
                            const char* editName) {
         label = Named(new QLabel(QString::fromLatin1(text), gbTrig), labelName);
         edit = Named(new QLineEdit(gbTrig), editName);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + 16);
         grid->addWidget(label, row, 1);
         grid->addWidget(edit, row, 2);
         grid->addWidget(new QLabel(QStringLiteral("Counts"), gbTrig), row, 3);
