@@ -10,6 +10,7 @@
 #include "scope/gui/SampleSetup.h"
 #include "scope/gui/ScopeStandIn.h"
 #include "ui/LanguageLibrary.h"
+#include "ui/LanguageTargets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QSpinBox>
 
 #include <filesystem>
+#include <functional>
 
 using namespace vxtest;
 using vx::SSampleSetup;
@@ -43,10 +45,12 @@ protected:
     ~SampleSetupSession() override { Close(); }
 
     // The window with the dialog and its stand-in wired in, then the start step.
-    void StartWithDialog()
+    void StartWithDialog(const std::function<void()>& beforeDialog = {})
     {
         SilentOn(1);
         Create();
+        if (beforeDialog)
+            beforeDialog();
         Scope = vx::TScopeStandIn::Create(*Window, Window->FDialogTexts);
         vx::TSessionPeers peers;
         peers.Boxes = &Boxes;
@@ -172,7 +176,12 @@ TEST_F(SampleSetupSession, ALanguageLibraryNamesTheCaptionAndTheChannels)
         settings->WriteText("Language", "Deutsch");
         settings->Flush();
     }
-    StartWithDialog();
+    // Texts another window registered before the dialog stay registered.
+    std::string otherWindowsCaption;
+    StartWithDialog([&] {
+        Window->FDialogTexts = [&](vx::TLanguageTargets& targets) { targets.Member(3607, &otherWindowsCaption); };
+    });
+    EXPECT_EQ(otherWindowsCaption, "Abtastung");
     EXPECT_EQ(Dialog->windowTitle(), "Abtastung");
     for (int c = 0; c < vx::SampleChannelCount; ++c)
         EXPECT_EQ(Dialog->ChannelLabels[c]->text(), QStringLiteral("Kanal %1").arg(c + 1));
