@@ -252,7 +252,8 @@ TEST_F(SampleSetupDialog, ADistanceThatIsNoIntegerEndsTheReadWithTheErrorBox)
     });
     ASSERT_TRUE(vxtest::WaitUntil([&] { return !boxes.Texts().isEmpty(); }, 5000));
     EXPECT_FALSE(returned);
-    EXPECT_TRUE(boxes.Texts().front().contains("'abc' is not a valid integer value")) << boxes.Texts().front().toStdString();
+    EXPECT_TRUE(boxes.Texts().front().contains("'abc' is not a valid integer value"))
+        << boxes.Texts().front().toStdString();
     const SSampleSetup& s = Dialog.Setup();
     EXPECT_EQ(s.TriggerKind, tkManual);
     EXPECT_EQ(s.Distance, 10000);
@@ -277,7 +278,8 @@ TEST_F(SampleSetupDialog, TheTriggerRegisterShowsItsFirstUnit)
     CPlovVOXParmList catalogue;
     catalogue.SetMotorType(0);
     SelectRegister(Dialog.cbRegister, 0, *withUnit);
-    EXPECT_EQ(Dialog.lblUnit->text().toStdString(), DecodeWindows1252(catalogue.GetUnitName(static_cast<std::uint16_t>(*withUnit), 0)));
+    const std::string unit = catalogue.GetUnitName(static_cast<std::uint16_t>(*withUnit), 0);
+    EXPECT_EQ(Dialog.lblUnit->text().toStdString(), DecodeWindows1252(unit));
     Dialog.edValue->setText("3");
     Dialog.cbOperator->setCurrentIndex(2);
     const SSampleSetup& s = Dialog.GetSetup();

@@ -39,7 +39,8 @@ std::int32_t DistanceOf(const QLineEdit& edit)
 {
     const std::string text = edit.text().toStdString();
     const auto value = ParseInt(text);
-    if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max())
+    using TLimits = std::numeric_limits<std::int32_t>;
+    if (!value || *value < TLimits::min() || *value > TLimits::max())
         throw Exception("'" + text + "' is not a valid integer value");
     return static_cast<std::int32_t>(*value);
 }
@@ -176,7 +177,8 @@ void TfrmSampleSetup::UpdateTimeLabels()
     if (FMotorType >= 0 && FMotorType < SampleFamilyCount)
         FSetup.SampleCount[FMotorType] = count;
     FSetup.TotalTime = count * FSetup.SamplePeriod;
-    const STimeLabels labels = SampleTimeLabels(count, sbTrigPoint->value(), sbTrigPoint->maximum(), FSetup.SamplePeriod);
+    const STimeLabels labels =
+        SampleTimeLabels(count, sbTrigPoint->value(), sbTrigPoint->maximum(), FSetup.SamplePeriod);
     lblTotalSampleTime->setText(QString::fromStdString(labels.Total));
     lblTrigBefore->setText(QString::fromStdString(labels.Before));
     lblTrigAfter->setText(QString::fromStdString(labels.After));
@@ -229,7 +231,8 @@ void TfrmSampleSetup::btnOKClick()
 void TfrmSampleSetup::cbRegisterChange()
 {
     const int reg = ParseRegisterText(cbRegister->currentText().toStdString());
-    lblUnit->setText(QString::fromStdString(DecodeWindows1252(FCatalogue.GetUnitName(static_cast<std::uint16_t>(reg), 0))));
+    const std::string unit = FCatalogue.GetUnitName(static_cast<std::uint16_t>(reg), 0);
+    lblUnit->setText(QString::fromStdString(DecodeWindows1252(unit)));
 }
 
 void TfrmSampleSetup::PickChannelColour(int channel)
