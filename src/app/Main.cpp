@@ -6,6 +6,7 @@
 #include "platform/qt/ComPortSettings.h"
 #include "platform/qt/DesignFont.h"
 #include "platform/qt/GuardedApplication.h"
+#include "scope/gui/ScopeStandIn.h"
 #include "tables/FamilyTables.h"
 #include "tables/ProgramStrings.h"
 
@@ -25,13 +26,19 @@ int main(int argc, char** argv)
     // COMn paths from the settings section "ComPorts" (VELTRIX_COMn still overrides them).
     vx::InstallComPortSettings();
 
-    // Declared first, so that the window goes before its module pages on every way out.
+    // Declared first, so that the window goes before its module pages and its scope peer on
+    // every way out (the window saves the sample setup through the peer as it goes).
+    std::unique_ptr<vx::TScopeStandIn> scope;
     std::unique_ptr<vx::TModulePages> modulePages;
     std::unique_ptr<vx::TfrmVeltrix> mainWindow;
     if (!vx::TGuardedApplication::StartUpGuarded([&] {
             mainWindow = std::make_unique<vx::TfrmVeltrix>(vx::TfrmVeltrix::TSessionOptions{});
+            // The sample setup dialog belongs to the window, which frees it.
+            scope = vx::TScopeStandIn::Create(*mainWindow, mainWindow->FDialogTexts);
+            vx::TSessionPeers peers;
+            peers.Scope = scope.get();
             // The module pages join the window before its first family switch.
-            modulePages = vx::TModulePages::Attach(*mainWindow, vx::TSessionPeers{});
+            modulePages = vx::TModulePages::Attach(*mainWindow, peers);
             mainWindow->SetFamilyTables(vx::FamilyParamLists);
             mainWindow->SetTextSources({}, [](int id) { return std::string(vx::ProgramString(id)); });
             mainWindow->show();
@@ -43,6 +50,7 @@ int main(int argc, char** argv)
     // The session ends (threads, then the settings) before messaging goes.
     mainWindow.reset();
     modulePages.reset();
+    scope.reset();
     vx::ShutdownMessaging();
     return exitCode;
 }

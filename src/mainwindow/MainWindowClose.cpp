@@ -133,6 +133,7 @@ void TfrmVeltrix::EndSession()
         (void)FThreadQueue.release();
         (void)FComThread.release();
     }
+    FPeers.Scope->SaveSampleSetup(*FRegistry);
     WriteSettings();
     FRegistry.reset();
     if (frmVeltrix == this)

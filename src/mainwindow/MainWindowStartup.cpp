@@ -427,6 +427,8 @@ void TfrmVeltrix::StartUp(const std::string& fileName)
         SelectMotorModel(*model);
     PostOfflineDefaults(FModelCode);
     FPeers.Display->UpdateMotorIdentity();
+    // Before the link runs: a run's sampling job reads the record.
+    FPeers.Scope->LoadSampleSetup(*FRegistry);
     FComThread->Start();
     FLinkStarted = true;
     if (!file.empty())

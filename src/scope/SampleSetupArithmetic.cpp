@@ -94,6 +94,14 @@ void SetSampleTimes(SSampleSetup& setup, int family, int count, int position)
     setup.PreTriggerSamples = static_cast<std::int32_t>(static_cast<long long>(count) * position / PercentMaximum);
 }
 
+int TriggerPointPosition(std::int32_t preTriggerSamples, std::int32_t count)
+{
+    // In 64 bits: a stored value far outside the count would overflow the product.
+    const long long divisor = count == 0 ? 1 : count;
+    const long long position = static_cast<long long>(preTriggerSamples) * PercentMaximum / divisor;
+    return static_cast<int>(std::clamp<long long>(position, 0, PercentMaximum));
+}
+
 STimeLabels SampleTimeLabels(int count, int position, int maximum, double samplePeriod)
 {
     const double total = count * samplePeriod;

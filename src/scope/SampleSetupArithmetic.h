@@ -43,6 +43,10 @@ void SetTriggerCondition(SSampleSetup& setup, int reg, int compareOperator, std:
 // in percent, an integer division).
 void SetSampleTimes(SSampleSetup& setup, int family, int count, int position);
 
+// The trigger point's position in percent for a stored record: the samples before the trigger
+// of the count (a count of 0 counts 1), held to 0 to 100 whatever the record holds.
+int TriggerPointPosition(std::int32_t preTriggerSamples, std::int32_t count);
+
 struct STimeLabels {
     std::string Total;
     std::string Before;

@@ -13,6 +13,8 @@
 
 namespace vx {
 
+class TSettingsStore;
+
 class IScopeView {
 public:
     virtual ~IScopeView() = default;
@@ -21,6 +23,10 @@ public:
     virtual void SetAcceleration(int value) {}
     virtual void SetSCurve(int value) {}
     virtual void SetMotorType(int family) {}
+    // The sample setup from the program's settings, once at the start, before the link runs.
+    virtual void LoadSampleSetup(TSettingsStore& settings) {}
+    // The sample setup into the settings, once at the end, after the link has stopped.
+    virtual void SaveSampleSetup(TSettingsStore& settings) {}
 };
 
 // The items and the selection of the filter selector's sample-time divider list.

@@ -91,6 +91,24 @@ TEST(SampleSetupArithmetic, TimesAndTextsOfTheTriggerPoint)
     EXPECT_EQ(none.After, "1720 ms");
 }
 
+TEST(SampleSetupArithmetic, TheTriggerPointOfAStoredRecordStaysOnTheBar)
+{
+    struct TCase {
+        std::int32_t Before;
+        std::int32_t Count;
+        int Position;
+    };
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    const TCase cases[] = {
+        {128, 512, 25}, {127, 512, 24}, {0, 0, 0}, {1, 0, 100},
+        // far outside the count: a 32-bit product would overflow
+        {Max, 512, 100}, {-Max, 512, 0}, {30000000, 3, 100},
+        {64, -512, 0}, {-64, -512, 12},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TriggerPointPosition(c.Before, c.Count), c.Position) << c.Before << " of " << c.Count;
+}
+
 TEST(SampleSetupArithmetic, AChannelTakesTheCatalogueAnswersForItsRegister)
 {
     const SRegisterFacts velocity{0.25, "", "Actual velocity", true};
