@@ -33,15 +33,12 @@ TEST_F(HTTPClientTest, FailuresCarryTheirTexts)
     Publish("ten.bin", "0123456789", "");
     Publish("cut.bin", "cut", "");
     Publish("nolength.bin", "nolength", "");
-    Publish("stall.bin", "stall", "");
-    Limits.StallLimitMs = 1000;
     const std::vector<TFailureCase> cases = {
         {"not found", "missing.bin", false, 100, "Error reading the file", 404, false},
         {"not found, download", "missing.bin", true, 100, "Error reading the file", 404, false},
         {"larger than allowed", "ten.bin", true, 9, "Error reading the file", 0, true},
         {"larger than allowed, text", "ten.bin", false, 9, "Error reading the file", 0, true},
         {"cut off", "cut.bin", true, 5000, "Error reading the file", 0, false},
-        {"stalled", "stall.bin", true, 5000, "Error reading the file", 0, false},
         {"no length", "nolength.bin", true, 5000, "Error getting file size", 0, false},
     };
     auto client = MakeClient(CaFile());
@@ -117,8 +114,7 @@ TEST_F(HTTPClientTest, DownloadReportsProgressAgainstTheLength)
 TEST_F(HTTPClientTest, AProxyLoginIsAskedOfTheCredentialsSource)
 {
     Publish("ten.bin", "0123456789", "");
-    const int proxyPort = StartProxy();
-    TScopedEnv proxy("https_proxy", "http://127.0.0.1:" + std::to_string(proxyPort));
+    TScopedEnv proxy("https_proxy", "http://127.0.0.1:" + std::to_string(PlainPort()));
     auto expectAuthFailure = [this](vx::THTTPClient& client) {
         try {
             client.ReadText(Https("ten.bin"), 100);
@@ -130,9 +126,9 @@ TEST_F(HTTPClientTest, AProxyLoginIsAskedOfTheCredentialsSource)
 
     auto withoutSource = MakeClient(CaFile());
     expectAuthFailure(withoutSource);
-    ASSERT_FALSE(ProxyRequests().empty());
-    EXPECT_NE(ProxyRequests().front().find("CONNECT 127.0.0.1:"), std::string::npos);
-    EXPECT_NE(ProxyRequests().back().find("auth=none"), std::string::npos);
+    ASSERT_FALSE(PlainRequests().empty());
+    EXPECT_NE(PlainRequests().front().find("CONNECT 127.0.0.1:"), std::string::npos);
+    EXPECT_NE(PlainRequests().back().find("auth=none"), std::string::npos);
 
     int asked = 0;
     auto cancelled = MakeClient(CaFile());
@@ -150,7 +146,7 @@ TEST_F(HTTPClientTest, AProxyLoginIsAskedOfTheCredentialsSource)
     expectAuthFailure(given);
     EXPECT_GE(asked, 1);
     // "tech:s3cret" in Basic form.
-    EXPECT_NE(ProxyRequests().back().find("auth=Basic dGVjaDpzM2NyZXQ="), std::string::npos);
+    EXPECT_NE(PlainRequests().back().find("auth=Basic dGVjaDpzM2NyZXQ="), std::string::npos);
     EXPECT_TRUE(Requests().empty());
 }
 

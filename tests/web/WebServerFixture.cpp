@@ -63,17 +63,21 @@ void TWebServerFixture::SetUp()
     FTrustedKey = MakeKeyPair("trusted");
     fs::copy_file(PublicKeyOf(FTrustedKey), FProgram + "/update-keys.pem");
 
+    FPlainLog = (FWork / "plain.log").string();
+    WriteWholeFile(FPlainLog, "");
+    FPlainPort = StartServer(FPlain, {"--plain", "--root", FRoot, "--log", FPlainLog}, (FWork / "plain.port").string(),
+                             (FWork / "plain.out").string());
     FLog = (FWork / "server.log").string();
     WriteWholeFile(FLog, "");
     FPort = StartServer(FServer,
                         {"--root", FRoot, "--log", FLog, "--cert", (FWork / "server.pem").string(), "--key",
-                         (FWork / "server.key").string()},
+                         (FWork / "server.key").string(), "--http-port", std::to_string(FPlainPort)},
                         (FWork / "server.port").string(), (FWork / "server.out").string());
 }
 
 void TWebServerFixture::TearDown()
 {
-    FProxy.reset();
+    FPlain.reset();
     FServer.reset();
 }
 
@@ -136,14 +140,6 @@ int TWebServerFixture::StartServer(std::unique_ptr<TChildProcess>& process, cons
     return std::stoi(ReadWholeFile(portFile));
 }
 
-int TWebServerFixture::StartProxy()
-{
-    FProxyLog = (FWork / "proxy.log").string();
-    WriteWholeFile(FProxyLog, "");
-    return StartServer(FProxy, {"--plain", "--root", FRoot, "--log", FProxyLog}, (FWork / "proxy.port").string(),
-                       (FWork / "proxy.out").string());
-}
-
 std::string TWebServerFixture::Https(const std::string& path) const
 {
     return "https://127.0.0.1:" + std::to_string(FPort) + "/" + path;
@@ -154,9 +150,14 @@ std::vector<std::string> TWebServerFixture::Requests() const
     return LinesOf(FLog);
 }
 
-std::vector<std::string> TWebServerFixture::ProxyRequests() const
+std::string TWebServerFixture::Http(const std::string& path) const
 {
-    return LinesOf(FProxyLog);
+    return "http://127.0.0.1:" + std::to_string(FPlainPort) + "/" + path;
+}
+
+std::vector<std::string> TWebServerFixture::PlainRequests() const
+{
+    return LinesOf(FPlainLog);
 }
 
 bool TWebServerFixture::Requested(const std::string& pathPart) const

@@ -40,9 +40,11 @@ protected:
     std::vector<std::string> Requests() const;
     bool Requested(const std::string& pathPart) const;
 
-    // Starts a second server in plain HTTP that answers every CONNECT with 407; returns its port.
-    int StartProxy();
-    std::vector<std::string> ProxyRequests() const;
+    // The same folder served in plain HTTP by a second server, which also plays a proxy that
+    // answers every CONNECT with 407.
+    std::string Http(const std::string& path) const;
+    int PlainPort() const { return FPlainPort; }
+    std::vector<std::string> PlainRequests() const;
 
     // Access to the firmware folder as a dialog would hand it: the test's CA, the program keys.
     vx::SWebAccess FirmwareAccess() const;
@@ -63,11 +65,12 @@ private:
                            const std::string& portFile, const std::string& output);
 
     TTempDir FWork;
-    std::string FRoot, FProgram, FCaFile, FOtherCaFile, FTrustedKey, FLog, FProxyLog;
+    std::string FRoot, FProgram, FCaFile, FOtherCaFile, FTrustedKey, FLog, FPlainLog;
     int FPort = 0;
+    int FPlainPort = 0;
     std::vector<std::unique_ptr<TScopedEnv>> FEnv;
     std::unique_ptr<TChildProcess> FServer;
-    std::unique_ptr<TChildProcess> FProxy;
+    std::unique_ptr<TChildProcess> FPlain;
 };
 
 // Reads a whole file; empty when it cannot be read.

@@ -188,6 +188,7 @@ TEST_F(WebUpdateTest, AListThatCannotBeFetchedSafelyGivesCodeTwoAndWritesNothing
     PublishFirmware("b.vaf", "firmware");
     PublishList("b.vaf");
     const std::string port = Https("").substr(std::string("https://127.0.0.1:").size());
+    // The plain server would hand out the same list and file to a client that took http.
     struct TCase {
         const char* What;
         std::string BaseUrl;
@@ -195,7 +196,7 @@ TEST_F(WebUpdateTest, AListThatCannotBeFetchedSafelyGivesCodeTwoAndWritesNothing
     };
     const std::vector<TCase> cases = {
         {"no list", Https("firmwares/none/"), CaFile()},
-        {"plain http", "http://127.0.0.1:" + port + Firmware, CaFile()},
+        {"plain http", Http(Firmware), CaFile()},
         {"redirect to http", Https("redirect-http/") + Firmware, CaFile()},
         {"certificate of another CA", Https(Firmware), OtherCaFile()},
         {"host name not in the certificate", "https://localhost:" + port + Firmware, CaFile()},
@@ -211,8 +212,9 @@ TEST_F(WebUpdateTest, AListThatCannotBeFetchedSafelyGivesCodeTwoAndWritesNothing
         EXPECT_TRUE(DataFiles().empty());
         EXPECT_FALSE(Requested("b.vaf"));
     }
-    // Only the missing list and the redirect reached the server.
+    // Only the missing list and the redirect reached the server, nothing the plain one.
     EXPECT_EQ(Requests().size(), 2u);
+    EXPECT_TRUE(PlainRequests().empty());
 }
 
 TEST_F(WebUpdateTest, AnHttpsRedirectIsFollowed)

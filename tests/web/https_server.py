@@ -3,11 +3,12 @@
 
 Serves --root and logs every request line to --log. A few paths misbehave on purpose:
   /redirect/<path>        302 to https://127.0.0.1:<port>/<path>
-  /redirect-http/<path>   302 to http://127.0.0.1:<port>/<path>
+  /redirect-http/<path>   302 to http://127.0.0.1:<--http-port>/<path>
   a file named stall*     headers with a length of 1000, 10 bytes, then nothing more
   a file named cut*       headers with a length of 1000, 100 bytes, then the connection closes
   a file named nolength*  a body without a length
-With --plain it speaks plain HTTP and answers every CONNECT with 407 (a proxy that wants a login).
+With --plain it speaks plain HTTP (what a client must refuse) and answers every CONNECT with 407
+(a proxy that wants a login).
 """
 import argparse
 import http.server
@@ -28,6 +29,7 @@ def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--plain", action="store_true")
+    parser.add_argument("--http-port", type=int, default=0)
     args = parser.parse_args()
     log_lock = threading.Lock()
 
@@ -53,10 +55,10 @@ def main():
             log_line("GET %s agent=%s cache=%s" % (self.path, self.headers.get("User-Agent", ""),
                                                   self.headers.get("Cache-Control", "")))
             port = self.server.server_address[1]
-            for prefix, scheme in (("/redirect/", "https"), ("/redirect-http/", "http")):
+            for prefix, scheme, target in (("/redirect/", "https", port), ("/redirect-http/", "http", args.http_port)):
                 if self.path.startswith(prefix):
                     self.send_response(302)
-                    self.send_header("Location", "%s://127.0.0.1:%d/%s" % (scheme, port, self.path[len(prefix):]))
+                    self.send_header("Location", "%s://127.0.0.1:%d/%s" % (scheme, target, self.path[len(prefix):]))
                     self.send_header("Content-Length", "0")
                     self.end_headers()
                     return
