@@ -219,23 +219,22 @@ void THTTPClient::PrepareRequest(const std::string& url, TTransfer& transfer)
 
 void THTTPClient::Perform(const std::string& url, TTransfer& transfer)
 {
-    TProxyCredentials proxy;
-    bool haveProxyCredentials = false;
     for (int attempt = 1;; ++attempt) {
         PrepareRequest(url, transfer);
-        if (haveProxyCredentials) {
+        if (FHaveProxyCredentials) {
             CURL* curl = static_cast<CURL*>(FCurl);
             curl_easy_setopt(curl, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
-            curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxy.User.c_str());
-            curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxy.Password.c_str());
+            curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, FProxy.User.c_str());
+            curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, FProxy.Password.c_str());
         }
         const CURLcode code = curl_easy_perform(static_cast<CURL*>(FCurl));
         if (!CheckOutcome(code, transfer, attempt))
             return;
-        // Asked again with what the source gave.
-        if (!FCredentials || !FCredentials(proxy))
+        // Asked again with what the source gives.
+        FHaveProxyCredentials = false;
+        if (!FCredentials || !FCredentials(FProxy))
             throw EWininet(EWininet::TKind::Authentication);
-        haveProxyCredentials = true;
+        FHaveProxyCredentials = true;
     }
 }
 

@@ -76,6 +76,9 @@ private:
     TProgressFunction FOnProgress = nullptr;
     void* FProgressContext = nullptr;
     TCredentialsSource FCredentials;
+    // What the source gave, kept for the client's later requests (in memory only).
+    TProxyCredentials FProxy;
+    bool FHaveProxyCredentials = false;
 };
 
 } // namespace vx

@@ -136,18 +136,29 @@ TEST_F(HTTPClientTest, AProxyLoginIsAskedOfTheCredentialsSource)
     expectAuthFailure(cancelled);
     EXPECT_EQ(asked, 1);
 
+    auto giving = [&asked](std::string password) {
+        return [&asked, password](vx::TProxyCredentials& credentials) {
+            ++asked;
+            credentials = {"tech", password};
+            return true;
+        };
+    };
     asked = 0;
-    auto given = MakeClient(CaFile());
-    given.SetCredentialsSource([&asked](vx::TProxyCredentials& credentials) {
-        ++asked;
-        credentials = {"tech", "s3cret"};
-        return true;
-    });
-    expectAuthFailure(given);
+    auto wrongLogin = MakeClient(CaFile());
+    wrongLogin.SetCredentialsSource(giving("guess"));
+    expectAuthFailure(wrongLogin);
     EXPECT_GE(asked, 1);
-    // "tech:s3cret" in Basic form.
-    EXPECT_NE(PlainRequests().back().find("auth=Basic dGVjaDpzM2NyZXQ="), std::string::npos);
     EXPECT_TRUE(Requests().empty());
+
+    asked = 0;
+    auto rightLogin = MakeClient(CaFile());
+    rightLogin.SetCredentialsSource(giving("s3cret"));
+    EXPECT_EQ(rightLogin.ReadText(Https("ten.bin"), 100), "0123456789");
+    EXPECT_EQ(asked, 1);
+    // The login given once serves the client's later requests.
+    EXPECT_EQ(rightLogin.ReadText(Https("ten.bin"), 100), "0123456789");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Requests().size(), 2u);
 }
 
 } // namespace

@@ -65,7 +65,7 @@ void TWebServerFixture::SetUp()
 
     FPlainLog = (FWork / "plain.log").string();
     WriteWholeFile(FPlainLog, "");
-    FPlainPort = StartServer(FPlain, {"--plain", "--root", FRoot, "--log", FPlainLog}, (FWork / "plain.port").string(),
+    FPlainPort = StartServer(FPlain, {"--plain", "--root", FRoot, "--log", FPlainLog, "--proxy-auth", ProxyLogin}, (FWork / "plain.port").string(),
                              (FWork / "plain.out").string());
     FLog = (FWork / "server.log").string();
     WriteWholeFile(FLog, "");

@@ -58,6 +58,8 @@ protected:
     std::string TrustedKey() const { return FTrustedKey; }
 
     static constexpr const char* Firmware = "firmwares/ZADoru/";
+    // The proxy's login "tech" / "s3cret", as its Proxy-Authorization.
+    static constexpr const char* ProxyLogin = "Basic dGVjaDpzM2NyZXQ=";
 
 private:
     void MakeCertificates();

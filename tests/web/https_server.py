@@ -7,13 +7,15 @@ Serves --root and logs every request line to --log. A few paths misbehave on pur
   a file named stall*     headers with a length of 1000, 10 bytes, then nothing more
   a file named cut*       headers with a length of 1000, 100 bytes, then the connection closes
   a file named nolength*  a body without a length
-With --plain it speaks plain HTTP (what a client must refuse) and answers every CONNECT with 407
-(a proxy that wants a login).
+With --plain it speaks plain HTTP (what a client must refuse) and plays a proxy that wants a login:
+a CONNECT to 127.0.0.1 with the Proxy-Authorization --proxy-auth gets its tunnel, any other 407.
 """
 import argparse
 import http.server
 import os
 import posixpath
+import select
+import socket
 import ssl
 import sys
 import threading
@@ -30,6 +32,7 @@ def main():
     parser.add_argument("--key")
     parser.add_argument("--plain", action="store_true")
     parser.add_argument("--http-port", type=int, default=0)
+    parser.add_argument("--proxy-auth", default="")
     args = parser.parse_args()
     log_lock = threading.Lock()
 
@@ -45,11 +48,36 @@ def main():
             pass
 
         def do_CONNECT(self):
-            log_line("CONNECT %s auth=%s" % (self.path, self.headers.get("Proxy-Authorization", "none")))
+            auth = self.headers.get("Proxy-Authorization", "none")
+            log_line("CONNECT %s auth=%s" % (self.path, auth))
+            host, _, port = self.path.rpartition(":")
+            if args.proxy_auth and auth == args.proxy_auth and host == "127.0.0.1":
+                self.tunnel(int(port))
+                return
             self.send_response(407)
             self.send_header("Proxy-Authenticate", 'Basic realm="test"')
             self.send_header("Content-Length", "0")
             self.end_headers()
+
+        def tunnel(self, port):
+            upstream = socket.create_connection(("127.0.0.1", port), timeout=30)
+            self.send_response(200, "Connection established")
+            self.end_headers()
+            self.wfile.flush()
+            peers = [self.connection, upstream]
+            try:
+                while True:
+                    readable, _, _ = select.select(peers, [], [], 60)
+                    if not readable:
+                        break
+                    for source in readable:
+                        data = source.recv(65536)
+                        if not data:
+                            return
+                        (upstream if source is self.connection else self.connection).sendall(data)
+            finally:
+                upstream.close()
+                self.close_connection = True
 
         def do_GET(self):
             log_line("GET %s agent=%s cache=%s" % (self.path, self.headers.get("User-Agent", ""),
