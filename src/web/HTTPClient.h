@@ -59,9 +59,8 @@ public:
     void Download(const std::string& url, std::ostream& stream, std::uint64_t maxBytes);
     void Download(const std::string& url, const TByteSink& sink, std::uint64_t maxBytes);
 
-    struct TTransfer;
-
 private:
+    struct TTransfer;
     void Perform(const std::string& url, TTransfer& transfer);
     void PrepareRequest(const std::string& url, TTransfer& transfer);
     // Throws the failure of a finished attempt, if any; true when a proxy asked for credentials
