@@ -104,6 +104,8 @@ enum TFirmwareDialogMessage : std::uint32_t {
 // Messages to the firmware update dialog and the setup dialog from the web update threads.
 enum TWebFilesMessage : std::uint32_t {
     WM_VX_WEBFILES = WM_USER + 101,
+    // Downloaded files that were not kept for their signature; the payload is the text to show.
+    WM_VX_WEBREFUSED = WM_USER + 104,
 };
 
 // Messages to the program update dialog.

@@ -29,6 +29,9 @@ struct SFileScan {
     std::string FailedFile;
 };
 
+// The pattern "*.vaf*": ".vaf" anywhere in the name, letter case ignored.
+bool IsContainerFileName(const std::string& name);
+
 // The folders containers are read from: the user data folder (where downloads go) first, then
 // the program folder.
 std::vector<std::string> FirmwareFolders();

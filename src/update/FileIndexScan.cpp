@@ -22,13 +22,12 @@ std::string Folded(const std::string& text)
     return folded;
 }
 
-// The pattern "*.vaf*": ".vaf" anywhere in the name.
+} // namespace
+
 bool IsContainerFileName(const std::string& name)
 {
     return Folded(name).find(".vaf") != std::string::npos;
 }
-
-} // namespace
 
 std::vector<std::string> FirmwareFolders()
 {

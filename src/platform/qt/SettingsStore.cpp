@@ -117,6 +117,12 @@ TSettingsStore::TSettingsStore(std::shared_ptr<QSettings> settings, std::string 
 
 TSettingsStore::~TSettingsStore() = default;
 
+std::unique_ptr<const TSettingsStore> TSettingsStore::OpenReadOnly(const std::string& filePath)
+{
+    auto settings = std::make_shared<QSettings>(QString::fromStdString(filePath), QSettings::IniFormat);
+    return std::unique_ptr<const TSettingsStore>(new TSettingsStore(std::move(settings), {}));
+}
+
 std::unique_ptr<TSettingsStore> TSettingsStore::SubKey(const std::string& name) const
 {
     // A sub-key path "A\B" is nested groups; each part is escaped like a value name.

@@ -22,6 +22,10 @@ public:
     TSettingsStore(const TSettingsStore&) = delete;
     TSettingsStore& operator=(const TSettingsStore&) = delete;
 
+    // A named settings file opened for reading only (defaults shipped with the program); the
+    // returned store is const, so nothing is ever written back to the file.
+    static std::unique_ptr<const TSettingsStore> OpenReadOnly(const std::string& filePath);
+
     // A sub-key ("MRUList"): a group of the same file.
     std::unique_ptr<TSettingsStore> SubKey(const std::string& name) const;
 
