@@ -1,8 +1,10 @@
 // The family switch with 399 controls (free, build, first layout) and one relayout pass,
-// offscreen, beside the time of creating the same number of bare widgets.
+// offscreen, beside the time of creating the same number of bare widgets, and the switch to
+// each of the real tables of families 0, 14, 46 and 6.
 #include "mainwindow/MainWindow.h"
 #include "params/EditModel.h"
 #include "params/InitParam.h"
+#include "tables/FamilyTables.h"
 
 #include <QApplication>
 #include <QFont>
@@ -13,6 +15,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -97,6 +100,41 @@ void BM_Relayout399(benchmark::State& state)
 }
 BENCHMARK(BM_Relayout399)->Unit(benchmark::kMillisecond);
 
+// A window on the program's own tables; freed before the application ends.
+std::unique_ptr<TfrmVeltrix> RealTables;
+
+TfrmVeltrix& RealTablesWindow()
+{
+    if (!RealTables) {
+        RealTables = std::make_unique<TfrmVeltrix>();
+        RealTables->resize(1100, 800);
+        RealTables->pcParams->resize(900, 700);
+        RealTables->SetFamilyTables(FamilyParamLists);
+    }
+    return *RealTables;
+}
+
+// The switch to one real table, each time from another family's.
+void BM_FamilySwitchRealTable(benchmark::State& state)
+{
+    TfrmVeltrix& window = RealTablesWindow();
+    const int family = static_cast<int>(state.range(0));
+    const int other = family == 0 ? 14 : 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.SwitchMotorFamily(other);
+        Drain();
+        state.ResumeTiming();
+        window.SwitchMotorFamily(family);
+        state.PauseTiming();
+        Drain();
+        state.ResumeTiming();
+    }
+    state.SetLabel("family " + std::to_string(family));
+    state.counters["controls"] = window.ControlCount();
+}
+BENCHMARK(BM_FamilySwitchRealTable)->Arg(0)->Arg(14)->Arg(46)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // The floor: as many bare labels made and freed on one parent.
 void BM_BareWidgets399(benchmark::State& state)
 {
@@ -123,6 +161,7 @@ int main(int argc, char** argv)
     QApplication::setFont(QFont("DejaVu Sans", 8));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    RealTables.reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "tables/Dul75Table.h"
 #include "tables/SmallServoTable.h"
 #include "tables/Vox400Table.h"
+#include "tables/Vox402Table.h"
+#include "tables/Vox800Table.h"
 
 namespace vx {
 
@@ -18,6 +20,11 @@ const ParamListDirectory* FamilyParamLists(int family)
     case 78:
     case 86:
         return &Vox400::ParamLists;
+    case 46:
+        return &Vox402::ParamLists;
+    case 6:
+    case 94:
+        return &Vox800::ParamLists;
     default:
         return nullptr;
     }

@@ -73,6 +73,18 @@ TEST(TableDump, EachFamilyGivesAllItsRows)
         {70, 369, RowJson(70, "test", 2, Vox400::ParamTestList[2]), "{\"family\": 70, \"list\": \"status\", \"row\": 38, "},
         {78, 369, RowJson(78, "test", 2, Vox400::ParamTestList[2]), "{\"family\": 78, \"list\": \"page\", \"row\": 326, "},
         {86, 369, RowJson(86, "test", 2, Vox400::ParamTestList[2]), "{\"family\": 86, \"list\": \"page\", \"row\": 0, "},
+        {46, 369, RowJson(46, "test", 2, FamilyParamLists(46)->Test().FirstRow[2]),
+         "{\"family\": 46, \"list\": \"status\", \"row\": 14, \"cells\": [[0, \"\", 0, 1, 1, null], "
+         "[1, \"\", 0, 65535, 65535, null], [2, \"Bus voltage\", 0, 0, 0, null], [3, \"\", 0, 40013, 40013, null], "
+         "[4, \"\", 0, 198, 198, null], [6, \"Volts\", 0, 0, 0, null], [7, \"Units\", 0, 0, 0, null], "
+         "[8, \"\", 0, 514, 514, null], [11, \"\", 0, 0, 0.08628691983122364, null], [12, \"\", 0, 1, 1, null]]}\n"},
+        {6, 367, RowJson(6, "test", 2, FamilyParamLists(6)->Test().FirstRow[2]),
+         "{\"family\": 6, \"list\": \"page\", \"row\": 324, \"cells\": [[0, \"\", 0, 13, 13, null], "
+         "[2, \"SERIAL_NUMBER\", 0, 0, 0, null], [4, \"\", 0, 204, 204, null], [6, \"\", 0, 2, 2, null], "
+         "[7, \"\", 0, 0, 1, null]]}\n"},
+        {94, 367, RowJson(94, "test", 2, FamilyParamLists(94)->Test().FirstRow[2]),
+         "{\"family\": 94, \"list\": \"page\", \"row\": 313, \"cells\": [[0, \"\", 0, 13, 13, null], "
+         "[2, \"PROG_VERSION\", 0, 0, 0, null]"},
     };
     for (const TFamilyDump& dump : dumps) {
         SCOPED_TRACE("family " + std::to_string(dump.Family));

@@ -1,5 +1,6 @@
 // The rows of the Vox400 table whose cells are easy to get wrong, compared cell by cell.
 #include "TellingRowKit.h"
+#include "VoxItemLists.h"
 #include "tables/Vox400Rows.h"
 
 #include <gtest/gtest.h>
@@ -15,53 +16,6 @@ using namespace vxtest;
 TCells Head(int code, int visibility, std::string_view caption, int captionId)
 {
     return {W(0, code), W(1, visibility), T(2, caption), W(3, captionId)};
-}
-
-// The fourteen operating modes of "Startup mode" and of the mode registers.
-TCells StartupModes(int first)
-{
-    return Items(first, {{0, "Passive"},
-                         {1, "Velocity"},
-                         {2, "Position"},
-                         {3, "Gear"},
-                         {24, "Gear(Follow)"},
-                         {5, "Analogue velocity"},
-                         {16, "Analogue velocity (with deadband)"},
-                         {6, "Analogue velocity/gear"},
-                         {17, "Velocity/analogue torque"},
-                         {4, "Analogue torque (direct)"},
-                         {18, "Analogue gear"},
-                         {19, "Coil"},
-                         {20, "Analogue bi-position"},
-                         {21, "Analogue to position"}});
-}
-
-// Items 1 to 23 of every output source list: bits of register 35.
-TCells RoutedBits(int first)
-{
-    return Items(first, {{2293760, "35:0  Overload"},
-                         {2293761, "35:1  Follow Err."},
-                         {2293762, "35:2  Function Err."},
-                         {2293763, "35:3  Regenerativ Err."},
-                         {2293764, "35:4  In position"},
-                         {2293765, "35:5  Accelerating"},
-                         {2293766, "35:6  Decelerating"},
-                         {2293767, "35:7  Pos.Lim Err."},
-                         {2293768, "35:8  Temp. Err."},
-                         {2293769, "35:9  Under voltage"},
-                         {2293770, "35:10 AC Low voltage"},
-                         {2293771, "35:11 Over voltage Err."},
-                         {2293772, "35:12 Over current"},
-                         {2293773, "35:13 Overspeed"},
-                         {2293774, "35:14 Pos. lim. Disabled"},
-                         {2293775, "35:15 Encoder err."},
-                         {2293777, "35:17 24V was too low"},
-                         {2293779, "35:19 Mains AC voltage"},
-                         {2293780, "35:20 PWM Locked"},
-                         {2293781, "35:21 Slave Comm. Err."},
-                         {2293782, "35:22 Current loop Err."},
-                         {2293783, "35:23 Slave motor Err."},
-                         {2293784, "35:24 Any error"}});
 }
 
 std::vector<TTellingRow> PageRows()
@@ -144,12 +98,6 @@ TCells Indexes(int first)
                          {6, "Index 6"},
                          {7, "Index 7"},
                          {8, "Index 8"}});
-}
-
-// The eight analogue and encoder signals of "Input selection".
-TCells Signals(int first)
-{
-    return Items(first, {{8, "ANINP"}, {9, "AIN1"}, {10, "AIN2"}, {12, "MF2A"}, {13, "MF2B"}, {14, "MF1A"}, {15, "MF1B"}});
 }
 
 std::vector<TTellingRow> AdvancedRows()

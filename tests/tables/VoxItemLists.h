@@ -1,0 +1,14 @@
+#pragma once
+// Item lists that the Vox400, Vox402 and Vox800 rows share, as expected cells.
+#include "TellingRowKit.h"
+
+namespace vxtest {
+
+// The fourteen operating modes of "Startup mode" and of the mode registers.
+TCells StartupModes(int first);
+// Items 1 to 23 of every output source list: bits of register 35.
+TCells RoutedBits(int first);
+// The seven analogue and encoder signals of "Input selection".
+TCells Signals(int first);
+
+} // namespace vxtest
