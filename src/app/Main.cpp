@@ -1,4 +1,5 @@
 // The Veltrix program: a guarded application around the main window and its session.
+#include "filters/FilterSelector.h"
 #include "legacy/qt/PaletteSystemColors.h"
 #include "mainwindow/MainWindow.h"
 #include "modules/ModulePages.h"
@@ -8,6 +9,7 @@
 #include "platform/qt/GuardedApplication.h"
 #include "tables/FamilyTables.h"
 #include "tables/ProgramStrings.h"
+#include "ui/LanguageTargets.h"
 
 #include <memory>
 #include <string>
@@ -25,13 +27,22 @@ int main(int argc, char** argv)
     // COMn paths from the settings section "ComPorts" (VELTRIX_COMn still overrides them).
     vx::InstallComPortSettings();
 
-    // Declared first, so that the window goes before its module pages on every way out.
+    // Declared first, so that the window goes before its module pages and its filter selector
+    // on every way out.
+    std::unique_ptr<vx::TformFilterSelector> filterSelector;
     std::unique_ptr<vx::TModulePages> modulePages;
     std::unique_ptr<vx::TfrmVeltrix> mainWindow;
     if (!vx::TGuardedApplication::StartUpGuarded([&] {
             mainWindow = std::make_unique<vx::TfrmVeltrix>(vx::TfrmVeltrix::TSessionOptions{});
+            vx::TformFilterSelector::TOptions filterOptions;
+            filterOptions.LoadFactorHint = std::string(vx::ProgramString(8110));
+            filterSelector = std::make_unique<vx::TformFilterSelector>(filterOptions);
+            mainWindow->FShowFilterSelector = [&] { filterSelector->Open(mainWindow->Window()); };
+            mainWindow->FDialogTexts = [&](vx::TLanguageTargets& targets) { filterSelector->RegisterTexts(targets); };
+            vx::TSessionPeers peers;
+            peers.FilterSelector = filterSelector.get();
             // The module pages join the window before its first family switch.
-            modulePages = vx::TModulePages::Attach(*mainWindow, vx::TSessionPeers{});
+            modulePages = vx::TModulePages::Attach(*mainWindow, peers);
             mainWindow->SetFamilyTables(vx::FamilyParamLists);
             mainWindow->SetTextSources({}, [](int id) { return std::string(vx::ProgramString(id)); });
             mainWindow->show();
@@ -43,6 +54,7 @@ int main(int argc, char** argv)
     // The session ends (threads, then the settings) before messaging goes.
     mainWindow.reset();
     modulePages.reset();
+    filterSelector.reset();
     vx::ShutdownMessaging();
     return exitCode;
 }
