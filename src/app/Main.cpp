@@ -3,6 +3,7 @@
 #include "legacy/qt/PaletteSystemColors.h"
 #include "mainwindow/MainWindow.h"
 #include "modules/ModulePages.h"
+#include "params/ParamControl.h"
 #include "platform/Messages.h"
 #include "platform/qt/ComPortSettings.h"
 #include "platform/qt/DesignFont.h"
@@ -36,6 +37,10 @@ int main(int argc, char** argv)
             mainWindow = std::make_unique<vx::TfrmVeltrix>(vx::TfrmVeltrix::TSessionOptions{});
             vx::TformFilterSelector::TOptions filterOptions;
             filterOptions.LoadFactorHint = std::string(vx::ProgramString(8110));
+            filterOptions.RescaleControl = [&](int reg, double factor) {
+                if (vx::CParamControl* control = mainWindow->FindControlByRegister(reg))
+                    control->Rescale(factor);
+            };
             filterSelector = std::make_unique<vx::TformFilterSelector>(filterOptions);
             mainWindow->FShowFilterSelector = [&] { filterSelector->Open(mainWindow->Window()); };
             mainWindow->FDialogTexts = [&](vx::TLanguageTargets& targets) { filterSelector->RegisterTexts(targets); };

@@ -3,6 +3,7 @@
 #include "filters/FilterIdQuery.h"
 #include "filters/FilterPassword.h"
 #include "filters/FilterPasswordDialog.h"
+#include "filters/FilterUploadDialogs.h"
 #include "legacy/PngLoadImageList.h"
 #include "legacy/PngLoadResource.h"
 #include "legacy/qt/BitmapImage.h"
@@ -103,8 +104,7 @@ TformFilterSelector::TformFilterSelector(TOptions options, QWidget* parent)
     connect(btnSelFilter, &QPushButton::clicked, this, [this] { btnSelFilterClick(); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
-    // The upload of the chosen filter is not built yet.
-    btnLoadFilter->setEnabled(false);
+    connect(btnLoadFilter, &QPushButton::clicked, this, [this] { btnLoadFilterClick(); });
     ShowChoice();
 }
 
@@ -161,7 +161,7 @@ void TformFilterSelector::WindowMessage(TMessage& message)
     switch (message.Code) {
     case WM_VX_FILTERREFRESH: break;
     case WM_VX_FILTERWORD: ShowFilterWord(static_cast<std::uint32_t>(message.WParam)); break;
-    case WM_VX_FILTERREGVALUE: FActualVelocity = static_cast<int>(message.LParam); break;
+    case WM_VX_FILTERREGVALUE: SetActualVelocity(static_cast<int>(message.LParam)); break;
     default: break;
     }
 }

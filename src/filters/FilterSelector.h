@@ -4,6 +4,7 @@
 // sample-time divider. It follows the filter word the motor reports and the model the main
 // window selects; the choices and their rules live in TFilterChoice.
 #include "filters/FilterChoice.h"
+#include "filters/FilterUpload.h"
 #include "filters/ManyFilt.h"
 #include "legacy/Bitmap.h"
 #include "legacy/ImageList.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@ namespace vx {
 class TLanguageTargets;
 class TMessageWindow;
 class TSettingsStore;
+class TfrmScaleFilterInfo;
 struct TMessage;
 
 class TformFilterSelector : public QWidget, public IFilterSelector {
@@ -43,6 +46,8 @@ public:
         std::string LoadFactorHint;            // the program's string 8110
         // Where a data file of the program folder is read; the user data copy first by default.
         std::function<std::string(const std::string&)> LocateFile;
+        // Rescales the main window's control of a register by a factor (none bound: nothing).
+        std::function<void(int reg, double factor)> RescaleControl;
     };
     explicit TformFilterSelector(TOptions options, QWidget* parent = nullptr);
     ~TformFilterSelector() override;
@@ -77,6 +82,12 @@ public:
     void Label14DblClick(Qt::KeyboardModifiers modifiers);
     void btnHelpClick();
     void ShowFilterWord(std::uint32_t word);
+    // Loads the chosen filter into the motor, through messages to FMainWindow.
+    void btnLoadFilterClick();
+    bool UploadWaiting() const { return FPendingUpload.has_value(); }
+    // The warning before an upload is silenced for the rest of the program run.
+    static bool WarningSilenced;
+    std::unique_ptr<TfrmScaleFilterInfo> FScaleInfo;
 
     // The members the main window and the upload use.
     WindowId FMainWindow = NoWindow;
@@ -143,6 +154,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -161,6 +173,20 @@ private:
     void DrawGrid();
     void ShowGauges();
     void ApplyModel();
+    void SetActualVelocity(int velocity);
+    // An upload waits for the motor to stand still between the stop and the writes.
+    struct TPendingUpload {
+        TFilterRecord Record{};
+        CManyFilt::TBlock Selection{};
+        double Degree = 0;
+        int TrackPosition = 0;
+        int Mode = 0;
+        bool Large = false;
+    };
+    void ContinueUpload();
+    void CancelUpload();
+    void PostToMainWindow(const TFilterMessage& message);
+    std::optional<TPendingUpload> FPendingUpload;
 
     TOptions FOptions;
     std::unique_ptr<TMessageWindow> FMessages;
