@@ -1,6 +1,8 @@
 // The Veltrix program: a guarded application around the main window and its session.
+#include "filters/AnalogFilters.h"
 #include "filters/FilterSelector.h"
 #include "legacy/qt/PaletteSystemColors.h"
+#include "mainwindow/ComQueue.h"
 #include "mainwindow/MainWindow.h"
 #include "modules/ModulePages.h"
 #include "params/ParamControl.h"
@@ -31,6 +33,7 @@ int main(int argc, char** argv)
     // Declared first, so that the window goes before its module pages and its filter selector
     // on every way out.
     std::unique_ptr<vx::TformFilterSelector> filterSelector;
+    std::unique_ptr<vx::TformAnalogFilters> analogFilters;
     std::unique_ptr<vx::TModulePages> modulePages;
     std::unique_ptr<vx::TfrmVeltrix> mainWindow;
     if (!vx::TGuardedApplication::StartUpGuarded([&] {
@@ -44,8 +47,28 @@ int main(int argc, char** argv)
             filterSelector = std::make_unique<vx::TformFilterSelector>(filterOptions);
             mainWindow->FShowFilterSelector = [&] { filterSelector->Open(mainWindow->Window()); };
             mainWindow->FDialogTexts = [&](vx::TLanguageTargets& targets) { filterSelector->RegisterTexts(targets); };
+            vx::TformAnalogFilters::TOptions analogOptions;
+            analogOptions.StringTable = [](int id) { return std::string(vx::ProgramString(id)); };
+            analogOptions.QueueWrite = [&](int address, int reg, int value) {
+                mainWindow->SessionQueue().QueueWriteRegister(address, reg, value, 2);
+            };
+            analogOptions.QueueRead = [&](int address, int reg) {
+                mainWindow->SessionQueue().QueueReadRegister(address, reg, -1, false, 2);
+            };
+            analogFilters = std::make_unique<vx::TformAnalogFilters>(analogOptions);
+            mainWindow->FShowAnalogFilters = [&] {
+                analogFilters->FMainWindow = mainWindow->Window();
+                analogFilters->FMotorAddress = mainWindow->FMotorAddress;
+                analogFilters->FMotorFamily = mainWindow->FMotorFamily;
+                analogFilters->FOnline = mainWindow->FOnline;
+                if (analogFilters->isVisible())
+                    analogFilters->raise();
+                else
+                    analogFilters->show();
+            };
             vx::TSessionPeers peers;
             peers.FilterSelector = filterSelector.get();
+            peers.AnalogFilters = analogFilters.get();
             // The module pages join the window before its first family switch.
             modulePages = vx::TModulePages::Attach(*mainWindow, peers);
             mainWindow->SetFamilyTables(vx::FamilyParamLists);
@@ -60,6 +83,7 @@ int main(int argc, char** argv)
     mainWindow.reset();
     modulePages.reset();
     filterSelector.reset();
+    analogFilters.reset();
     vx::ShutdownMessaging();
     return exitCode;
 }

@@ -32,7 +32,6 @@ namespace vx {
 
 class TLanguageTargets;
 class TMessageWindow;
-class TSettingsStore;
 class TfrmScaleFilterInfo;
 struct TMessage;
 

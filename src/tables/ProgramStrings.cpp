@@ -1,5 +1,6 @@
 #include "tables/ProgramStrings.h"
 
+#include "tables/AnalogFilterHints.h"
 #include "tables/Dul75Hints.h"
 #include "tables/SmallServoHints.h"
 #include "tables/WarningStrings.h"
@@ -23,6 +24,7 @@ std::span<const std::span<const TProgramString>> ProgramStringSources()
         SmallServoHintTexts(),
         Dul75HintTexts(),
         WarningStringTexts(),
+        AnalogFilterHintTexts(),
     };
     return sources;
 }
