@@ -8,6 +8,7 @@
 // a frame), --address N (default 1), --pace BAUD (requests and replies at that rate),
 // --fault NAME (a fault of SimFaults.h by name, e.g. no-ack). Serves until SIGINT or SIGTERM.
 // Bad options end it with a one-line error and exit code 2.
+#include "SimAnalogFilters.h"
 #include "SimLine.h"
 #include "SimModules.h"
 #include "SimMotion.h"
@@ -153,6 +154,8 @@ void BuildMotor(vxsim::TSimMotor& motor, const TOptions& o)
         vxsim::TSimModule::Fit(motor, o.Module, o.Family);
     if (programModule)
         vxsim::TSimProgramModule::Install(motor, o.Family);
+    if (o.Family == 1 || o.Family == 17)
+        vxsim::TSimAnalogFilters::Install(motor);
     motion->TakeFactoryRegisters(motor);
     motor.SaveFlash();
 }
