@@ -1,9 +1,11 @@
 // The filter selector plugged into the main window: Filter setup opens it on the model, the
 // register values reach it, and the program-module state is kept and cleared on a lost motor.
 #include "filters/FilterSelector.h"
+#include "filters/FilterUploadDialogs.h"
 #include "params/EditModel.h"
 #include "params/ParamControl.h"
 #include "platform/WindowMessages.h"
+#include "ui/ModalRun.h"
 
 #include "../filters/SelectorFiles.h"
 #include "MainWindowTestKit.h"
@@ -12,6 +14,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +31,10 @@ protected:
         TformFilterSelector::TOptions options;
         options.Boxes = &Boxes;
         options.LocateFile = [this](const std::string& name) { return (Dir / name).string(); };
+        options.RescaleControl = [this](int reg, double factor) {
+            if (CParamControl* control = Window->FindControlByRegister(reg))
+                control->Rescale(factor);
+        };
         Selector = std::make_unique<TformFilterSelector>(options);
         TSessionPeers peers;
         peers.FilterSelector = Selector.get();
@@ -97,6 +105,47 @@ TEST_F(FilterSelectorPeerTest, TheProgramStateIsTheSelectorsAndALostMotorClearsI
     Send(WM_VX_LINK, lkLost, 1);
     EXPECT_EQ(Selector->FProgramRunning, 0);
     EXPECT_EQ(peer.ProgramState(), 0);
+}
+
+TEST_F(FilterSelectorPeerTest, ALargeMotorsUploadReachesTheQueueInOrderWithItsReadBacks)
+{
+    vx::SetModalHook([](QDialog& dialog) {
+        dialog.done(QDialog::Accepted);
+        return dialog.result();
+    });
+    Window->SelectMotorModel(12);
+    Report(157, 1);
+    vxtest::Drain();
+    Window->FilterselectorClick();
+    Selector->SampFreqDivChange(1);
+    Selector->GridMouseUp(12 + 50 + 5, 25 + 5);
+    Selector->DampingClick(0);
+    Selector->FeedForwardClick(3);
+    ASSERT_EQ(Selector->lblKRF->text(), "KRF24203");
+    ASSERT_NE(Window->FindControlByRegister(5), nullptr);
+    Report(5, 2097);
+    Queue.Calls.clear();
+    Selector->btnLoadFilterClick();
+    vxtest::Drain();
+    vx::SetModalHook({});
+    std::vector<int> writes;
+    for (const vxtest::TQueueCall& call : Queue.Of("write"))
+        writes.push_back(call.Reg);
+    ASSERT_GE(writes.size(), 26u);
+    EXPECT_EQ(writes[0], 2);
+    EXPECT_EQ(writes[1], 121);
+    EXPECT_EQ(writes[23], 143);
+    EXPECT_EQ(writes[24], 157);
+    EXPECT_EQ(writes[25], 155);
+    EXPECT_EQ(writes.back(), 2);
+    // The rescaled registers the test table binds are written from their controls, doubled
+    // velocities and accelerations times four; every other write is read back.
+    const std::vector<vxtest::TQueueCall> all = Queue.Of("write");
+    const auto rescaled = std::find_if(all.begin(), all.end(), [](const vxtest::TQueueCall& c) { return c.Reg == 5; });
+    ASSERT_NE(rescaled, all.end());
+    EXPECT_EQ(rescaled->Value, 4194);
+    EXPECT_EQ(Queue.Of("read").size(), Queue.Of("write").size() - 4);
+    EXPECT_EQ(Selector->FDivider, 2);
 }
 
 } // namespace
