@@ -70,6 +70,8 @@ void TSimMotion::Sample(std::int32_t mode, double command, double target, double
 {
     const double before = std::fabs(FVelocity);
     const double divisor = FProfile.VelocityDivisor;
+    if (mode == VelocityMode || mode == PositionMode)
+        FCoastStep = 0;
     if (mode == VelocityMode) {
         FVelocity = Approach(FVelocity, command, acceleration);
     } else if (mode == PositionMode) {
@@ -85,7 +87,7 @@ void TSimMotion::Sample(std::int32_t mode, double command, double target, double
             FVelocity = 0;
         }
     } else {
-        FVelocity = 0;  // passive and the modes not modelled stand still
+        Coast();  // passive and the modes not modelled come to a standstill
     }
     FPosition += FVelocity / divisor;
     FChange = std::fabs(FVelocity) - before;
@@ -104,7 +106,7 @@ void TSimMotion::Step(TSimMotor& motor, std::int64_t nowUs)
     const double target = motor.LockedRegister(FProfile.Target);
     const double acceleration = std::max<double>(1, std::abs(motor.LockedRegister(FProfile.Acceleration)));
     if (mode != VelocityMode && mode != PositionMode)
-        FVelocity = 0;  // passive (also by the stop command) stops at once
+        StopOrCoast();  // passive (also by the stop command) stops at once, or coasts down
     for (; samples > 0; --samples) {
         const bool steady = (mode == VelocityMode && FVelocity == command) ||
                             (mode != VelocityMode && FVelocity == 0 && (mode != PositionMode || FPosition == target));
@@ -116,6 +118,34 @@ void TSimMotion::Step(TSimMotor& motor, std::int64_t nowUs)
         Sample(mode, command, target, acceleration);
     }
     Publish(motor);
+}
+
+void TSimMotion::SetStopMs(int ms)
+{
+    FStopMs = std::max(0, ms);
+}
+
+void TSimMotion::StopOrCoast()
+{
+    if (FStopMs == 0) {
+        FVelocity = 0;
+        return;
+    }
+    if (FCoastStep <= 0) {
+        const double samples = std::max(1.0, FStopMs * 1000.0 / SampleUs);
+        FCoastStep = std::fabs(FVelocity) / samples;
+    }
+}
+
+void TSimMotion::Coast()
+{
+    StopOrCoast();
+    if (FVelocity > 0)
+        FVelocity = std::max(0.0, FVelocity - FCoastStep);
+    else
+        FVelocity = std::min(0.0, FVelocity + FCoastStep);
+    if (FVelocity == 0)
+        FCoastStep = 0;
 }
 
 void TSimMotion::Publish(TSimMotor& motor)
@@ -160,7 +190,7 @@ void TSimMotion::Written(TSimMotor& motor, int reg, std::int64_t nowUs)
         // A move to one of the position registers (the test panel's reversing run).
         motor.LockedSetRegister(p.Target, motor.LockedRegister(FirstPositionRegister + 2 * (value - 1)));
     } else if (reg == p.Mode && value == PassiveMode) {
-        FVelocity = 0;
+        StopOrCoast();
     }
     Publish(motor);
 }

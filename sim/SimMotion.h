@@ -72,12 +72,18 @@ public:
     // The motor's registers as they stand become the ones load defaults restores.
     void TakeFactoryRegisters(const TSimMotor& motor);
 
+    // With a stop time above 0 ms, passive mode lets the motor coast down to standstill over
+    // that time instead of stopping it at once.
+    void SetStopMs(int ms);
+
     double Velocity() const { return FVelocity; }
     double Position() const { return FPosition; }
 
 private:
     void Sample(std::int32_t mode, double command, double target, double acceleration);
     void Publish(TSimMotor& motor);
+    void Coast();
+    void StopOrCoast();
 
     TSimMotionProfile FProfile;
     std::mt19937 FNoise;
@@ -87,6 +93,8 @@ private:
     double FPosition = 0;  // counts
     double FLoad = 0;
     double FChange = 0;    // the last sample's change of |velocity|
+    int FStopMs = 0;
+    double FCoastStep = 0;  // |velocity| lost each sample while coasting down
 };
 
 // The factory values a family's motor comes with beyond its preset: profile data, model code,

@@ -6,10 +6,12 @@
 // Options: --family F (0, 1, 6, 14, 17), --module TYPE (a number or a name, see ModuleTypes),
 // --serial N, --seed N (the noise of the live values), --log FILE (the frame log, one JSON line
 // a frame), --address N (default 1), --pace BAUD (requests and replies at that rate),
-// --fault NAME (a fault of SimFaults.h by name, e.g. no-ack), --boot KIND (the motor starts in
-// the boot loader of loader kind 0 to 5 or 7, at that kind's rate, and runs its firmware after
-// the start command). Serves until SIGINT or SIGTERM.
+// --fault NAME (a fault of SimFaults.h by name, e.g. no-ack), --stop-ms MS (passive mode lets
+// the motor coast down over that time), --boot KIND (the motor starts in the boot loader of
+// loader kind 0 to 5 or 7, at that kind's rate, and runs its firmware after the start command).
+// Serves until SIGINT or SIGTERM.
 // Bad options end it with a one-line error and exit code 2.
+#include "SimAnalogFilters.h"
 #include "SimBootLoader.h"
 #include "SimLine.h"
 #include "SimModules.h"
@@ -31,7 +33,7 @@ namespace {
 
 constexpr const char* UsageText =
     "usage: vxsim --pty | --udp | --tcp PORT [--family F] [--module TYPE] [--serial N] [--seed N] "
-    "[--log FILE] [--address N] [--pace BAUD] [--fault NAME] [--boot KIND]";
+    "[--log FILE] [--address N] [--pace BAUD] [--fault NAME] [--stop-ms MS] [--boot KIND]";
 constexpr int FamilyList[] = {0, 1, 6, 14, 17};
 constexpr std::int32_t DefaultSerial = 12345;
 
@@ -59,6 +61,7 @@ struct TOptions {
     std::uint32_t Seed = 1;
     std::string Log;
     vxsim::TSimFault Fault = vxsim::TSimFault::None;
+    int StopMs = 0;
     int BootKind = -1;
 };
 
@@ -126,6 +129,8 @@ TOptions Parse(int argc, char** argv)
             o.Serial = static_cast<std::int32_t>(Number(arg, value(), 0, 0x7FFFFFFF));
         } else if (arg == "--seed") {
             o.Seed = static_cast<std::uint32_t>(Number(arg, value(), 0, 0xFFFFFFFF));
+        } else if (arg == "--stop-ms") {
+            o.StopMs = static_cast<int>(Number(arg, value(), 0, 600000));
         } else if (arg == "--log") {
             o.Log = value();
         } else if (arg == "--boot") {
@@ -154,6 +159,7 @@ void BuildMotor(vxsim::TSimMotor& motor, const TOptions& o)
     vxsim::ApplyPreset(motor, o.Family);
     vxsim::ApplyFactoryValues(motor, o.Family, o.Serial);
     const auto motion = vxsim::InstallMotion(motor, o.Family, o.Seed);
+    motion->SetStopMs(o.StopMs);
     // The steppers and the big servos carry their program module; the small servo gets one with
     // the programmable module.
     const bool programModule = o.Family != 0 || o.Module == vxsim::SimModuleType::OlderZek;
@@ -161,6 +167,8 @@ void BuildMotor(vxsim::TSimMotor& motor, const TOptions& o)
         vxsim::TSimModule::Fit(motor, o.Module, o.Family);
     if (programModule)
         vxsim::TSimProgramModule::Install(motor, o.Family);
+    if (o.Family == 1 || o.Family == 17)
+        vxsim::TSimAnalogFilters::Install(motor);
     motion->TakeFactoryRegisters(motor);
     motor.SaveFlash();
 }

@@ -1,4 +1,5 @@
 // The Veltrix program: a guarded application around the main window and its session.
+#include "FilterWindows.h"
 #include "legacy/qt/PaletteSystemColors.h"
 #include "mainwindow/MainWindow.h"
 #include "modules/ModulePages.h"
@@ -26,16 +27,18 @@ int main(int argc, char** argv)
     // COMn paths from the settings section "ComPorts" (VELTRIX_COMn still overrides them).
     vx::InstallComPortSettings();
 
-    // Declared first, so that the window goes before its module pages and its scope peer on
-    // every way out (the window saves the sample setup through the peer as it goes).
+    // Declared first, so that the window goes before its module pages, its scope peer and its
+    // filter windows on every way out (the window saves the sample setup through the peer as it goes).
     std::unique_ptr<vx::TScopeStandIn> scope;
+    vx::TFilterWindows filterWindows;
     std::unique_ptr<vx::TModulePages> modulePages;
     std::unique_ptr<vx::TfrmVeltrix> mainWindow;
     if (!vx::TGuardedApplication::StartUpGuarded([&] {
             mainWindow = std::make_unique<vx::TfrmVeltrix>(vx::TfrmVeltrix::TSessionOptions{});
+            vx::TSessionPeers peers;
+            filterWindows = vx::TFilterWindows::Attach(*mainWindow, peers);
             // The sample setup dialog belongs to the window, which frees it.
             scope = vx::TScopeStandIn::Create(*mainWindow, mainWindow->FDialogTexts);
-            vx::TSessionPeers peers;
             peers.Scope = scope.get();
             // The module pages join the window before its first family switch.
             modulePages = vx::TModulePages::Attach(*mainWindow, peers);
@@ -51,6 +54,7 @@ int main(int argc, char** argv)
     mainWindow.reset();
     modulePages.reset();
     scope.reset();
+    filterWindows = {};
     vx::ShutdownMessaging();
     return exitCode;
 }

@@ -98,6 +98,8 @@ public:
 
     // Wiring, before the first family switch.
     void SetComQueue(IComQueue* queue);
+    // The queue the window itself uses, for the windows that read and write through it.
+    IComQueue& SessionQueue() const { return *FQueue; }
     void SetPeers(const TSessionPeers& peers);
     void SetTextSources(TTextLookup languageTexts, TTextLookup stringTable);
     void SetFamilyTables(TTableLookup tables);

@@ -248,6 +248,7 @@ void TfrmVeltrix::QueueIdentificationReads(int family)
 void TfrmVeltrix::LinkLost(std::intptr_t lParam)
 {
     FPeers.ProgramEditor->SetOnline(false);
+    FPeers.FilterSelector->SetProgramState(0);
     CategoryPanel2->setTitle("");
     imMotor->setToolTip("");
     FPeers.Display->StopTestRun();

@@ -1,5 +1,6 @@
 #include "tables/ProgramStrings.h"
 
+#include "tables/AnalogFilterHints.h"
 #include "tables/Dul75Hints.h"
 #include "tables/SmallServoHints.h"
 #include "tables/Vox400Hints.h"
@@ -25,6 +26,7 @@ std::span<const std::span<const TProgramString>> ProgramStringSources()
         Dul75HintTexts(),
         Vox400HintTexts(),
         WarningStringTexts(),
+        AnalogFilterHintTexts(),
     };
     return sources;
 }

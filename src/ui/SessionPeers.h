@@ -50,10 +50,12 @@ public:
     virtual void SetSampleTimeDivider(double divider) {}
     virtual TSampleDividerList& SampleDividers() { return FDividers; }
     // The program module's state as the selector last saw it (1: the module program runs).
-    virtual int ProgramState() const { return 0; }
+    virtual int ProgramState() const { return FProgramState; }
+    virtual void SetProgramState(int state) { FProgramState = state; }
 
 private:
     TSampleDividerList FDividers;
+    int FProgramState = 0;
 };
 
 class IAnalogFilters {

@@ -178,6 +178,29 @@ TEST(SimMotion, PassiveModeAndTheStopCommandStopTheMotorWhereItIs)
     }
 }
 
+TEST(SimMotion, WithAStopTimePassiveModeCoastsDownOverThatTime)
+{
+    for (const bool byCommand : {false, true}) {
+        TMovingMotor m;
+        const auto motion = vxsim::InstallMotion(m.Motor, 0, 1);
+        motion->SetStopMs(960);  // 500 samples
+        m.Write(5, 1600);
+        m.Write(2, 1);
+        m.Pass(500);
+        ASSERT_EQ(m.Value(12), 100);
+        if (byCommand)
+            ASSERT_TRUE(m.Command('T'));
+        else
+            m.Write(2, 0, 2);
+        m.Pass(250);
+        EXPECT_NEAR(m.Value(12), 50, 1) << (byCommand ? "stop" : "passive");
+        m.Pass(250);
+        EXPECT_EQ(m.Value(12), 0);
+        m.Pass(10);
+        EXPECT_TRUE(m.InPosition());
+    }
+}
+
 TEST(SimMotion, TheTestPanelsPositionRegisterWriteMovesToThatPosition)
 {
     TMovingMotor m;

@@ -100,6 +100,16 @@ TEST(ProgramStrings, EveryHintIdOfTheTableHasAText)
     EXPECT_TRUE(missing.empty()) << *missing.begin();
 }
 
+// The hints of the analogue input filter window.
+TEST(ProgramStrings, AnalogFilterHintTexts)
+{
+    EXPECT_EQ(ProgramString(8111), "Minimum valid input value. \r0-1023 units, or 0-5.0 Volts.");
+    EXPECT_EQ(ProgramString(8113),
+              "Maximum allowed rate of change between samples. \r0-1023 units, or 0-5.0 Volts per 10ms.");
+    EXPECT_EQ(ProgramString(8115), "Controls whether filter parameters are input and shown \rin units or Volts. Can be "
+                                   "changed without affecting \rthe settings.");
+}
+
 // The Dul75 family's hints, the four it shares with the small servo among them.
 TEST(ProgramStrings, Dul75HintTextsByteForByte)
 {
@@ -149,7 +159,7 @@ TEST(ProgramStrings, Dul75HintTextsByteForByte)
     };
     for (const auto& [id, bytes] : hints)
         EXPECT_EQ(ProgramString(id), bytes) << id;
-    for (const int id : {8079, 8081, 8133, 8077, 8111, 15})
+    for (const int id : {8079, 8081, 8133, 8077, 8116, 15})
         EXPECT_TRUE(ProgramString(id).empty()) << id;
 
     // The Dul75 source holds the new ids and nothing else.
