@@ -104,6 +104,9 @@ public:
     void SetRandomSource(TRandomSource random);
     // Messages that no handler here takes (the handlers of the other main-window work).
     void SetOtherMessageHandler(TMessageHook hook);
+    const TMessageHook& OtherMessageHandler() const { return FOtherMessages; }
+    // The peers in use (the missing ones replaced by their defaults).
+    const TSessionPeers& Peers() const { return FPeers; }
 
     // TParamHost
     WindowId Window() const override;

@@ -142,11 +142,12 @@ public:
 class TScriptedSelection : public vx::IModuleSelectionDialog {
 public:
     void SetMotorCode(int code) override { Presets.push_back(code); }
+    void SetModuleType(int type) override { ModulePresets.push_back(type); }
     bool Execute() override { return Ok; }
     std::uint32_t SelectionResult() const override { return Result; }
     bool ModuleChanged() const override { return Changed; }
     int LastModuleType() const override { return LastModule; }
-    std::vector<int> Presets;
+    std::vector<int> Presets, ModulePresets;
     bool Ok = true;
     std::uint32_t Result = 0;
     bool Changed = false;
