@@ -216,6 +216,13 @@ void TSimModule::SetFirmwareWord(std::uint16_t word)
     FInfoBlock[FirmwareWordAt + 1] = static_cast<std::uint8_t>(word);
 }
 
+void TSimModule::SetInfoBlock(std::vector<std::uint8_t> block)
+{
+    block.resize(InfoBlockSize, 0);
+    std::lock_guard lock(FMutex);
+    FInfoBlock = std::move(block);
+}
+
 std::vector<std::uint8_t> TSimModule::InfoBlock() const { std::lock_guard lock(FMutex); return FInfoBlock; }
 
 std::int32_t TSimModule::Register(int n) const

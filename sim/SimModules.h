@@ -49,6 +49,8 @@ public:
     void SetEepromWriteMs(int ms);
     // The module's firmware word in its information block (bytes 134 and 135, big-endian).
     void SetFirmwareWord(std::uint16_t word);
+    // The whole information block the module answers 0x86 with (cut or padded to 148 bytes).
+    void SetInfoBlock(std::vector<std::uint8_t> block);
     std::vector<std::uint8_t> InfoBlock() const;
 
     std::int32_t Register(int n) const;

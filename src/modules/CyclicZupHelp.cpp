@@ -87,7 +87,9 @@ TfrmCyclicZupHelp::TfrmCyclicZupHelp(QWidget* parent)
 void TfrmCyclicZupHelp::ScrollBar1Change(int position)
 {
     // Down moves the contents up.
-    GroupBox1->scroll(0, -4 * (position - FPrevious));
+    const int dy = -4 * (position - FPrevious);
+    for (QWidget* child : GroupBox1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->move(child->x(), child->y() + dy);
     FPrevious = position;
 }
 

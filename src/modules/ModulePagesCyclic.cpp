@@ -8,6 +8,7 @@
 #include "modules/CyclicRegisters.h"
 #include "modules/CyclicZupHelp.h"
 #include "platform/Errors.h"
+#include "platform/qt/GuardedApplication.h"
 #include "ui/ModalRun.h"
 
 #include <QCheckBox>
@@ -17,6 +18,8 @@
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <functional>
 
 namespace vx {
 namespace {
@@ -40,6 +43,17 @@ private:
 
 int FieldWidth(const QLineEdit* field) { return field->maxLength(); }
 
+// Runs a handler from a signal or filter: its error goes to the standard error box here, so
+// that it never unwinds through Qt's own frames.
+void Guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        TGuardedApplication::ShowError(DescribeCurrentException());
+    }
+}
+
 } // namespace
 
 void TModulePages::SetFieldText(QLineEdit* field, const std::string& text)
@@ -56,8 +70,9 @@ void TModulePages::WireEthernetPage()
         const int k = static_cast<int>(i) + 1;
         for (auto [combo, read] : {std::pair{FWindow.CyclicInput[i], true}, std::pair{FWindow.CyclicOutput[i], false}}) {
             // The user's choices and typing only; the fills of the lists give no advice.
-            QObject::connect(combo, &QComboBox::activated, combo, [this, read, k] { CyclicWordChange(read, k); });
-            QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this, read, k] { CyclicWordChange(read, k); });
+            auto change = [this, read, k] { Guarded([&] { CyclicWordChange(read, k); }); };
+            QObject::connect(combo, &QComboBox::activated, combo, change);
+            QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, change);
         }
     }
     // Whatever puts a text into a field, it shows in the field's layout; the user's typing is
@@ -67,9 +82,11 @@ void TModulePages::WireEthernetPage()
             if (!field->hasFocus())
                 SetFieldText(field, field->text().toStdString());
         });
-    EIPAddr->installEventFilter(new TFocusOutFilter(EIPAddr, [this] { EIPAddrExit(); }));
-    EIPSubMask->installEventFilter(new TFocusOutFilter(EIPSubMask, [this] { EIPSubMaskExit(); }));
-    EIPDefGate->installEventFilter(new TFocusOutFilter(EIPDefGate, [this] { EIPDefGateExit(); }));
+    EIPAddr->installEventFilter(new TFocusOutFilter(EIPAddr, [this] { Guarded([this] { EIPAddrExit(); }); }));
+    EIPSubMask->installEventFilter(
+        new TFocusOutFilter(EIPSubMask, [this] { Guarded([this] { EIPSubMaskExit(); }); }));
+    EIPDefGate->installEventFilter(
+        new TFocusOutFilter(EIPDefGate, [this] { Guarded([this] { EIPDefGateExit(); }); }));
     for (QLineEdit* field : {edEthStatAlias, edEthPollDiv, edMbTcpTimeOut})
         field->installEventFilter(
             new TFocusOutFilter(field, [field] { SetFieldText(field, field->text().toStdString()); }));
