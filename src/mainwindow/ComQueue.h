@@ -5,6 +5,7 @@
 // is connected.
 #include "platform/Messages.h"
 
+#include <array>
 #include <cstdint>
 
 namespace vx {
@@ -39,6 +40,11 @@ public:
     virtual void QueueEthernetSaveInFlash() {}
     virtual void QueueEthernetReset() {}
     virtual void RequestDebugReport() {}
+    // "Apply and save": a copy of the module's settings block (the module's layout, most
+    // significant byte first) for the setup write, the write itself, then the apply command.
+    virtual void SetEthernetSetupBlock(const std::array<std::uint8_t, 148>& block) {}
+    virtual void QueueEthernetSetupWrite() {}
+    virtual void QueueEthernetApply() {}
 };
 
 // No protocol thread: writes come back at once as WM_VX_REGVALUE to the window, the rest

@@ -107,6 +107,8 @@ public:
     const TMessageHook& OtherMessageHandler() const { return FOtherMessages; }
     // The peers in use (the missing ones replaced by their defaults).
     const TSessionPeers& Peers() const { return FPeers; }
+    // The protocol thread's queue, or the stand-in while none runs.
+    IComQueue& ComQueue() const { return *FQueue; }
 
     // TParamHost
     WindowId Window() const override;

@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindow.h"
 #include "modules/CyclicRegisters.h"
 #include "platform/WindowMessages.h"
+#include "platform/qt/GuardedApplication.h"
 #include "ui/LanguageTargets.h"
 
 #include <QTabWidget>
@@ -36,6 +37,14 @@ std::unique_ptr<TModulePages> TModulePages::Attach(TfrmVeltrix& window, TSession
         if (former)
             former(message);
     });
+    // Save in motor with an Ethernet module applies the page.
+    window.FEthernetApplyAndSave = [self] {
+        try {
+            self->Button5Click();
+        } catch (...) {
+            TGuardedApplication::ShowError(DescribeCurrentException());
+        }
+    };
     window.FDialogTexts = [self, former = window.FDialogTexts](TLanguageTargets& targets) {
         if (former)
             former(targets);

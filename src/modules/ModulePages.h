@@ -34,6 +34,7 @@ class TfrmCyclicZupHelp;
 class TLanguageTargets;
 class TRadioGroup;
 enum class TAddressField;
+struct TEthernetPageEntries;
 
 class TModulePages : public IModulePages {
 public:
@@ -88,6 +89,9 @@ public:
     void btCyclicHelpClick();
     void Button8Click();
     void Button3Click();
+    // "Apply and save" (ModulePagesApply.cpp).
+    void Button5Click();
+    static constexpr const char* NothingSentText = "Nothing was sent: the module's IP address is 0.0.0.0.";
     // Puts a text into an address or number field in the field's layout.
     static void SetFieldText(QLineEdit* field, const std::string& text);
 
@@ -199,6 +203,7 @@ private:
     void BuildFieldbusPages();
     void WireEthernetPage();
     void AddressExit(QLineEdit* field, TAddressField kind);
+    TEthernetPageEntries EthernetPageEntries() const;
 
     // Module information steps.
     void FillCyclicSelectors(int type);

@@ -94,6 +94,7 @@ void TModulePages::WireEthernetPage()
     QObject::connect(btCyclicHelp, &QPushButton::clicked, btCyclicHelp, [this] { btCyclicHelpClick(); });
     QObject::connect(Button8, &QPushButton::clicked, Button8, [this] { Button8Click(); });
     QObject::connect(Button3, &QPushButton::clicked, Button3, [this] { Button3Click(); });
+    QObject::connect(Button5, &QPushButton::clicked, Button5, [this] { Guarded([this] { Button5Click(); }); });
 }
 
 void TModulePages::EnableCyclicWords(bool enable, bool eightWords)

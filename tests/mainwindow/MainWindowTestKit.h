@@ -48,6 +48,15 @@ public:
     void QueueEthernetSaveInFlash() override { Calls.push_back({"ethsave"}); }
     void QueueEthernetReset() override { Calls.push_back({"ethreset"}); }
     void RequestDebugReport() override { Calls.push_back({"debugreport"}); }
+    void SetEthernetSetupBlock(const std::array<std::uint8_t, 148>& block) override
+    {
+        Calls.push_back({"ethblock"});
+        SetupBlocks.push_back(block);
+    }
+    void QueueEthernetSetupWrite() override { Calls.push_back({"ethsetup"}); }
+    void QueueEthernetApply() override { Calls.push_back({"ethapply"}); }
+    // The blocks handed over, in order.
+    std::vector<std::array<std::uint8_t, 148>> SetupBlocks;
 
     // Only the calls of one operation.
     std::vector<TQueueCall> Of(const std::string& op) const;
