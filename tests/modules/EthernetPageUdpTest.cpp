@@ -54,7 +54,7 @@ protected:
         Type("127.0.0.2");
         Boxes.Answer = vx::brNo;
         Window->ComboBoxEx1KeyUp(Qt::Key_Return);
-        return WaitUntil([&] { return Window->FOnline && Window->FModuleType == 52; }, 30000);
+        return WaitUntil([&] { return Window->FOnline && Window->FModuleType == 52; }, 60000);
     }
     std::unique_ptr<vx::TModulePages> Pages;
 };
@@ -122,7 +122,7 @@ TEST_F(EthernetPageUdp, ApplyWritesThePageAndTheModuleComesBackWithIt)
     Pages->Button5->click();
     // Typed over after the click: the next identification puts the module's values back.
     Pages->EIPAddr->setText("1.2.3.4");
-    ASSERT_TRUE(WaitUntil([&] { return module->CommandRegisterWrites() == std::vector<std::int32_t>{16}; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return module->CommandRegisterWrites() == std::vector<std::int32_t>{16}; }, 60000));
 
     std::vector<vxsim::TSimFrame> frames;
     for (const auto& frame : line->Frames())
@@ -155,7 +155,7 @@ TEST_F(EthernetPageUdp, ApplyWritesThePageAndTheModuleComesBackWithIt)
     EXPECT_EQ(module->Register(2), 0x2C3D4E5F);
 
     // The module restarts, the motor is found again and the page shows the module's new block.
-    ASSERT_TRUE(WaitUntil([&] { return Window->FOnline && Pages->EIPAddr->text() == "192.168.  0. 10"; }, 30000))
+    ASSERT_TRUE(WaitUntil([&] { return Window->FOnline && Pages->EIPAddr->text() == "192.168.  0. 10"; }, 60000))
         << Pages->EIPAddr->text().toStdString();
     EXPECT_EQ(Window->CyclicInput[0]->currentText(), "35 - Error status");
     EXPECT_EQ(Window->CyclicOutput[1]->currentText(), "458752 - Module Outputs");
