@@ -99,6 +99,11 @@ void TComThreadQueue::RequestDebugReport()
     FThread.FDebugReport = true;
 }
 
+void TComThreadQueue::RequestDebugReport(const TDebugReportTexts& texts)
+{
+    FThread.RequestDebugReport(texts);
+}
+
 void TComThreadQueue::SetEthernetSetupBlock(const std::array<std::uint8_t, 148>& block)
 {
     EthernetSetupBlock copy;

@@ -319,6 +319,8 @@ public:
     std::function<int()> FSaveWarningList;
     // Clicks the Ethernet page's "Apply and save" (the module pages set it).
     std::function<void()> FEthernetApplyAndSave;
+    // Fills the Ethernet part of the debug report (the module pages set it).
+    std::function<void(TDebugReportTexts&)> FDebugReportEthernet;
     // Opens the analogue input filters or the filter selector (the filter work sets them).
     std::function<void()> FShowAnalogFilters;
     std::function<void()> FShowFilterSelector;

@@ -45,6 +45,7 @@ std::unique_ptr<TModulePages> TModulePages::Attach(TfrmVeltrix& window, TSession
             TGuardedApplication::ShowError(DescribeCurrentException());
         }
     };
+    window.FDebugReportEthernet = [self](TDebugReportTexts& texts) { self->FillDebugReport(texts); };
     window.FDialogTexts = [self, former = window.FDialogTexts](TLanguageTargets& targets) {
         if (former)
             former(targets);

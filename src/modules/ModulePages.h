@@ -35,6 +35,7 @@ class TLanguageTargets;
 class TRadioGroup;
 enum class TAddressField;
 struct TEthernetPageEntries;
+struct TDebugReportTexts;
 
 class TModulePages : public IModulePages {
 public:
@@ -91,6 +92,8 @@ public:
     void Button3Click();
     // "Apply and save" (ModulePagesApply.cpp).
     void Button5Click();
+    // The Ethernet part of the debug report, from the page.
+    void FillDebugReport(TDebugReportTexts& texts) const;
     static constexpr const char* NothingSentText = "Nothing was sent: the module's IP address is 0.0.0.0.";
     // Puts a text into an address or number field in the field's layout.
     static void SetFieldText(QLineEdit* field, const std::string& text);

@@ -8,6 +8,7 @@
 #include "modules/RadioGroup.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -36,6 +37,30 @@ TEthernetPageEntries TModulePages::EthernetPageEntries() const
     page.StationAlias = edEthStatAlias->text().toStdString();
     page.Timeout = edMbTcpTimeOut->text().toStdString();
     return page;
+}
+
+void TModulePages::FillDebugReport(TDebugReportTexts& texts) const
+{
+    const TEthernetPageEntries page = EthernetPageEntries();
+    texts.ModuleFirmware = Label49->text().toStdString();
+    texts.ModuleHardware = Label50->text().toStdString();
+    texts.ModuleHardwareAddress = Label53->text().toStdString();
+    texts.ModuleSerial = Label54->text().toStdString();
+    texts.IpAddress = page.IpAddress;
+    texts.SubnetMask = page.SubnetMask;
+    texts.Gateway = page.Gateway;
+    texts.Dhcp = page.Dhcp;
+    texts.CyclicInputs = page.ReadWords;
+    texts.CyclicOutputs = page.WriteWords;
+    texts.ErrorHandlingIndex = page.ErrorHandlingItem;
+    texts.StationAlias = page.StationAlias;
+    texts.PollDivider = page.PollDivision;
+    texts.ModbusTimeoutDivider = page.Timeout;
+    texts.PowerupBlank = page.PowerBlank;
+    texts.MirrorRegisters = page.MirrorRegisters;
+    texts.Dsp402 = page.Dsp402;
+    texts.EightCyclicWords = page.EightWords;
+    texts.EZekIo = page.ZekIo;
 }
 
 void TModulePages::Button5Click()

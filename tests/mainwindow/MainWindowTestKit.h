@@ -48,6 +48,12 @@ public:
     void QueueEthernetSaveInFlash() override { Calls.push_back({"ethsave"}); }
     void QueueEthernetReset() override { Calls.push_back({"ethreset"}); }
     void RequestDebugReport() override { Calls.push_back({"debugreport"}); }
+    void RequestDebugReport(const vx::TDebugReportTexts& texts) override
+    {
+        Calls.push_back({"debugreport"});
+        ReportTexts = texts;
+    }
+    vx::TDebugReportTexts ReportTexts;
     void SetEthernetSetupBlock(const std::array<std::uint8_t, 148>& block) override
     {
         Calls.push_back({"ethblock"});

@@ -128,4 +128,27 @@ TEST_F(ApplyAndSave, NothingBeforeAModuleRecordAndSaveInMotorApplies)
     EXPECT_EQ(Ops(), (std::vector<std::string>{"ethsave", "ethblock", "ethsetup", "ethapply"}));
 }
 
+TEST_F(ApplyAndSave, TheDebugReportNamesThePage)
+{
+    const vx::TEthernetBlock reported = Reported(0xC0A8000A);
+    Info(RecordOf(52), &reported);
+    Window->CyclicInput[0]->setCurrentIndex(Pages->CyclicInputIndex(35));
+    Pages->cbDHCP->setChecked(true);
+    Pages->grEthernetErrorHandling->SetItemIndex(1);
+    Pages->edEthStatAlias->setText("7");
+    Window->Generatedebuginfo1Click();
+    ASSERT_EQ(Queue.Of("debugreport").size(), 1u);
+    const vx::TDebugReportTexts& t = Queue.ReportTexts;
+    EXPECT_EQ(t.ModuleFirmware, "Firmware Version: V2.05 Build:17");
+    EXPECT_EQ(t.ModuleHardwareAddress, "MAC: 8A:1B:2C:3D:4E:5F");
+    EXPECT_EQ(t.ModuleSerial, "Serialnumber: 12345");
+    EXPECT_EQ(t.IpAddress, "192.168.  0. 10");
+    EXPECT_EQ(t.CyclicInputs[0], "35 - Error status");
+    EXPECT_EQ(t.CyclicOutputs[7], "0 - No Selection");
+    EXPECT_TRUE(t.Dhcp);
+    EXPECT_EQ(t.ErrorHandlingIndex, 1);
+    EXPECT_EQ(t.StationAlias, "    7");
+    EXPECT_EQ(t.MotorInfoText, Window->MotorInfoHint());
+}
+
 } // namespace
