@@ -209,7 +209,7 @@ private:
     TEthernetPageEntries EthernetPageEntries() const;
 
     // Module information steps.
-    void FillCyclicSelectors(int type);
+    void FillCyclicSelectors();
     void SetEthernetControlStates(int type);
     void FillEthernetPage(int type, const std::uint8_t* block);
     void SetEthernetOptions(int type);

@@ -48,7 +48,7 @@ void TModulePages::WMModuleInfo(const TMessage& message)
     const int t = FModuleInfo[0];
     FWindow.Peers().SelectionDialog->SetModuleType(t);
     if (t >= 52 && t <= 57) {
-        FillCyclicSelectors(t);
+        FillCyclicSelectors();
         SetEthernetControlStates(t);
     }
     if (IsEthernetModule(t))
@@ -62,9 +62,8 @@ void TModulePages::WMModuleInfo(const TMessage& message)
     FWindow.Peers().Display->UpdateMotorInfoHint();
 }
 
-void TModulePages::FillCyclicSelectors(int type)
+void TModulePages::FillCyclicSelectors()
 {
-    (void)type;
     const auto reads = GetCyclicRegisterList(true);
     const auto writes = GetCyclicRegisterList(false);
     for (std::size_t i = 0; i < 8; ++i) {

@@ -32,7 +32,7 @@ protected:
     {
         for (char c : text) {
             Window->ComboBoxEx1->lineEdit()->insert(QString(QChar(c)));
-            Window->ComboBoxEx1KeyUp(c == '.' ? Qt::Key_Period : c);
+            Window->ComboBoxEx1KeyUp(c == '.' ? static_cast<int>(Qt::Key_Period) : c);
         }
     }
     // Starts the window with its pages and connects it to 127.0.0.2 through the IP entry.
