@@ -122,7 +122,15 @@ void TSimModule::Install(TSimMotor& motor, int family, const std::shared_ptr<TSi
             break;
         on(FsText, lengthReply(FsText, true));
         on(FsStatus, lengthReply(FsStatus, false));
-        on(RegisterWriteCommand, [](TSimModule* m, const TSimFrame& frame) { return m->RegisterWrite(frame); });
+        // The apply over UDP restarts the module: the motor behind it is silent for a moment.
+        motor.SetCommandHandler(RegisterWriteCommand, [self](TSimMotor& m, const TSimFrame& frame) -> TReply {
+            const std::size_t applies = self->CommandRegisterWrites().size();
+            TReply reply = self->RegisterWrite(frame);
+            const auto writes = self->CommandRegisterWrites();
+            if (!reply && writes.size() > applies && writes.back() == ApplySetup)
+                m.LockedSilence(SteadyNowUs(), ApplyRestartMs);
+            return reply;
+        });
         on(RegisterReadCommand, [](TSimModule* m, const TSimFrame& frame) { return m->RegisterRead(frame); });
         on(SetupCommand, [](TSimModule* m, const TSimFrame& frame) -> TReply {
             std::lock_guard lock(m->FMutex);

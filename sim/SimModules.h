@@ -31,6 +31,8 @@ class TSimModule {
 public:
     static constexpr std::size_t InfoBlockSize = 148;
     static constexpr std::size_t FormatImageSize = 512;
+    // How long the motor is silent over UDP after the Ethernet module's apply (it restarts).
+    static constexpr int ApplyRestartMs = 1000;
 
     // Fits a module of this type: the identification finds it the way the motor's family
     // reports modules (the module status '_', register 168 on family 17, register 105 for
