@@ -122,16 +122,29 @@ void TSimModule::Install(TSimMotor& motor, int family, const std::shared_ptr<TSi
             break;
         on(FsText, lengthReply(FsText, true));
         on(FsStatus, lengthReply(FsStatus, false));
-        on(RegisterWriteCommand, [](TSimModule* m, const TSimFrame& frame) { return m->RegisterWrite(frame); });
+        // The apply over UDP restarts the module: the motor behind it is silent for a moment.
+        motor.SetCommandHandler(RegisterWriteCommand, [self](TSimMotor& m, const TSimFrame& frame) -> TReply {
+            const std::size_t applies = self->CommandRegisterWrites().size();
+            TReply reply = self->RegisterWrite(frame);
+            const auto writes = self->CommandRegisterWrites();
+            if (!reply && writes.size() > applies && writes.back() == ApplySetup)
+                m.LockedSilence(SteadyNowUs(), ApplyRestartMs);
+            return reply;
+        });
         on(RegisterReadCommand, [](TSimModule* m, const TSimFrame& frame) { return m->RegisterRead(frame); });
         on(SetupCommand, [](TSimModule* m, const TSimFrame& frame) -> TReply {
             std::lock_guard lock(m->FMutex);
             m->FSetupFrame = frame.Params;
+            // 0xFF, 72, the first register, the count, then the words of registers 16 to 31.
+            const auto& p = frame.Params;
+            if (p.size() == 10 + 64)
+                for (int i = 0; i < 16; ++i)
+                    m->FRegisters[16 + i] = static_cast<std::int32_t>(BigEndian(p, 10 + 4 * static_cast<std::size_t>(i)));
             return AckBytes();
         });
         on(InfoCommand, [](TSimModule* m, const TSimFrame&) -> TReply {
             std::lock_guard lock(m->FMutex);
-            return SimLengthReply(InfoCommand, m->FInfoBlock);
+            return SimLengthReply(InfoCommand, m->LockedInfoBlock());
         });
         break;
     }
@@ -216,7 +229,30 @@ void TSimModule::SetFirmwareWord(std::uint16_t word)
     FInfoBlock[FirmwareWordAt + 1] = static_cast<std::uint8_t>(word);
 }
 
-std::vector<std::uint8_t> TSimModule::InfoBlock() const { std::lock_guard lock(FMutex); return FInfoBlock; }
+void TSimModule::SetInfoBlock(std::vector<std::uint8_t> block)
+{
+    block.resize(InfoBlockSize, 0);
+    std::lock_guard lock(FMutex);
+    FInfoBlock = std::move(block);
+    for (int reg = 1; reg <= 34; ++reg)
+        FRegisters.erase(reg);
+}
+
+std::vector<std::uint8_t> TSimModule::InfoBlock() const { std::lock_guard lock(FMutex); return LockedInfoBlock(); }
+
+std::vector<std::uint8_t> TSimModule::LockedInfoBlock() const
+{
+    // Module registers 1 to 34 as they were written, over the block the test gave.
+    std::vector<std::uint8_t> block = FInfoBlock;
+    for (const auto& [reg, value] : FRegisters) {
+        if (reg < 1 || reg > 34)
+            continue;
+        const std::size_t at = static_cast<std::size_t>(reg - 1) * 4;
+        for (std::size_t i = 0; i < 4; ++i)
+            block[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (24 - 8 * i));
+    }
+    return block;
+}
 
 std::int32_t TSimModule::Register(int n) const
 {

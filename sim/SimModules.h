@@ -31,6 +31,8 @@ class TSimModule {
 public:
     static constexpr std::size_t InfoBlockSize = 148;
     static constexpr std::size_t FormatImageSize = 512;
+    // How long the motor is silent over UDP after the Ethernet module's apply (it restarts).
+    static constexpr int ApplyRestartMs = 1000;
 
     // Fits a module of this type: the identification finds it the way the motor's family
     // reports modules (the module status '_', register 168 on family 17, register 105 for
@@ -49,6 +51,10 @@ public:
     void SetEepromWriteMs(int ms);
     // The module's firmware word in its information block (bytes 134 and 135, big-endian).
     void SetFirmwareWord(std::uint16_t word);
+    // The whole information block the module answers 0x86 with (cut or padded to 148 bytes);
+    // module registers 1 to 34 written later (0x83, or the 0x85 setup frame for 16 to 31) show
+    // in it most significant byte first, so a new identification reads what was applied.
+    void SetInfoBlock(std::vector<std::uint8_t> block);
     std::vector<std::uint8_t> InfoBlock() const;
 
     std::int32_t Register(int n) const;
@@ -68,6 +74,7 @@ private:
     std::optional<std::vector<std::uint8_t>> Command(std::uint8_t code, std::int64_t nowUs);
     std::optional<std::vector<std::uint8_t>> RegisterWrite(const TSimFrame& frame);
     std::optional<std::vector<std::uint8_t>> RegisterRead(const TSimFrame& frame);
+    std::vector<std::uint8_t> LockedInfoBlock() const;
     bool IsEthernet() const { return FType >= SimModuleType::EthernetFirst && FType <= SimModuleType::EthernetLast; }
 
     const int FType;

@@ -89,6 +89,8 @@ public:
     // Restarts as 'W' does (registers from flash, silent for the restart time); with save, the
     // registers are saved in flash first, as 'V' does.
     void LockedRestart(std::int64_t nowUs, bool save);
+    // Silent for ms from nowUs, its registers kept (a module it is reached through restarts).
+    void LockedSilence(std::int64_t nowUs, int ms) { FSilentUntilUs = nowUs + std::int64_t{ms} * 1000; }
     std::int32_t LockedRegister(int reg) const { return FRegisters[static_cast<std::size_t>(reg & 0xFF)]; }
     void LockedSetRegister(int reg, std::int32_t value) { FRegisters[static_cast<std::size_t>(reg & 0xFF)] = value; }
 

@@ -224,7 +224,8 @@ public:
     void QueueDeviceNetSetup(int baudIndex, int nodeId);
     // At most RawModuleWriteMax bytes; a longer block is refused (false).
     bool QueueRawModuleWrite(const void* block, int length);
-    void SetEthernetSetupBlock(const EthernetSetupBlock* block);
+    // A copy for the next setup write: what the window changes later is not written.
+    void SetEthernetSetupBlock(const EthernetSetupBlock& block);
     void QueueEthernetSetupWrite();
     void QueueEthernetApply();
     void QueueEthernetReset();
@@ -518,7 +519,8 @@ private:
     std::string FProgressText;
 
     // Module, program and scope jobs
-    std::atomic<const EthernetSetupBlock*> FEthernetSetup{nullptr};
+    std::mutex FEthernetSetupMutex;
+    std::optional<EthernetSetupBlock> FEthernetSetup;
     int FProfibusTimeouts = 0;
     int FUploadFailures = 0;
     std::mutex FReportMutex;

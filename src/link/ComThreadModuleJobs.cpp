@@ -254,8 +254,9 @@ void ComThread::DoRawModuleWrite(const TComRequest& request)
     FFraming.GetAck();
 }
 
-void ComThread::SetEthernetSetupBlock(const EthernetSetupBlock* block)
+void ComThread::SetEthernetSetupBlock(const EthernetSetupBlock& block)
 {
+    std::lock_guard lock(FEthernetSetupMutex);
     FEthernetSetup = block;
 }
 
@@ -270,7 +271,11 @@ void ComThread::QueueEthernetSetupWrite()
 
 void ComThread::DoEthernetSetupWrite(const TComRequest&)
 {
-    const EthernetSetupBlock* block = FEthernetSetup;
+    std::optional<EthernetSetupBlock> block;
+    {
+        std::lock_guard lock(FEthernetSetupMutex);
+        block = FEthernetSetup;
+    }
     if (!block)
         return;
     using B = EthernetSetupBlock;
@@ -280,15 +285,8 @@ void ComThread::DoEthernetSetupWrite(const TComRequest&)
     SendFrameBytes(EthernetSetupCommand, params);
     FSerCom.Receive(3);
     FFraming.GetAck();
-    const std::pair<int, int> registers[] = {
-        {1, block->Get16(B::HardwareAddressHigh)}, {2, block->Get32(B::HardwareAddressLow)},
-        {3, block->Get32(B::IpAddress)},           {4, block->Get32(B::SubnetMask)},
-        {5, block->Get32(B::Gateway)},             {6, block->Get32(B::Options)},
-        {8, block->Get32(B::PollDivider)},         {9, block->Get32(B::StationAlias)},
-        {10, block->Get32(B::ModbusTimeoutDivider)}, {32, block->Get32(B::SerialNumber)},
-    };
-    for (const auto& [reg, value] : registers)
-        WriteModuleRegister(static_cast<std::uint32_t>(reg) << 16, value);
+    for (int reg : {1, 2, 3, 4, 5, 6, 8, 9, 10, 32})
+        WriteModuleRegister(static_cast<std::uint32_t>(reg) << 16, block->Register(reg));
 }
 
 void ComThread::QueueEthernetApply()

@@ -1,8 +1,9 @@
 #pragma once
 // The records the Ethernet module jobs share with the module pages: the 148-byte setup block
 // that "Apply and save" fills and the protocol thread sends, and the 12-byte address block of
-// the address poll. Both are byte images as the program's memory holds them: integers least
-// significant byte first.
+// the address poll. The setup block is the module's own layout, as its 0x86 reply holds it:
+// module register n at offset (n - 1) * 4, every value most significant byte first; bytes 136
+// to 147 are spare.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +14,7 @@ namespace vx {
 struct EthernetSetupBlock {
     static constexpr std::size_t Size = 148;
     // Byte offsets.
-    static constexpr std::size_t HardwareAddressHigh = 2;  // int16
-    static constexpr std::size_t HardwareAddressLow = 4;   // int32
+    static constexpr std::size_t MacAddress = 2;           // six bytes in transmission order
     static constexpr std::size_t IpAddress = 8;
     static constexpr std::size_t SubnetMask = 12;
     static constexpr std::size_t Gateway = 16;
@@ -36,29 +36,24 @@ struct EthernetSetupBlock {
 
     void Clear() { Bytes.fill(0); }
 
+    // The 32-bit value at offset, most significant byte first.
     std::int32_t Get32(std::size_t offset) const
     {
         std::uint32_t v = 0;
         for (std::size_t i = 0; i < 4; ++i)
-            v |= static_cast<std::uint32_t>(Bytes[offset + i]) << (8 * i);
+            v = (v << 8) | Bytes[offset + i];
         return static_cast<std::int32_t>(v);
     }
     void Set32(std::size_t offset, std::int32_t value)
     {
         const auto v = static_cast<std::uint32_t>(value);
         for (std::size_t i = 0; i < 4; ++i)
-            Bytes[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
+            Bytes[offset + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
     }
-    std::int16_t Get16(std::size_t offset) const
-    {
-        return static_cast<std::int16_t>(Bytes[offset] | (Bytes[offset + 1] << 8));
-    }
-    void Set16(std::size_t offset, std::int16_t value)
-    {
-        const auto v = static_cast<std::uint16_t>(value);
-        Bytes[offset] = static_cast<std::uint8_t>(v);
-        Bytes[offset + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
+    // Module register n (1 to 34).
+    static std::size_t RegisterOffset(int n) { return static_cast<std::size_t>(n - 1) * 4; }
+    std::int32_t Register(int n) const { return Get32(RegisterOffset(n)); }
+    void SetRegister(int n, std::int32_t value) { Set32(RegisterOffset(n), value); }
     // Cyclic word i (0 to 7) of the inputs or outputs.
     std::size_t CyclicInputOffset(int i) const { return CyclicIds + 4 * static_cast<std::size_t>(i); }
     std::size_t CyclicOutputOffset(int i) const { return CyclicIds + 32 + 4 * static_cast<std::size_t>(i); }

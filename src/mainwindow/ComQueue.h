@@ -5,9 +5,12 @@
 // is connected.
 #include "platform/Messages.h"
 
+#include <array>
 #include <cstdint>
 
 namespace vx {
+
+struct TDebugReportTexts;
 
 class IComQueue {
 public:
@@ -39,6 +42,13 @@ public:
     virtual void QueueEthernetSaveInFlash() {}
     virtual void QueueEthernetReset() {}
     virtual void RequestDebugReport() {}
+    // The debug report with the window's texts (the Ethernet page, version, status, hint).
+    virtual void RequestDebugReport(const TDebugReportTexts& texts) { RequestDebugReport(); }
+    // "Apply and save": a copy of the module's settings block (the module's layout, most
+    // significant byte first) for the setup write, the write itself, then the apply command.
+    virtual void SetEthernetSetupBlock(const std::array<std::uint8_t, 148>& block) {}
+    virtual void QueueEthernetSetupWrite() {}
+    virtual void QueueEthernetApply() {}
 };
 
 // No protocol thread: writes come back at once as WM_VX_REGVALUE to the window, the rest

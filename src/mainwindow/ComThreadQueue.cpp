@@ -99,4 +99,19 @@ void TComThreadQueue::RequestDebugReport()
     FThread.FDebugReport = true;
 }
 
+void TComThreadQueue::RequestDebugReport(const TDebugReportTexts& texts)
+{
+    FThread.RequestDebugReport(texts);
+}
+
+void TComThreadQueue::SetEthernetSetupBlock(const std::array<std::uint8_t, 148>& block)
+{
+    EthernetSetupBlock copy;
+    copy.Bytes = block;
+    FThread.SetEthernetSetupBlock(copy);
+}
+
+void TComThreadQueue::QueueEthernetSetupWrite() { FThread.QueueEthernetSetupWrite(); }
+void TComThreadQueue::QueueEthernetApply() { FThread.QueueEthernetApply(); }
+
 } // namespace vx

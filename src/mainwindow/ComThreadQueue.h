@@ -29,6 +29,10 @@ public:
     void QueueEthernetSaveInFlash() override;
     void QueueEthernetReset() override;
     void RequestDebugReport() override;
+    void RequestDebugReport(const TDebugReportTexts& texts) override;
+    void SetEthernetSetupBlock(const std::array<std::uint8_t, 148>& block) override;
+    void QueueEthernetSetupWrite() override;
+    void QueueEthernetApply() override;
 
 private:
     ComThread& FThread;

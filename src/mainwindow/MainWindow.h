@@ -106,6 +106,11 @@ public:
     void SetRandomSource(TRandomSource random);
     // Messages that no handler here takes (the handlers of the other main-window work).
     void SetOtherMessageHandler(TMessageHook hook);
+    const TMessageHook& OtherMessageHandler() const { return FOtherMessages; }
+    // The peers in use (the missing ones replaced by their defaults).
+    const TSessionPeers& Peers() const { return FPeers; }
+    // The protocol thread's queue, or the stand-in while none runs.
+    IComQueue& ComQueue() const { return *FQueue; }
 
     // TParamHost
     WindowId Window() const override;
@@ -316,6 +321,8 @@ public:
     std::function<int()> FSaveWarningList;
     // Clicks the Ethernet page's "Apply and save" (the module pages set it).
     std::function<void()> FEthernetApplyAndSave;
+    // Fills the Ethernet part of the debug report (the module pages set it).
+    std::function<void(TDebugReportTexts&)> FDebugReportEthernet;
     // Opens the analogue input filters or the filter selector (the filter work sets them).
     std::function<void()> FShowAnalogFilters;
     std::function<void()> FShowFilterSelector;

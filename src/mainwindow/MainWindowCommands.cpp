@@ -8,6 +8,7 @@
 #include "platform/WindowMessages.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 
 #include <cstdlib>
 
@@ -222,7 +223,16 @@ void TfrmVeltrix::FilterselectorClick()
 
 void TfrmVeltrix::Generatedebuginfo1Click()
 {
-    Queue().RequestDebugReport();
+    TDebugReportTexts texts;
+    if (Label1)
+        texts.ProgramVersion = Label1->text().toStdString();
+    // Without the colour letter, as the panel shows it.
+    const std::string status = StatusPanelText();
+    texts.StatusBarText = !status.empty() && std::string("GRBO").find(status[0]) != std::string::npos ? status.substr(1) : status;
+    texts.MotorInfoText = MotorInfoHint();
+    if (FDebugReportEthernet)
+        FDebugReportEthernet(texts);
+    Queue().RequestDebugReport(texts);
 }
 
 } // namespace vx

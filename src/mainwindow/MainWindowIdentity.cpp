@@ -203,6 +203,7 @@ void TfrmVeltrix::IdentityOnline(const std::string& typeText, const std::string&
         }
     }
     LayoutControls(-1);
+    FPeers.ModulePages->IdentityOnlinePages();
     const bool programModule = FModuleType == 4 || FModuleType == 7 || FModuleType == 8;
     if (!programModule && FMotorFamily != 1 && FMotorFamily != 17) {
         SetTabVisible(pcParams, tsPlov, false);
@@ -275,6 +276,7 @@ void TfrmVeltrix::IdentityOffline(const std::string& typeText)
         lblMotorInfo->setText(QString::fromStdString(FPeers.SelectionDialog->ModuleText()));
         lblMotorInfo->adjustSize();
     }
+    FPeers.ModulePages->IdentityOfflinePages();
     const std::string host = FComThread ? FComThread->Host() : std::string();
     auto hostText = [&] {
         return host.empty() ? "R*** " + MsgText(2052) + " ***"
@@ -302,6 +304,7 @@ void TfrmVeltrix::IdentityOffline(const std::string& typeText)
 
 void TfrmVeltrix::IdentityCommonTail()
 {
+    FPeers.ModulePages->IdentityCommonPages();
     if (IsBigServoFamily(FMotorFamily)) {
         const bool extended = FModuleType == 50 || (FModuleType >= 52 && FModuleType <= 56);
         auto setVisibility = [this](const char* caption, std::uint32_t visibility) {

@@ -17,6 +17,11 @@ void TSelectionDialogPeer::SetMotorCode(int code)
     FDialog->SetMotorCode(code);
 }
 
+void TSelectionDialogPeer::SetModuleType(int type)
+{
+    FDialog->SetModuleType(type);
+}
+
 bool TSelectionDialogPeer::Execute()
 {
     return RunModal(*FDialog) == QDialog::Accepted;

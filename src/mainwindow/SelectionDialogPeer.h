@@ -17,6 +17,7 @@ public:
     ~TSelectionDialogPeer() override;
 
     void SetMotorCode(int code) override;
+    void SetModuleType(int type) override;
     bool Execute() override;
     std::uint32_t SelectionResult() const override;
     bool ModuleChanged() const override;

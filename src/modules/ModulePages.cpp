@@ -1,12 +1,24 @@
 #include "modules/ModulePages.h"
 
 #include "mainwindow/MainWindow.h"
+#include "modules/CyclicRegisters.h"
+#include "platform/WindowMessages.h"
+#include "platform/qt/GuardedApplication.h"
+#include "ui/LanguageTargets.h"
+
+#include <QTabWidget>
 
 namespace vx {
 
 TModulePages::TModulePages(TfrmVeltrix& window, IMessageBoxes& boxes)
     : FWindow(window), FBoxes(boxes)
 {
+    FBuiltInZekInfo[2] = 0x00;
+    FBuiltInZekInfo[3] = 0x40;
+    FBuiltInZekInfo[5] = 0x11;
+    FBuiltInZekInfo[6] = 16;
+    BuildEthernetPage();
+    BuildFieldbusPages();
     BuildRidaDidPage();
     LoadRidaDidFormats();
 }
@@ -18,7 +30,65 @@ std::unique_ptr<TModulePages> TModulePages::Attach(TfrmVeltrix& window, TSession
     auto pages = std::make_unique<TModulePages>(window, *peers.WithDefaults().Boxes);
     peers.ModulePages = pages.get();
     window.SetPeers(peers);
+    TModulePages* self = pages.get();
+    window.SetOtherMessageHandler([self, former = window.OtherMessageHandler()](TMessage& message) {
+        if (message.Code == WM_VX_MODULEINFO)
+            self->WMModuleInfo(message);
+        if (former)
+            former(message);
+    });
+    // Save in motor with an Ethernet module applies the page.
+    window.FEthernetApplyAndSave = [self] {
+        try {
+            self->Button5Click();
+        } catch (...) {
+            TGuardedApplication::ShowError(DescribeCurrentException());
+        }
+    };
+    window.FDebugReportEthernet = [self](TDebugReportTexts& texts) { self->FillDebugReport(texts); };
+    window.FDialogTexts = [self, former = window.FDialogTexts](TLanguageTargets& targets) {
+        if (former)
+            former(targets);
+        self->RegisterTexts(targets);
+    };
     return pages;
+}
+
+int TModulePages::CyclicFamily() const
+{
+    if (const ComThread* link = FWindow.Link())
+        return link->FIdentFamily;
+    return FWindow.FMotorFamily;
+}
+
+std::vector<std::string> TModulePages::GetCyclicRegisterList(bool readWords) const
+{
+    return CyclicRegisterList(CyclicFamily(), readWords);
+}
+
+int TModulePages::CyclicInputIndex(int reg) const { return vx::CyclicInputIndex(CyclicFamily(), reg); }
+int TModulePages::CyclicOutputIndex(int reg) const { return vx::CyclicOutputIndex(CyclicFamily(), reg); }
+
+bool TModulePages::EthernetPageShown() const { return TabShown(tsEthernetModule); }
+
+std::string TModulePages::ModuleText(int id) const
+{
+    const int index = id - 4050;
+    return index >= 0 && index < static_cast<int>(FModuleTexts.size()) ? FModuleTexts[static_cast<std::size_t>(index)]
+                                                                         : std::string();
+}
+
+void TModulePages::SetTab(QWidget* page, bool visible)
+{
+    const int index = FWindow.pcParams->indexOf(page);
+    if (index >= 0)
+        FWindow.pcParams->setTabVisible(index, visible);
+}
+
+bool TModulePages::TabShown(QWidget* page) const
+{
+    const int index = FWindow.pcParams->indexOf(page);
+    return index >= 0 && FWindow.pcParams->isTabVisible(index);
 }
 
 } // namespace vx

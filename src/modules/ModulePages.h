@@ -1,17 +1,25 @@
 #pragma once
 // The main window's module pages: tabs of its pcParams that the window knows only as its
-// IModulePages peer. Today the RidaDID page with the list of standard formats. Created once,
-// with the window and before its first family switch; lives in the GUI thread. The pages'
-// widgets belong to the window; the loaded formats belong to this object.
+// IModulePages peer: the Ethernet module page with its cyclic words, the ProfiBus, CANopen,
+// DeviceNet, FS and RidaDID pages, and the module information handler that fills them.
+// Created once, with the window and before its first family switch; lives in the GUI thread.
+// The pages' widgets belong to the window; the loaded formats belong to this object.
+#include "modules/EthernetBlockTexts.h"
 #include "modules/RidaDIDFormat.h"
 
+#include "platform/Messages.h"
 #include "ui/SessionPeers.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -20,9 +28,20 @@ class QWidget;
 
 namespace vx {
 class TfrmVeltrix;
+class TForm7;
+class TfrmPLCAssistance;
+class TfrmCyclicZupHelp;
+class TLanguageTargets;
+class TRadioGroup;
+enum class TAddressField;
+struct TEthernetPageEntries;
+struct TDebugReportTexts;
 
 class TModulePages : public IModulePages {
 public:
+    static constexpr std::size_t ModuleInfoSize = 102;
+    using TModuleInfo = std::array<std::uint8_t, ModuleInfoSize>;
+
     // Builds the pages into the window and loads the RidaDID formats; a format that fails to
     // load is reported through boxes.
     TModulePages(TfrmVeltrix& window, IMessageBoxes& boxes);
@@ -31,11 +50,132 @@ public:
     TModulePages& operator=(const TModulePages&) = delete;
 
     // The module pages as the program creates them: built into the window and handed to it as
-    // its ModulePages peer, with the other peers given (their boxes show the load errors).
+    // its ModulePages peer, with the other peers given (their boxes show the load errors); the
+    // window's module messages and texts reach them from then on.
     static std::unique_ptr<TModulePages> Attach(TfrmVeltrix& window, TSessionPeers peers);
 
     // The formats found at the start, sorted, in the order of lbFormats.
     const std::vector<std::unique_ptr<TRidaDIDFormat>>& RidaDidFormats() const { return FRidaDidFormats; }
+
+    // ---- IModulePages ----
+    std::vector<std::string> GetCyclicRegisterList(bool readWords) const override;
+    bool EthernetPageShown() const override;
+    void IdentityOnlinePages() override;
+    void IdentityOfflinePages() override;
+    void IdentityCommonPages() override;
+
+    // ---- Module information (ModulePagesModuleInfo.cpp) ----
+    // WM_VX_MODULEINFO after the window's part: wParam the 102-byte record, lParam the
+    // 148-byte block or 0. Both stay the sender's.
+    void WMModuleInfo(const TMessage& message);
+    // The family of the cyclic lists: the link's identified family, else the window's.
+    int CyclicFamily() const;
+    int CyclicInputIndex(int reg) const;
+    int CyclicOutputIndex(int reg) const;
+    TModuleInfo FModuleInfo{};
+    bool FModuleInfoReceived = false;
+    // The module information of family 17, whose eZek programming is built in.
+    TModuleInfo FBuiltInZekInfo{};
+    // Element i: language text 4050 + i.
+    std::vector<std::string> FModuleTexts = std::vector<std::string>(200);
+
+    // ---- Cyclic words and address entry (ModulePagesCyclic.cpp) ----
+    void EnableCyclicWords(bool enable, bool eightWords);
+    void cbEnableExtendedIOClick();
+    // The advice boxes of a change of read (true) or write word k (1 to 8).
+    void CyclicWordChange(bool readWords, int k);
+    void EIPAddrExit();
+    void EIPSubMaskExit();
+    void EIPDefGateExit();
+    void btCyclicHelpClick();
+    void Button8Click();
+    void Button3Click();
+    // "Apply and save" (ModulePagesApply.cpp).
+    void Button5Click();
+    // The Ethernet part of the debug report, from the page.
+    void FillDebugReport(TDebugReportTexts& texts) const;
+    static constexpr const char* NothingSentText = "Nothing was sent: the module's IP address is 0.0.0.0.";
+    // Puts a text into an address or number field in the field's layout.
+    static void SetFieldText(QLineEdit* field, const std::string& text);
+
+    // ---- Ethernet module page (ModulePagesEthernet.cpp) ----
+    QWidget* tsEthernetModule = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Label49 = nullptr;
+    QLabel* Label50 = nullptr;
+    QLabel* Label53 = nullptr;
+    QLabel* Label54 = nullptr;
+    QGroupBox* GroupBox13 = nullptr;
+    QLabel* Label38 = nullptr;
+    QLabel* Label39 = nullptr;
+    QLabel* Label40 = nullptr;
+    QLineEdit* EIPAddr = nullptr;
+    QLineEdit* EIPSubMask = nullptr;
+    QLineEdit* EIPDefGate = nullptr;
+    QCheckBox* cbDHCP = nullptr;
+    TRadioGroup* grEthernetErrorHandling = nullptr;
+    QGroupBox* GroupBox17 = nullptr;
+    QLabel* lblEthStatAlias = nullptr;
+    QLabel* lblEthPoll = nullptr;
+    QLabel* lblMbTimeout = nullptr;
+    QLineEdit* edEthStatAlias = nullptr;
+    QLineEdit* edEthPollDiv = nullptr;
+    QLineEdit* edMbTcpTimeOut = nullptr;
+    QCheckBox* cbEthPwrBlnk = nullptr;
+    QCheckBox* cbEthMirrorReg = nullptr;
+    QCheckBox* cbEthDSP402 = nullptr;
+    QCheckBox* cbEnableExtendedIO = nullptr;
+    QCheckBox* cbEnableeZekIO = nullptr;
+    QGroupBox* GroupBox12 = nullptr;
+    QGroupBox* GroupBox11 = nullptr;
+    // "Read Word 1" to 8 (Label41 ... Label70) and "Write Word 1" to 8 (Label45 ... Label71).
+    std::array<QLabel*, 8> ReadWordLabels{};
+    std::array<QLabel*, 8> WriteWordLabels{};
+    QPushButton* btCyclicHelp = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button8 = nullptr;
+    QGroupBox* GroupBox10 = nullptr;
+    QLabel* EIPStatus = nullptr;
+    QPlainTextEdit* meEtherNetIPDB = nullptr;
+    QPushButton* Button3 = nullptr;
+    QGroupBox* gbEtherCatStatus = nullptr;
+    QLabel* lblDistClk = nullptr;
+    QLabel* lblMotorSync = nullptr;
+    QLabel* lblESMState = nullptr;
+    QLabel* lblCIA402State = nullptr;
+    QLabel* lblOPState = nullptr;
+    QLabel* lblIP_IST = nullptr;
+    QLabel* lblSM_IST = nullptr;
+    QLabel* lblGW_IST = nullptr;
+    TForm7* FMacDialog = nullptr;
+    TfrmPLCAssistance* FPlcAssistance = nullptr;
+    TfrmCyclicZupHelp* frmCyclicZupHelp = nullptr;
+
+    // ---- ProfiBus, CANopen, DeviceNet and FS pages (ModulePagesFieldbus.cpp) ----
+    QWidget* tsProfi = nullptr;
+    QGroupBox* GroupBox5 = nullptr;
+    QGroupBox* GroupBox6 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QWidget* tsCanOpen = nullptr;
+    QLabel* Label20 = nullptr;
+    QLabel* Label21 = nullptr;
+    QLabel* Label22 = nullptr;
+    QLabel* lblStationAddr = nullptr;
+    QLabel* lblBaudrate = nullptr;
+    QWidget* tsDeviceNet = nullptr;
+    QLabel* Label32 = nullptr;
+    QLabel* Label34 = nullptr;
+    QLabel* lblDBaud = nullptr;
+    QWidget* tsFS = nullptr;
+    QGroupBox* GroupBox14 = nullptr;
+    QGroupBox* GroupBox15 = nullptr;
+    QLabel* Label35 = nullptr;
+    QLabel* Label36 = nullptr;
+    QLabel* labelll = nullptr;
+    QLabel* Label37 = nullptr;
+    // The programming sheet's group box (the editor docks into it).
+    QGroupBox* gbPlov = nullptr;
 
     // ---- RidaDID page (ModulePagesRidaDid.cpp) ----
     QWidget* tsRidaDID = nullptr;
@@ -48,11 +188,37 @@ public:
     QPushButton* btnBrowseCustomFormat = nullptr;
     QLineEdit* edRxAddress = nullptr;
     QCheckBox* cbPowerupHoming = nullptr;
+    QLabel* lblFormat = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblCurrentPowerup = nullptr;
+
+    // ---- Language (ModulePagesLanguage.cpp) ----
+    void RegisterTexts(TLanguageTargets& targets);
 
 private:
     void BuildRidaDidPage();
     // Once, at the creation: the formats of the user data and program folders, sorted.
     void LoadRidaDidFormats();
+    void BuildEthernetPage();
+    void BuildEthernetSettings(QWidget* page);
+    void BuildCyclicGroup(QWidget* page);
+    void BuildStatusGroups(QWidget* page);
+    void BuildFieldbusPages();
+    void WireEthernetPage();
+    void AddressExit(QLineEdit* field, TAddressField kind);
+    TEthernetPageEntries EthernetPageEntries() const;
+
+    // Module information steps.
+    void FillCyclicSelectors();
+    void SetEthernetControlStates(int type);
+    void FillEthernetPage(int type, const std::uint8_t* block);
+    void SetEthernetOptions(int type);
+    void ShowFieldbusPages(int type, const TModuleInfo& info);
+    void SetProgrammingSheet(int type);
+
+    std::string ModuleText(int id) const;
+    void SetTab(QWidget* page, bool visible);
+    bool TabShown(QWidget* page) const;
 
     TfrmVeltrix& FWindow;
     IMessageBoxes& FBoxes;

@@ -66,6 +66,19 @@ void TModulePages::BuildRidaDidPage()
 
     cbPowerupHoming = Named(new QCheckBox("Power-up zero search", gbRidaDID), "cbPowerupHoming");
     grid->addWidget(cbPowerupHoming, 4, 0);
+    // What the module reported of itself.
+    auto* module = new QGridLayout;
+    lblFormat = Named(new QLabel(gbRidaDID), "lblFormat");
+    lblVersion = Named(new QLabel(gbRidaDID), "lblVersion");
+    lblCurrentPowerup = Named(new QLabel(gbRidaDID), "lblCurrentPowerup");
+    const std::pair<const char*, QLabel*> rows[] = {
+        {"Format:", lblFormat}, {"Module version:", lblVersion}, {"Power-up zero search:", lblCurrentPowerup}};
+    int row = 0;
+    for (const auto& [caption, label] : rows) {
+        module->addWidget(new QLabel(caption, gbRidaDID), row, 0);
+        module->addWidget(label, row++, 1);
+    }
+    grid->addLayout(module, 5, 0, 1, 2);
     edRxAddress = Named(new QLineEdit("255", gbRidaDID), "edRxAddress");
     edRxAddress->setVisible(false);
 

@@ -97,6 +97,10 @@ public:
     virtual std::vector<std::string> GetCyclicRegisterList(bool inputs) const { return {}; }
     virtual void ShowZeroSearchAngle(int value) {}
     virtual bool EthernetPageShown() const { return false; }
+    // The identity display's steps for the module pages: online, offline, and on both paths.
+    virtual void IdentityOnlinePages() {}
+    virtual void IdentityOfflinePages() {}
+    virtual void IdentityCommonPages() {}
 };
 
 // The main window's own displays and commands that other work fills in.
@@ -133,6 +137,8 @@ class IModuleSelectionDialog {
 public:
     virtual ~IModuleSelectionDialog() = default;
     virtual void SetMotorCode(int code) {}
+    // Presets the module list with the module reported.
+    virtual void SetModuleType(int type) {}
     // True when the user pressed OK.
     virtual bool Execute() { return false; }
     virtual std::uint32_t SelectionResult() const { return 0; }

@@ -314,7 +314,7 @@ TEST(ModuleJobs, SetupWriteIsQueuedOnlyForEthernetModules)
     TModuleSession s(0, SimModuleType::Profibus);
     ASSERT_TRUE(s.Start());
     EthernetSetupBlock block;
-    s.Thread().SetEthernetSetupBlock(&block);
+    s.Thread().SetEthernetSetupBlock(block);
     const int before = s.Thread().PendingRequests();
     s.Thread().QueueEthernetSetupWrite();
     EXPECT_EQ(s.Thread().PendingRequests(), before);

@@ -66,8 +66,9 @@ TEST(EthernetModuleOverIp, SetupWriteSendsTheCyclicIdsAndTheSetupRegisters)
     ASSERT_TRUE(s.StartAndIdentify());
     EthernetSetupBlock block;
     using B = EthernetSetupBlock;
-    block.Set16(B::HardwareAddressHigh, 0x0012);
-    block.Set32(B::HardwareAddressLow, 0x34567890);
+    // MAC 8A:1B:34:56:78:90 in transmission order: register 1 is 0x8A1B, never sign-extended.
+    const std::uint8_t mac[6] = {0x8A, 0x1B, 0x34, 0x56, 0x78, 0x90};
+    std::copy(std::begin(mac), std::end(mac), block.Bytes.begin() + B::MacAddress);
     block.Set32(B::IpAddress, B::DottedAddress(192, 168, 0, 77));
     block.Set32(B::SubnetMask, B::DottedAddress(255, 255, 255, 0));
     block.Set32(B::Gateway, B::DottedAddress(192, 168, 0, 1));
@@ -81,15 +82,20 @@ TEST(EthernetModuleOverIp, SetupWriteSendsTheCyclicIdsAndTheSetupRegisters)
         block.Set32(block.CyclicInputOffset(i), 0x01000000 + i);
         block.Set32(block.CyclicOutputOffset(i), 0x02000000 + i);
     }
-    s.Thread->SetEthernetSetupBlock(&block);
+    s.Thread->SetEthernetSetupBlock(block);
+    // The thread writes the block as it was handed over.
+    const EthernetSetupBlock handedOver = block;
+    block.SetRegister(32, 1);
+    block.SetRegister(3, 0);
     s.Thread->QueueEthernetSetupWrite();
     ASSERT_TRUE(WaitUntil([&] { return s.Module->Register(32) == 123456; }, JobBoundMs));
+    block = handedOver;
 
     TBytes expected{0xFF, 72, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10};
     expected.insert(expected.end(), block.Bytes.begin() + 60, block.Bytes.begin() + 124);
     EXPECT_EQ(s.Module->SetupFrame(), expected);
     const std::vector<std::pair<int, std::int32_t>> registers = {
-        {1, 0x12}, {2, 0x34567890}, {3, static_cast<std::int32_t>(0xC0A8004D)}, {4, static_cast<std::int32_t>(0xFFFFFF00)},
+        {1, 0x8A1B}, {2, 0x34567890}, {3, static_cast<std::int32_t>(0xC0A8004D)}, {4, static_cast<std::int32_t>(0xFFFFFF00)},
         {5, static_cast<std::int32_t>(0xC0A80001)}, {6, 0x48}, {7, 0}, {8, 4}, {9, 12}, {10, 3}, {32, 123456}};
     for (const auto& [reg, value] : registers)
         EXPECT_EQ(s.Module->Register(reg), value) << "module register " << reg;

@@ -68,19 +68,22 @@ std::vector<int> Count(int from, int n)
 
 } // namespace
 
-TEST(EthernetSetupBlock, FieldsLandAtTheirOffsetsLeastSignificantFirst)
+TEST(EthernetSetupBlock, RegistersLandAtTheirOffsetsMostSignificantFirst)
 {
     EthernetSetupBlock block;
-    block.Set16(EthernetSetupBlock::HardwareAddressHigh, -2);
+    block.SetRegister(1, 0x8A1B);
     block.Set32(EthernetSetupBlock::IpAddress, EthernetSetupBlock::DottedAddress(192, 168, 1, 20));
     block.Set32(EthernetSetupBlock::SerialNumber, 0x01020304);
     EXPECT_EQ(sizeof block.Bytes, 148u);
-    EXPECT_EQ(block.Bytes[2], 0xFE);
-    EXPECT_EQ(block.Bytes[3], 0xFF);
-    EXPECT_EQ((TBytes{block.Bytes.begin() + 8, block.Bytes.begin() + 12}), (TBytes{20, 1, 168, 192}));
-    EXPECT_EQ(block.Bytes[124], 0x04);
-    EXPECT_EQ(block.Bytes[127], 0x01);
-    EXPECT_EQ(block.Get16(2), -2);
+    EXPECT_EQ((TBytes{block.Bytes.begin(), block.Bytes.begin() + 4}), (TBytes{0, 0, 0x8A, 0x1B}));
+    EXPECT_EQ((TBytes{block.Bytes.begin() + 8, block.Bytes.begin() + 12}), (TBytes{192, 168, 1, 20}));
+    EXPECT_EQ(block.Bytes[124], 0x01);
+    EXPECT_EQ(block.Bytes[127], 0x04);
+    // Register 1 is the whole 32-bit value: a first MAC byte of 0x80 or more stays positive.
+    EXPECT_EQ(block.Register(1), 0x8A1B);
+    EXPECT_EQ(block.Register(3), static_cast<std::int32_t>(0xC0A80114));
+    EXPECT_EQ(block.Register(32), 0x01020304);
+    EXPECT_EQ(block.RegisterOffset(32), EthernetSetupBlock::SerialNumber);
     EXPECT_EQ(block.CyclicOutputOffset(0), 92u);
 }
 

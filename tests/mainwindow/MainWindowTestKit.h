@@ -48,6 +48,21 @@ public:
     void QueueEthernetSaveInFlash() override { Calls.push_back({"ethsave"}); }
     void QueueEthernetReset() override { Calls.push_back({"ethreset"}); }
     void RequestDebugReport() override { Calls.push_back({"debugreport"}); }
+    void RequestDebugReport(const vx::TDebugReportTexts& texts) override
+    {
+        Calls.push_back({"debugreport"});
+        ReportTexts = texts;
+    }
+    vx::TDebugReportTexts ReportTexts;
+    void SetEthernetSetupBlock(const std::array<std::uint8_t, 148>& block) override
+    {
+        Calls.push_back({"ethblock"});
+        SetupBlocks.push_back(block);
+    }
+    void QueueEthernetSetupWrite() override { Calls.push_back({"ethsetup"}); }
+    void QueueEthernetApply() override { Calls.push_back({"ethapply"}); }
+    // The blocks handed over, in order.
+    std::vector<std::array<std::uint8_t, 148>> SetupBlocks;
 
     // Only the calls of one operation.
     std::vector<TQueueCall> Of(const std::string& op) const;
@@ -142,11 +157,12 @@ public:
 class TScriptedSelection : public vx::IModuleSelectionDialog {
 public:
     void SetMotorCode(int code) override { Presets.push_back(code); }
+    void SetModuleType(int type) override { ModulePresets.push_back(type); }
     bool Execute() override { return Ok; }
     std::uint32_t SelectionResult() const override { return Result; }
     bool ModuleChanged() const override { return Changed; }
     int LastModuleType() const override { return LastModule; }
-    std::vector<int> Presets;
+    std::vector<int> Presets, ModulePresets;
     bool Ok = true;
     std::uint32_t Result = 0;
     bool Changed = false;
