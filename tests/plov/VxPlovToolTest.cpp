@@ -1,8 +1,13 @@
 #include "CatalogueDump.h"
 
+#include "ScopedEnv.h"
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <charconv>
 #include <cstdio>
 #include <sstream>
@@ -16,10 +21,11 @@ struct SRun {
     std::string Out;
 };
 
-SRun RunTool(const std::string& arguments)
+// Stderr goes to the file when one is named.
+SRun RunTool(const std::string& arguments, const std::string& errors = "/dev/null")
 {
     SRun run;
-    const std::string command = std::string("'") + VX_PLOV_TOOL + "' " + arguments + " 2>/dev/null";
+    const std::string command = std::string("'") + VX_PLOV_TOOL + "' " + arguments + " 2>'" + errors + "'";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return run;
@@ -91,6 +97,88 @@ TEST(VxPlovTool, WritesRowsAsJsonWithShortestFloats)
         EXPECT_EQ(back, value) << text;
     }
     EXPECT_EQ(vx::JsonFloat(1.0f / 8192), "0.00012207031");
+}
+
+class VxPlovCompile : public testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::string& content) const
+    {
+        const std::string path = (Dir / name).string();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+
+    std::string Errors() const
+    {
+        std::ifstream in(Dir / "errors.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    SRun Compile(const std::string& arguments) const { return RunTool("compile " + arguments, (Dir / "errors.txt").string()); }
+
+    vxtest::TTempDir Dir;
+    vxtest::TTempDir Runtime;
+    vxtest::TScopedEnv Env{"XDG_RUNTIME_DIR", Runtime.Str()};
+};
+
+TEST_F(VxPlovCompile, PrintsTheCodeOfASource)
+{
+    const std::string empty = "17 00 00 00 00 00 01 00 00 00";
+    const std::string expected = "{\"mode\": 1, \"rows\": 1, \"code\": \"077520004C03200248252002480220004C0600\", "
+                                 "\"checksum\": 600, \"log\": \"" +
+                                 (Runtime / "veltrix" / "PlovWare!.Log").string() + "\"}\n";
+    const SRun hex = Compile("--family 0 --hex '" + Write("empty.hex", empty + "\n") + "'");
+    EXPECT_EQ(hex.ExitCode, 0) << Errors();
+    EXPECT_EQ(hex.Out, expected);
+    const SRun binary = Compile("'" + Write("empty.plov", std::string("\x17\0\0\0\0\0\x01\0\0\0", 10)) + "' --family 0");
+    EXPECT_EQ(binary.ExitCode, 0) << Errors();
+    EXPECT_EQ(binary.Out, expected);
+}
+
+TEST_F(VxPlovCompile, AnswersQuestionsNoUnlessTold)
+{
+    // An endless program for a stepper family.
+    const std::string file = Write("endless.hex", "17 00 01 00 00 00 01 00 00 00");
+    const SRun declined = Compile("--family 17 --hex '" + file + "'");
+    EXPECT_EQ(declined.ExitCode, 1);
+    EXPECT_EQ(declined.Out, "");
+    EXPECT_NE(Errors().find("This program is in Endless Relative mode"), std::string::npos);
+    EXPECT_TRUE(Errors().ends_with("vx-plov: no code was generated\n")) << Errors();
+    const SRun accepted = Compile("--family 17 --yes --hex '" + file + "'");
+    EXPECT_EQ(accepted.ExitCode, 0);
+    EXPECT_TRUE(accepted.Out.starts_with("{\"mode\": 1, \"rows\": 1, \"code\": \"0775")) << accepted.Out;
+}
+
+TEST_F(VxPlovCompile, ExitsWithTheReasonWhenASourceDoesNotCompile)
+{
+    struct SCase {
+        const char* Name;
+        std::string Content;
+        std::string Error;
+    };
+    const SCase cases[] = {
+        {"a cut source", "17 00 00 00", "vx-plov: The program source is damaged (header).\n"},
+        {"a digit that is not hexadecimal", "17 0G", " is not hexadecimal digit pairs\n"},
+        {"an odd number of digits", "17 0", " is not hexadecimal digit pairs\n"},
+    };
+    for (const SCase& c : cases) {
+        const SRun run = Compile("--family 0 --hex '" + Write("source.hex", c.Content) + "'");
+        EXPECT_EQ(run.ExitCode, 1) << c.Name;
+        EXPECT_EQ(run.Out, "") << c.Name;
+        const std::string errors = Errors();
+        EXPECT_TRUE(errors.ends_with(c.Error)) << c.Name << ": " << errors;
+    }
+    const SRun missing = Compile("--family 0 '" + (Dir / "none.plov").string() + "'");
+    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_NE(Errors().find("cannot read"), std::string::npos);
+
+    const std::string file = Write("empty.hex", "17 00 00 00 00 00 01 00 00 00");
+    for (const std::string& arguments : {std::string(), "'" + file + "'", "--family x '" + file + "'", std::string("--family 0"),
+                                         "--family 0 --hexx '" + file + "'", "--family 0 '" + file + "' '" + file + "'"}) {
+        const SRun bad = Compile(arguments);
+        EXPECT_EQ(bad.ExitCode, 2) << arguments;
+        EXPECT_NE(Errors().find("usage: vx-plov compile"), std::string::npos) << arguments;
+    }
 }
 
 } // namespace

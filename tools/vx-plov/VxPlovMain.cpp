@@ -1,5 +1,7 @@
 // vx-plov catalogue --family F: prints the family's register and unit rows as JSON lines.
+// vx-plov compile --family F [--hex] [--yes] FILE: compiles a program source, prints its code.
 #include "CatalogueDump.h"
+#include "ProgramCompile.h"
 
 #include <charconv>
 #include <cstring>
@@ -10,7 +12,8 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: vx-plov catalogue --family F   (the motor family number, e.g. 0)\n";
+    std::cerr << "usage: vx-plov catalogue --family F   (the motor family number, e.g. 0)\n"
+                 "       vx-plov compile --family F [--hex] [--yes] FILE\n";
     return 2;
 }
 
@@ -28,6 +31,8 @@ std::optional<int> ParseFamily(const char* text)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "compile") == 0)
+        return vx::RunCompile(argc - 2, argv + 2);
     if (argc != 4 || std::strcmp(argv[1], "catalogue") != 0 || std::strcmp(argv[2], "--family") != 0)
         return Usage();
     const std::optional<int> family = ParseFamily(argv[3]);
