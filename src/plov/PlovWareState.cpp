@@ -27,6 +27,21 @@ TPlovWareState::TPlovWareState(IPlovPrompt& prompt) : FPrompt(prompt)
     FCompCmd.SetParmList(&FProgram.Catalogue());
 }
 
+TPlovWareState::~TPlovWareState() = default;
+
+const std::string& TPlovWareState::Text(int languageId) const
+{
+    static const std::string None;
+    const int index = PlovTextIndex(languageId);
+    return index < 0 ? None : FTexts[static_cast<std::size_t>(index)];
+}
+
+void TPlovWareState::Report(TPlovEvent event, int a, int b) const
+{
+    if (FEventSink)
+        FEventSink(event, a, b);
+}
+
 void TPlovWareState::SetMotorType(int family)
 {
     FMotorFamily = family;

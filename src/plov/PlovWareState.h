@@ -7,10 +7,16 @@
 #include "plov/CompCmd.h"
 #include "plov/GraphicProgram.h"
 #include "plov/PlovCode.h"
+#include "plov/PlovEvent.h"
+#include "plov/PlovView.h"
+#include "plov/PlovWareTexts.h"
 #include "plov/ProgramSetup.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace vx {
 
@@ -20,6 +26,7 @@ class TPlovWareState {
 public:
     // The prompt is not owned and outlives the state.
     explicit TPlovWareState(IPlovPrompt& prompt);
+    ~TPlovWareState();
     TPlovWareState(const TPlovWareState&) = delete;
     TPlovWareState& operator=(const TPlovWareState&) = delete;
 
@@ -42,6 +49,29 @@ public:
     CCalcCmd& CalcCommand() { return FCalcCmd; }
     CCompCmd& CompCommand() { return FCompCmd; }
 
+    // The image that the module takes for the program; empty when there is nothing to send or the
+    // user declined. A non-zero value travels in a value block.
+    std::string BuildTransferImage(int value = 0);
+    // pcNew and pcLoadImage (from the stream's start); the others do nothing yet.
+    void DoProgramCommand(TPlovProgramCommand command, TByteStream* stream = nullptr);
+    // Replaces the program by the source in the bytes, after asking when it has unsaved changes.
+    // Raises TErr (code 0) with the reader's text on a damaged source, changing nothing.
+    void LoadSourceFromStream(std::span<const std::uint8_t> source);
+    // Appends the source, remarks kept, when the program has elements. Raises TErr when a row
+    // does not write, appending nothing.
+    void SaveSourceToStream(std::vector<std::uint8_t>& target);
+
+    // Not owned; null gives the view that does nothing.
+    void SetView(IPlovView* view) { FView = view ? view : &FNullView; }
+    void SetEventSink(TPlovEventSink sink) { FEventSink = std::move(sink); }
+    const std::string& Text(int languageId) const;
+    TPlovTexts& Texts() { return FTexts; }
+
+    int FlashSize() const { return FFlashSize; }
+    void SetFlashSize(int size) { FFlashSize = size; }
+    std::uint8_t ModuleBinaryVersion() const { return FModuleBinaryVersion; }
+    void SetModuleBinaryVersion(std::uint8_t version) { FModuleBinaryVersion = version; }
+
     int ModuleChecksum() const { return FModuleChecksum; }
     void SetModuleChecksum(int checksum) { FModuleChecksum = checksum; }
     int ExpectedChecksum() const { return FExpectedChecksum; }
@@ -51,6 +81,20 @@ public:
     void SetModified(bool modified) { FModified = modified; }
 
 private:
+    void Report(TPlovEvent event, int a, int b) const;
+    void NewProgram();
+    void LoadImage(TByteStream* stream);
+    // The image's blocks from the stream's position; false after the message that ends it.
+    bool ReadImageBlocks(TByteStream& stream);
+    bool ReadProgramBlock(TByteStream& stream);
+    bool ReadSourceBlock(TByteStream& stream);
+    // Without the question; raises TErr on a damaged source.
+    void LoadSource(std::span<const std::uint8_t> source);
+    std::string BinaryOnlyImage();
+    // The source block of the program; empty after the message when a row does not write.
+    std::vector<std::uint8_t> SourceBlock(bool stripRemarks);
+    bool Fits(const std::string& image) const;
+
     // False when generation stops here, the question declined.
     bool PrepareStepperProgram();
     void EmitPrologue(TPlovCode& code) const;
@@ -65,7 +109,13 @@ private:
     int FExpectedChecksum = -1;
     bool FTransferred = false;
     bool FModified = false;
+    int FFlashSize = 0;
+    std::uint8_t FModuleBinaryVersion = 0;
     IPlovPrompt& FPrompt;
+    TNullPlovView FNullView;
+    IPlovView* FView = &FNullView;
+    TPlovEventSink FEventSink;
+    TPlovTexts FTexts = DefaultPlovTexts();
     CCalcCmd FCalcCmd;
     CCompCmd FCompCmd;
 };

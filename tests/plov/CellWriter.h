@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vxtest {
 
@@ -44,6 +46,21 @@ inline std::string HexText(std::span<const std::uint8_t> bytes)
         text += two;
     }
     return text;
+}
+
+// The bytes of "07 75 20"; blanks between the pairs.
+inline std::vector<std::uint8_t> HexBytes(std::string_view text)
+{
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
+        i += 2;
+    }
+    return bytes;
 }
 
 } // namespace vxtest
