@@ -181,4 +181,35 @@ TEST_F(VxPlovCompile, ExitsWithTheReasonWhenASourceDoesNotCompile)
     }
 }
 
+TEST_F(VxPlovCompile, BuildsAndReadsTransferImages)
+{
+    const std::string source = Write("empty.hex", "17 00 00 00 00 00 01 00 00 00");
+    const std::string image = "2A00A113005802077520004C03200248252002480220004C0600A20A00180017000000000001000000AF";
+    const SRun built = RunTool("image --family 0 --flash 64000 --hex '" + source + "'");
+    EXPECT_EQ(built.ExitCode, 0);
+    EXPECT_EQ(built.Out, "{\"image\": \"" + image + "\", \"length\": 42}\n");
+    EXPECT_EQ(RunTool("image --family 0 --flash 42 --hex '" + source + "'").ExitCode, 1) << "does not fit";
+    EXPECT_EQ(RunTool("image --family 0 --flash 64000 --setting 2 --hex '" + source + "'").Out,
+              "{\"image\": \"1B00A113005802077520004C03200248252002480220004C0600AF\", \"length\": 27}\n");
+
+    const SRun loaded = RunTool("load --module-version 11 --hex '" + Write("image.hex", image) + "'");
+    EXPECT_EQ(loaded.ExitCode, 0);
+    EXPECT_EQ(loaded.Out,
+              "{\"blocks\": [{\"tag\": \"A1\", \"length\": 19}, {\"tag\": \"A2\", \"length\": 10}, "
+              "{\"tag\": \"AF\", \"length\": 0}], \"mode\": 1, \"source\": \"17000000000001000000\", \"messages\": []}\n");
+    const SRun refused = RunTool("load --module-version 11 --hex '" + Write("bad.hex", "04 00 5A AF") + "'");
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_EQ(refused.Out, "{\"blocks\": [{\"tag\": \"5A\", \"length\": 0}], \"mode\": 0, \"source\": null, "
+                           "\"messages\": [\"Unknown block Type - 0x5A\\r\\n\\r\\nAborting Upload.\\r\\nTry updating Veltrix.\"]}\n");
+
+    for (const std::string& arguments :
+         {"image --family 0 '" + source + "'", "image --family 0 --flash 64000 --setting 3 '" + source + "'",
+          "image --flash 64000 '" + source + "'", "load '" + source + "'", "load --module-version 1G '" + source + "'",
+          "load --module-version 11 --family 0 '" + source + "'"}) {
+        const SRun bad = RunTool(arguments, (Dir / "errors.txt").string());
+        EXPECT_EQ(bad.ExitCode, 2) << arguments;
+        EXPECT_NE(Errors().find("usage: vx-plov compile"), std::string::npos) << arguments;
+    }
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 // vx-plov catalogue --family F: prints the family's register and unit rows as JSON lines.
-// vx-plov compile --family F [--hex] [--yes] FILE: compiles a program source, prints its code.
+// vx-plov compile, image and load: a program source compiled, built into a transfer image, and an
+// image read back (ProgramCommands.h).
 #include "CatalogueDump.h"
-#include "ProgramCompile.h"
+#include "ProgramCommands.h"
 
 #include <charconv>
 #include <cstring>
@@ -13,7 +14,7 @@ namespace {
 int Usage()
 {
     std::cerr << "usage: vx-plov catalogue --family F   (the motor family number, e.g. 0)\n"
-                 "       vx-plov compile --family F [--hex] [--yes] FILE\n";
+                 "       vx-plov compile|image|load ...   (vx-plov compile alone prints their usage)\n";
     return 2;
 }
 
@@ -33,6 +34,10 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "compile") == 0)
         return vx::RunCompile(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "image") == 0)
+        return vx::RunImage(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "load") == 0)
+        return vx::RunLoad(argc - 2, argv + 2);
     if (argc != 4 || std::strcmp(argv[1], "catalogue") != 0 || std::strcmp(argv[2], "--family") != 0)
         return Usage();
     const std::optional<int> family = ParseFamily(argv[3]);
