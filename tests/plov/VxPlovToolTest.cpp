@@ -1,4 +1,6 @@
 #include "CatalogueDump.h"
+#include "CellWriter.h"
+#include "SourceFixture.h"
 
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -210,6 +212,25 @@ TEST_F(VxPlovCompile, BuildsAndReadsTransferImages)
         EXPECT_EQ(bad.ExitCode, 2) << arguments;
         EXPECT_NE(Errors().find("usage: vx-plov compile"), std::string::npos) << arguments;
     }
+}
+
+TEST_F(VxPlovCompile, DescribesEachRowOfASource)
+{
+    vx::CGraphicProgram program;
+    vxtest::LinkCatalogue(program);
+    program.SetProgramMode(vx::pmRelativeAbsolute);
+    program.SetElement(0, 1, vxtest::SCellWriter().Target(2).Cells);
+    program.SetElement(2, 8, vxtest::SCellWriter().Value(12.5).Cells);
+    const vxtest::Bytes source = vxtest::SaveBytes(program);
+    const SRun run = RunTool("describe --family 0 '" + Write("rows.plov", std::string(source.begin(), source.end())) + "'");
+    EXPECT_EQ(run.ExitCode, 0) << Errors();
+    EXPECT_EQ(run.Out, "1: Jump to 3\n2: \n3: Wait 12.5 ms\n");
+
+    const std::string cut = Write("cut.hex", "17 00 00 00");
+    const SRun damaged = RunTool("describe --family 0 --hex '" + cut + "'", (Dir / "errors.txt").string());
+    EXPECT_EQ(damaged.ExitCode, 1);
+    EXPECT_EQ(Errors(), "vx-plov: The program source is damaged (header).\n");
+    EXPECT_EQ(RunTool("describe '" + cut + "'").ExitCode, 2);
 }
 
 } // namespace

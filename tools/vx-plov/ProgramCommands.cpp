@@ -3,6 +3,7 @@
 #include "JsonText.h"
 
 #include "plov/ByteStream.h"
+#include "plov/CommandDescriber.h"
 #include "plov/PlovPrompt.h"
 #include "plov/PlovWareState.h"
 #include "plov/ProgramSource.h"
@@ -53,6 +54,7 @@ const char* const UsageText =
     "usage: vx-plov compile --family F [--hex] [--yes] FILE\n"
     "       vx-plov image --family F --flash N [--setting 0|1|2] [--module-version HH] [--hex] [--yes] FILE\n"
     "       vx-plov load --module-version HH [--hex] [--yes] IMAGE\n"
+    "       vx-plov describe --family F [--hex] FILE\n"
     "  FILE: a program source, IMAGE: a transfer image; with --hex as hexadecimal digit pairs\n";
 
 int Usage()
@@ -305,6 +307,28 @@ int RunLoad(int argc, char** argv)
               << ", \"source\": " << source << ", \"messages\": "
               << MessagesJson(prompt.Messages) << "}\n";
     return loaded && std::cout.good() ? 0 : 1;
+}
+
+int RunDescribe(int argc, char** argv)
+{
+    const std::optional<SArguments> arguments = ParseArguments(argc, argv);
+    if (!arguments || !arguments->Family || arguments->Flash || arguments->Setting || arguments->ModuleVersion ||
+        arguments->Yes)
+        return Usage();
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadInput(*arguments);
+    if (!bytes)
+        return 1;
+    TToolPrompt prompt(false);
+    TPlovWareState state(prompt);
+    state.SetMotorType(*arguments->Family);
+    if (!LoadSourceFile(state, *bytes, prompt))
+        return 1;
+    const CGraphicProgram& program = state.Program();
+    const TCommandDescriber describer(program, *arguments->Family);
+    if (!program.IsEmpty())
+        for (std::uint32_t index = 0; index <= program.GetLastIndex(); ++index)
+            std::cout << describer.RowText(static_cast<std::uint16_t>(index)).Hint << '\n';
+    return std::cout.good() ? 0 : 1;
 }
 
 } // namespace vx

@@ -1,5 +1,5 @@
 #pragma once
-// vx-plov compile, image and load: program sources and transfer images handled as the editor
+// vx-plov compile, image, load and describe: program sources and transfer images handled as the editor
 // handles them. Each takes the arguments after its name and returns the exit code: 0 on success,
 // 1 when the input cannot be used (after saying why on stderr), 2 for bad arguments.
 #include <cstdint>
@@ -19,5 +19,7 @@ int RunCompile(int argc, char** argv);
 int RunImage(int argc, char** argv);
 // load --module-version HH [--hex] [--yes] IMAGE
 int RunLoad(int argc, char** argv);
+// describe --family F [--hex] FILE: each row of the source as the editor shows it.
+int RunDescribe(int argc, char** argv);
 
 } // namespace vx

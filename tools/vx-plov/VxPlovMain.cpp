@@ -1,6 +1,6 @@
 // vx-plov catalogue --family F: prints the family's register and unit rows as JSON lines.
-// vx-plov compile, image and load: a program source compiled, built into a transfer image, and an
-// image read back (ProgramCommands.h).
+// vx-plov compile, image, load and describe: a program source compiled, built into a transfer image,
+// an image read back, a source's rows as the editor shows them (ProgramCommands.h).
 #include "CatalogueDump.h"
 #include "ProgramCommands.h"
 
@@ -14,7 +14,7 @@ namespace {
 int Usage()
 {
     std::cerr << "usage: vx-plov catalogue --family F   (the motor family number, e.g. 0)\n"
-                 "       vx-plov compile|image|load ...   (vx-plov compile alone prints their usage)\n";
+                 "       vx-plov compile|image|load|describe ...   (vx-plov compile alone prints their usage)\n";
     return 2;
 }
 
@@ -38,6 +38,8 @@ int main(int argc, char** argv)
         return vx::RunImage(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "load") == 0)
         return vx::RunLoad(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "describe") == 0)
+        return vx::RunDescribe(argc - 2, argv + 2);
     if (argc != 4 || std::strcmp(argv[1], "catalogue") != 0 || std::strcmp(argv[2], "--family") != 0)
         return Usage();
     const std::optional<int> family = ParseFamily(argv[3]);
