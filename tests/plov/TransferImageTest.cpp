@@ -416,6 +416,33 @@ TEST_F(TransferImage, SourceStreamsForTheSetupFile)
     EXPECT_TRUE(View.Calls.empty());
 }
 
+TEST_F(TransferImage, ARowThatDoesNotWriteStopsTheImageAndTheSourceStream)
+{
+    State->Program().SetElement(0, 12, SCellWriter().Byte(2).Cells);
+    State->GenerateCode();
+    ASSERT_NE(State->Code(), nullptr);
+    // A calculator row set directly: its sixth value would pass the last cell.
+    SCellWriter runsOut;
+    runsOut.Byte(6).Byte(3);
+    for (const double value : {0.1, 0.2, 0.3, 0.4, 0.6})
+        runsOut.Value(value);
+    runsOut.Byte(0x04);
+    State->Program().SetElement(1, 17, runsOut.Cells);
+    State->SetModified(true);
+    EXPECT_EQ(Hex(State->BuildTransferImage(0)), "");
+    EXPECT_EQ(Prompt->Texts, std::vector<std::string>{"Row 2 is damaged."});
+
+    std::vector<std::uint8_t> bytes = {0xEE};
+    try {
+        State->SaveSourceToStream(bytes);
+        ADD_FAILURE() << "no error raised";
+    } catch (const vx::TErr& error) {
+        EXPECT_EQ(error.Message, "Row 2 is damaged.");
+    }
+    EXPECT_EQ(bytes, std::vector<std::uint8_t>{0xEE});
+    EXPECT_TRUE(State->Modified());
+}
+
 TEST_F(TransferImage, TextsStartWithTheirEnglishDefaults)
 {
     struct SCase {
