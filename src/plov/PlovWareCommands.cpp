@@ -121,14 +121,13 @@ bool TPlovWareState::ReadProgramBlock(TByteStream& stream)
 {
     std::uint16_t length = 0;
     std::uint16_t checksum = 0;
-    std::vector<std::uint8_t> code;
-    if (stream.ReadU16(length) && stream.ReadU16(checksum)) {
-        code.resize(length);
-        if (!stream.Read(code.data(), code.size())) {
-            FPrompt.ShowMessage(InvalidStream);
-            return false;
-        }
-    } else {
+    if (!stream.ReadU16(length) || !stream.ReadU16(checksum)) {
+        FPrompt.ShowMessage(InvalidStream);
+        return false;
+    }
+    // A block that runs past the image is refused, not filled up.
+    std::vector<std::uint8_t> code(length);
+    if (!stream.Read(code.data(), code.size())) {
         FPrompt.ShowMessage(InvalidStream);
         return false;
     }

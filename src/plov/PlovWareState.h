@@ -39,7 +39,6 @@ public:
     // declined endless program and whenever a row cannot be compiled (after saying why).
     void GenerateCode();
     const TPlovCode* Code() const { return FCode.get(); }
-    void DropCode() { FCode.reset(); }
 
     CGraphicProgram& Program() { return FProgram; }
     const CGraphicProgram& Program() const { return FProgram; }
@@ -50,7 +49,8 @@ public:
     CCompCmd& CompCommand() { return FCompCmd; }
 
     // The image that the module takes for the program; empty when there is nothing to send or the
-    // user declined. A non-zero value travels in a value block.
+    // user declined. A non-zero value travels in a value block. The image sent is also written
+    // to "File.dmp" in the private temporary folder; throws vx::Exception when that fails.
     std::string BuildTransferImage(int value = 0);
     // pcNew and pcLoadImage (from the stream's start); the others do nothing yet.
     void DoProgramCommand(TPlovProgramCommand command, TByteStream* stream = nullptr);
