@@ -85,16 +85,21 @@ std::optional<long long> ParseInt(std::string_view text)
     return value;
 }
 
-std::int32_t RoundHalfAway(double value)
+std::int64_t RoundToInt64(double value)
 {
     const long double r = value > 0 ? static_cast<long double>(value) + 0.5L : static_cast<long double>(value) - 0.5L;
     if (!std::isfinite(r))
         return 0;
-    constexpr long double TwoTo32 = 4294967296.0L;
-    long double low = std::fmod(std::trunc(r), TwoTo32);
+    constexpr long double TwoTo64 = 18446744073709551616.0L;
+    long double low = std::fmod(std::trunc(r), TwoTo64);
     if (low < 0)
-        low += TwoTo32;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(low));
+        low += TwoTo64;
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(low));
+}
+
+std::int32_t RoundHalfAway(double value)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(RoundToInt64(value))));
 }
 
 } // namespace vx

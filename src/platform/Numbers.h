@@ -22,5 +22,8 @@ std::optional<long long> ParseInt(std::string_view text);
 // low 32 bits as a register does (2^31 -> -2^31). The half is added with a 64-bit mantissa, so
 // 0.49999999999999994 still gives 0. Not-a-number and infinities give 0.
 std::int32_t RoundHalfAway(double value);
+// The same rounding to 64 bits, keeping the low 64 bits beyond that range; its low 32 bits are
+// RoundHalfAway's result.
+std::int64_t RoundToInt64(double value);
 
 } // namespace vx

@@ -91,7 +91,7 @@ public:
                           bool fromRegister);
     void EmitMoveChangeVelocity(std::int16_t el, std::int32_t distance, std::int32_t acceleration,
                                 std::int32_t velocity, bool fromRegister, std::int32_t changeDistance,
-                                std::int32_t newVelocity);
+                                std::int32_t newVelocity, bool changeFromRegister = false);
     void EmitMoveToSensor(std::int16_t el, std::int32_t safety, bool fromRegisterSafety, std::int32_t acceleration,
                           std::int32_t velocity, std::int32_t offset, bool fromRegister, std::uint8_t input,
                           std::uint8_t flags);

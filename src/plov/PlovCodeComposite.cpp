@@ -226,10 +226,10 @@ void TPlovCode::EmitMoveAbsolute(std::int16_t el, std::int32_t position, std::in
 
 void TPlovCode::EmitMoveChangeVelocity(std::int16_t el, std::int32_t distance, std::int32_t acceleration,
                                        std::int32_t velocity, bool fromRegister, std::int32_t changeDistance,
-                                       std::int32_t newVelocity)
+                                       std::int32_t newVelocity, bool changeFromRegister)
 {
     EmitLoadStore(el, false, false, ActualPositionRegister, AutoType);
-    EmitLoadImmediate(el, changeDistance, AutoType);
+    EmitValue(el, changeDistance, changeFromRegister);
     EmitMathOp(el, moAdd, AutoType, AutoType);
     EmitMoveRelative(el, distance, acceleration, velocity, fromRegister);
     const std::uint8_t loop = OffsetInElement(el);

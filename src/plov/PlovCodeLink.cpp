@@ -1,18 +1,12 @@
 // Resolving jump targets to addresses and shortening the long jumps whose distance fits a byte.
 #include "plov/PlovCode.h"
 
-#include <cstdio>
+#include "plov/HexText.h"
+
 
 namespace vx {
 
 namespace {
-
-std::string Hex(unsigned value, int digits)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", digits, value);
-    return text;
-}
 
 bool IsLongJump(const CodeRecord& record)
 {

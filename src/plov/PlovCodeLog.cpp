@@ -1,20 +1,14 @@
 // The assembler log: the dumps of Link and the text of every instruction.
 #include "plov/PlovCode.h"
 
-#include <cstdio>
+#include "plov/HexText.h"
+
 
 namespace vx {
 
 namespace {
 
 const char* const TypeNames[4] = {"8 bit unsigned", "16 bit unsigned", "16 bit signed", "32 bit signed"};
-
-std::string Hex(unsigned value, int digits)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", digits, value);
-    return text;
-}
 
 std::uint8_t Operand(const CodeRecord& record, std::size_t i)
 {
@@ -95,15 +89,25 @@ void TPlovCode::AppendLog(std::string_view text)
 void TPlovCode::DumpToLog()
 {
     std::string text = "\r\nProgram Dump:\r\nOIn Ele Addr\r\n";
+    text.reserve(FRecords.size() * 64);
     for (std::size_t i = 0; i < FRecords.size(); ++i) {
         const CodeRecord& record = FRecords[i];
-        char head[32];
-        std::snprintf(head, sizeof head, "%3i:%s:%s: ", record.Element, Hex(static_cast<unsigned>(i), 3).c_str(),
-                      Hex(record.Address, 4).c_str());
-        text += head;
-        for (std::uint8_t byte : record.Bytes)
-            text += "0x" + Hex(byte, 2) + " ";
-        text += DisassembleRecord(record) + "\r\n";
+        const std::string element = std::to_string(record.Element);
+        if (element.size() < 3)
+            text.append(3 - element.size(), ' ');
+        text += element;
+        text += ':';
+        AppendHex(text, static_cast<unsigned>(i), 3);
+        text += ':';
+        AppendHex(text, record.Address, 4);
+        text += ": ";
+        for (std::uint8_t byte : record.Bytes) {
+            text += "0x";
+            AppendHex(text, byte, 2);
+            text += ' ';
+        }
+        text += DisassembleRecord(record);
+        text += "\r\n";
     }
     AppendLog(text);
 }

@@ -105,6 +105,27 @@ TEST(Numbers, RoundHalfAwayRoundsHalvesAwayFromZero)
         EXPECT_EQ(vx::RoundHalfAway(c.Value), c.Rounded) << vx::FormatDouble(c.Value);
 }
 
+TEST(Numbers, RoundToInt64RoundsHalvesAwayFromZeroTo64Bits)
+{
+    const struct {
+        double Value;
+        std::int64_t Rounded;
+    } cases[] = {
+        {2.5, 3}, {-2.5, -3}, {0.49999999999999994, 0}, {-0.49999999999999994, 0}, {4503599627370497.0, 4503599627370497},
+        {2147483648.0, 2147483648LL}, {-2147483649.0, -2147483649LL}, {4294967299.0, 4294967299LL},
+        {9007199254740993.0, 9007199254740992LL},
+        // The low 64 bits beyond the range: 2^63 and 2^64 + 2^12.
+        {9223372036854775808.0, std::numeric_limits<std::int64_t>::min()}, {18446744073709555712.0, 4096},
+        {-9223372036854777856.0, 9223372036854773760LL},
+        {std::nan(""), 0}, {std::numeric_limits<double>::infinity(), 0}, {-std::numeric_limits<double>::infinity(), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(vx::RoundToInt64(c.Value), c.Rounded) << vx::FormatDouble(c.Value);
+        EXPECT_EQ(vx::RoundHalfAway(c.Value), static_cast<std::int32_t>(static_cast<std::uint32_t>(c.Rounded)))
+            << vx::FormatDouble(c.Value);
+    }
+}
+
 // Builds de_DE.UTF-8 with localedef into a temporary folder and makes it the process locale,
 // both C's and C++'s; the old locale comes back afterwards.
 class GermanLocale : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include "SourceFixture.h"
 
+#include "CellWriter.h"
+
 #include "plov/ByteStream.h"
 #include "plov/CommandTable.h"
 #include "plov/ValueCell.h"
@@ -33,26 +35,6 @@ std::string RowText(const vx::ProgramElement& element)
         --used;
     return text + Hex(std::span<const std::uint8_t>(element.Cells.data(), used));
 }
-
-struct SCellWriter {
-    vx::TElementCells Cells{};
-    std::size_t Cursor = 0;
-
-    SCellWriter& Byte(std::uint8_t value)
-    {
-        Cells.at(Cursor++) = value;
-        return *this;
-    }
-    SCellWriter& Value(double value, std::uint8_t flag = 0)
-    {
-        EXPECT_TRUE(vx::WriteValueCell(Cells, Cursor, flag, value));
-        return *this;
-    }
-    SCellWriter& Target(std::uint16_t row)
-    {
-        return Byte(static_cast<std::uint8_t>(row >> 8)).Byte(static_cast<std::uint8_t>(row));
-    }
-};
 
 } // namespace
 

@@ -1,5 +1,8 @@
 // vx-plov catalogue --family F: prints the family's register and unit rows as JSON lines.
+// vx-plov compile, image, load and describe: a program source compiled, built into a transfer image,
+// an image read back, a source's rows as the editor shows them (ProgramCommands.h).
 #include "CatalogueDump.h"
+#include "ProgramCommands.h"
 
 #include <charconv>
 #include <cstring>
@@ -10,7 +13,8 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: vx-plov catalogue --family F   (the motor family number, e.g. 0)\n";
+    std::cerr << "usage: vx-plov catalogue --family F   (the motor family number, e.g. 0)\n"
+                 "       vx-plov compile|image|load|describe ...   (vx-plov compile alone prints their usage)\n";
     return 2;
 }
 
@@ -28,6 +32,14 @@ std::optional<int> ParseFamily(const char* text)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "compile") == 0)
+        return vx::RunCompile(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "image") == 0)
+        return vx::RunImage(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "load") == 0)
+        return vx::RunLoad(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "describe") == 0)
+        return vx::RunDescribe(argc - 2, argv + 2);
     if (argc != 4 || std::strcmp(argv[1], "catalogue") != 0 || std::strcmp(argv[2], "--family") != 0)
         return Usage();
     const std::optional<int> family = ParseFamily(argv[3]);

@@ -1,0 +1,39 @@
+#pragma once
+// The program editor's replaceable texts: 130 entries, most of them filled from the language
+// library by id; each starts with its built-in English text (empty where none exists yet).
+#include <array>
+#include <string>
+
+namespace vx {
+
+constexpr int PlovTextCount = 130;
+using TPlovTexts = std::array<std::string, PlovTextCount>;
+
+// Language ids of texts the library code uses.
+enum EPlovTextId : int {
+    txResume = 3716,
+    txModuleChecksum = 3717,
+    txStatus = 3718,
+    txFirstStateText = 3719,  // + module program state 0 to 16
+    txUploadChecksumError = 3731,
+    txStillTooBig = 3853,
+    txTooBigWithRemarks = 3854,
+    txNewUnsaved = 3855,
+    txChangeProgramMode = 3856,
+    txUploadUnsaved = 3857,
+    txUnknownBlock = 3858,
+    txUnknownBlockEnd = 3859,
+    txLoadUnsaved = 3864,
+    txPause = 3714,
+    txAskUpload = 3869,
+    txTransferAndStart = 3870,
+    txTransfer = 3711,
+};
+
+// The entry that holds the language id; -1 for an id the table does not hold.
+int PlovTextIndex(int languageId);
+// The language id of the entry; -1 for the entry without one.
+int PlovTextLanguageId(int index);
+TPlovTexts DefaultPlovTexts();
+
+} // namespace vx
