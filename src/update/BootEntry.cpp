@@ -101,6 +101,8 @@ void TBootEntry::PassA(int portBaud)
     TSerCom& port = FProtocol.Port();
     port.SetBaudRate(FContainer.FBootBaud);
     port.Open();
+    // What an attempt that failed left on the line (a block's second status) is no answer.
+    port.ClearInput();
     try {
         SendZeros(WakeZeros);
         FProtocol.SendCommand(0);

@@ -57,6 +57,8 @@ public:
     // One line per failed attempt of the run.
     std::vector<std::string> ErrorLog() const;
     std::uint64_t RunId() const { return FProtocol.RunId(); }
+    // The loader's port; only while the thread does not run.
+    TSerCom& Port() { return FProtocol.Port(); }
 
 protected:
     void Execute() override;

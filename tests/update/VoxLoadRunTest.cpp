@@ -232,3 +232,218 @@ TEST_F(LoadRunTest, ChecksBeforeAnythingIsWritten)
 }
 
 } // namespace
+
+namespace {
+
+using namespace vxtest;
+
+// Bytes at any rate after everything the loader sent: once the boot loader has this frame, it
+// has read all that came before.
+void MarkEnd(vxsim::TSimBootLoader& boot, int baud)
+{
+    const std::size_t before = boot.Frames().size();
+    vx::TSerCom port(BootComPort, baud, 100, 0);
+    port.Open();
+    for (std::uint8_t b : {0xA0, 0x00, 0x60})
+        port.PutByte(b);
+    port.Send();
+    ASSERT_TRUE(boot.WaitForFrames(before + 1, 10000));
+}
+
+std::vector<TBytes> FramesBeforeMark(const vxsim::TSimBootLoader& boot)
+{
+    std::vector<TBytes> frames;
+    for (const auto& frame : boot.Frames())
+        frames.push_back(frame.Bytes);
+    if (!frames.empty())
+        frames.pop_back();
+    return frames;
+}
+
+int CountHeaders(const std::vector<TBytes>& frames, std::uint8_t header)
+{
+    return static_cast<int>(std::count_if(frames.begin(), frames.end(), [&](const TBytes& f) { return f[0] == header; }));
+}
+
+std::vector<int> ValuesOf(const std::vector<TStatus>& statuses, int code)
+{
+    std::vector<int> values;
+    for (const TStatus& s : statuses)
+        if (s.Code == code)
+            values.push_back(s.Value);
+    return values;
+}
+
+TEST(ModelTable, EachModelCodeRequiresItsFamilyPattern)
+{
+    const std::pair<int, int> table[] = {
+        {12, 1}, {13, 1}, {14, 0}, {15, 0}, {16, 5}, {17, 5}, {18, 2}, {22, 2}, {24, 4}, {25, 4},
+        {40, 8}, {41, 8}, {42, 9}, {43, 9}, {44, 10}, {45, 10}, {46, 11}, {47, 11},
+        {48, 12}, {49, 12}, {50, 13}, {51, 13}, {52, 14}, {53, 14}, {54, 15}, {55, 15},
+    };
+    for (int code = -1; code <= 60; ++code) {
+        const auto it = std::find_if(std::begin(table), std::end(table), [&](const auto& e) { return e.first == code; });
+        EXPECT_EQ(vx::RequiredModelPattern(code), it == std::end(table) ? -1 : it->second) << "model code " << code;
+    }
+    EXPECT_EQ(vx::RequiredModelPattern(19), -1);
+    EXPECT_EQ(vx::RequiredModelPattern(666), -1) << "the code of a failed read";
+}
+
+// The ATmega162 reorder and the word at 130 grown by 2, with a new check.
+TBytes FixedFirstBlock(TBytes block)
+{
+    const TBytes before = block;
+    std::copy(before.begin() + 84, before.begin() + 108, block.begin() + 16);
+    std::copy(before.begin() + 16, before.begin() + 84, block.begin() + 40);
+    const int word = (block[130] << 8 | block[131]) + 2;
+    block[130] = static_cast<std::uint8_t>(word >> 8);
+    block[131] = static_cast<std::uint8_t>(word);
+    const std::uint16_t crc = KitCrc16Xmodem(block.data(), block.size() - 2);
+    block[block.size() - 2] = static_cast<std::uint8_t>(crc >> 8);
+    block[block.size() - 1] = static_cast<std::uint8_t>(crc);
+    return block;
+}
+
+TEST_F(LoadRunTest, KindOneFixesTheFirstBlockOnceAlsoWhenItGoesOutAgain)
+{
+    SimInBoot(1);
+    FBoot->SetIdentity(0x0200, 21, 1);
+    vxsim::TSimBootFaults faults;
+    faults.WrongStatusBlock = 0;
+    FBoot->SetFaults(faults);
+    TContainerBuilder container;
+    container.Header({.LoaderKind = 1, .Target = 4, .VersionWord = 0x0210, .Description = "Rx module"});
+    container.Erase(1);
+    container.CheckedFlashBlock(0x0000, BlockData(256, 3)).CheckedFlashBlock(0x0100, BlockData(256, 4));
+    Run(container, 38400);
+
+    EXPECT_EQ(ErrorLog(), (std::vector<std::string>{"Error in data transfer: 5"}));
+    ASSERT_EQ(FinalStatuses().size(), 1u);
+    EXPECT_EQ(FinalStatuses()[0].Code, 8);
+    TBytes first = BlockData(256, 3);
+    const std::uint16_t crc = KitCrc16Xmodem(first.data(), first.size());
+    first.push_back(static_cast<std::uint8_t>(crc >> 8));
+    first.push_back(static_cast<std::uint8_t>(crc));
+    const TBytes fixed = FixedFirstBlock(first);
+    ASSERT_NE(fixed, first);
+    const auto blocks = FBoot->Blocks();
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].Bytes, fixed) << "the first try";
+    EXPECT_EQ(blocks[1].Bytes, fixed) << "the next attempt sends the fixed block as it is";
+    EXPECT_EQ(blocks[2].Address, 0x0100u);
+}
+
+TEST_F(LoadRunTest, AFailedBlockIsRetriedAfterANewEntryAndTheProgressGoesOn)
+{
+    SimInFirmware(0, 19200);
+    vxsim::TSimBootFaults faults;
+    faults.WrongStatusBlock = 3;  // the line test is block 0
+    FBoot->SetFaults(faults);
+    Run(KindContainer(0, 4), 19200);
+
+    EXPECT_EQ(ErrorLog(), (std::vector<std::string>{"Error in data transfer: 5"}));
+    EXPECT_EQ(StatusCodes(), (std::vector<int>{1, 13, 5, 5, 6, 7, 6, 7, 6, 1, 6, 7, 6, 7, 8}));
+    EXPECT_EQ(ValuesOf(FStatuses, 6), (std::vector<int>{0, 25, 50, 50, 75}));
+    EXPECT_EQ(FVersions.size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return FBoot->Started(); }, 10000));
+    // The second entry found the boot loader with its ping: no second stop frame or burst.
+    EXPECT_EQ(CountOf(Concatenated(FBoot->WireLog()), StopFrame), 1);
+    EXPECT_EQ(FBoot->SyncReplies(), 1);
+    const auto blocks = FBoot->Blocks();
+    ASSERT_EQ(blocks.size(), 6u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(blocks[static_cast<std::size_t>(i < 2 ? i + 1 : i + 2)].Bytes, CheckedPayload(i)) << "block " << i;
+    EXPECT_EQ(blocks[3].Bytes, CheckedPayload(2)) << "the failed try";
+}
+
+TEST_F(LoadRunTest, AMotorSilentToTheBurstsAsksForAPowerCycleUntilTheRs485StartGetsThrough)
+{
+    SimInFirmware(5, 19200);
+    vxsim::TSimBootFaults faults;
+    faults.NoBurstAnswer = true;
+    FBoot->SetFaults(faults);
+    Begin(KindContainer(5, 1), 19200);
+    ASSERT_TRUE(WaitForStatus(2, 40000));
+    FLoader->RequestRs485Start();
+    Finish();
+
+    const TBytes enter = {0x57, 0x57, 0x57, 0xFF, 0x00, 0xAA, 0xAA};
+    const int passes = CountOf(Concatenated(FBoot->WireLog()), enter);
+    EXPECT_GE(passes, 5);
+    EXPECT_EQ(static_cast<int>(ValuesOf(FStatuses, 2).size()), passes - 4) << "status 2 from the fifth silent pass on";
+    EXPECT_EQ(FBoot->SyncReplies(), 0);
+    EXPECT_TRUE(ErrorLog().empty());
+    ASSERT_EQ(FinalStatuses().size(), 1u);
+    EXPECT_EQ(FinalStatuses()[0].Code, 8);
+    EXPECT_TRUE(WaitUntil([&] { return FBoot->Started(); }, 10000));
+}
+
+TEST_F(LoadRunTest, ANewerBootLoaderEndsTheRunAfterTheLineTest)
+{
+    SimInBoot(0);
+    FBoot->SetIdentity(0x0300, 0, 80);
+    Run(KindContainer(0), 57600);
+    EXPECT_EQ(StatusCodes(), (std::vector<int>{1, 13, 9}));
+    EXPECT_EQ(ErrorLog(), (std::vector<std::string>{vx::LoadText::NoTransferPath}));
+    FLoader.reset();
+    MarkEnd(*FBoot, 57600);
+    EXPECT_EQ(CountHeaders(FramesBeforeMark(*FBoot), 0xA2), 0) << "nothing erased";
+}
+
+TEST_F(LoadRunTest, AStopDuringTheEntryResetsItAndReopensThePort)
+{
+    SimInFirmware(0, 19200);
+    vxsim::TSimBootFaults faults;
+    faults.NoBurstAnswer = true;
+    FBoot->SetFaults(faults);
+    Begin(KindContainer(0), 19200);
+    ASSERT_TRUE(WaitUntil([] { return vx::BootTries >= 1 && vx::BootPhase == vx::bpAcknowledged; }, 30000));
+    FLoader->Terminate();
+    Finish(10000);
+    EXPECT_EQ(vx::BootPhase, vx::bpUndecided);
+    EXPECT_EQ(vx::BootTries, 0);
+    EXPECT_TRUE(FLoader->Port().IsOpen());
+    ASSERT_EQ(FinalStatuses().size(), 1u);
+    EXPECT_EQ(FinalStatuses()[0].Code, 10);
+    EXPECT_TRUE(ErrorLog().empty());
+}
+
+TEST_F(LoadRunTest, AStopDuringABlockWriteSendsNothingMore)
+{
+    SimInBoot(0);
+    FBoot->SetBlockStatusDelay(150);
+    Begin(KindContainer(0), 57600);
+    // The line test and the first flash block are in; the loader waits for the block's status.
+    ASSERT_TRUE(FBoot->WaitForBlocks(2, 30000));
+    FLoader->Terminate();
+    Finish(10000);
+    FLoader.reset();
+    MarkEnd(*FBoot, 57600);
+
+    ASSERT_EQ(FinalStatuses().size(), 1u);
+    EXPECT_EQ(FinalStatuses()[0].Code, 10);
+    const auto frames = FramesBeforeMark(*FBoot);
+    EXPECT_EQ(CountHeaders(frames, 0xA1), 2) << "no further announcement";
+    EXPECT_EQ(CountHeaders(frames, 0xA7), 0) << "no start";
+    EXPECT_EQ(frames.back()[0], 0xA1);
+}
+
+TEST_F(LoadRunTest, AStopDuringTheEraseWaitSendsNothingMore)
+{
+    SimInBoot(2);
+    FBoot->SetEraseDelay(8000);
+    Begin(KindContainer(2), 19200);
+    ASSERT_TRUE(WaitForStatus(12, 30000));
+    FLoader->Terminate();
+    Finish(10000);
+    FLoader.reset();
+    MarkEnd(*FBoot, 57600);
+
+    ASSERT_EQ(FinalStatuses().size(), 1u);
+    EXPECT_EQ(FinalStatuses()[0].Code, 10);
+    const auto frames = FramesBeforeMark(*FBoot);
+    EXPECT_EQ(CountHeaders(frames, 0xA2), 1);
+    EXPECT_EQ(frames.back()[0], 0xA2) << "nothing after the erase command";
+}
+
+} // namespace
