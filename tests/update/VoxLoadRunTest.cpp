@@ -172,11 +172,11 @@ TEST_F(LoadRunTest, ChecksBeforeAnythingIsWritten)
         {.Name = "family 14 firmware on model code 14", .Header = HeaderOf(2, 0, Family14Word), .ModelCode = 14,
          .Log = {wrong}, .Final = {9, 2}, .ModelRead = true},
         {.Name = "family 6 firmware on model code 14", .Header = HeaderOf(2, 0, Family6Word), .ModelCode = 14,
-         .Final = {8, 0}, .ModelRead = true, .Written = true},
+         .Log = {}, .Final = {8, 0}, .ModelRead = true, .Written = true},
         {.Name = "a failing memory read", .Header = HeaderOf(2, 0, Family14Word), .ModelCode = 12, .BadReadCheck = true,
          .Log = Times(10, defective), .Final = {9, 2}, .ModelRead = true},
         {.Name = "kind 2 without the pattern mark", .Header = HeaderOf(2, 0, 0x4000 | 0x0102), .ModelCode = 14,
-         .Final = {8, 0}, .Written = true},
+         .Log = {}, .Final = {8, 0}, .Written = true},
         {.Name = "kind 1, revision 20, target 4", .Header = HeaderOf(1, 4, 0x0210), .HardwareRevision = 20,
          .DeviceCode = 1, .Log = {hardware}, .Final = {9, 1}},
         {.Name = "kind 1, revision 21, target 2, device code 1", .Header = HeaderOf(1, 2, 0x0210),
@@ -184,7 +184,7 @@ TEST_F(LoadRunTest, ChecksBeforeAnythingIsWritten)
         {.Name = "kind 3, target 5, device code 3", .Header = HeaderOf(3, 5, 0x0210), .DeviceCode = 3,
          .Log = {hardware}, .Final = {9, 3}},
         {.Name = "kind 3, target 5, device code 5", .Header = HeaderOf(3, 5, 0x0210), .DeviceCode = 5,
-         .Final = {8, 0}, .Written = true},
+         .Log = {}, .Final = {8, 0}, .Written = true},
         {.Name = "kind 7, device code 60", .Header = HeaderOf(7, 0, 0x0210), .DeviceCode = 60, .Log = {hardware},
          .Final = {9, 7}},
         {.Name = "kind 9", .Header = HeaderOf(9, 0, 0x0210), .Log = {vx::LoadText::TypeNotRecognizable},
@@ -221,8 +221,9 @@ TEST_F(LoadRunTest, ChecksBeforeAnythingIsWritten)
             EXPECT_TRUE(FBoot->WireLog().empty());
             continue;
         }
-        if (c.Written)
+        if (c.Written) {
             ASSERT_TRUE(WaitUntil([&] { return FBoot->Started(); }, 10000));
+        }
         const auto frames = AnsweredFrames();
         EXPECT_EQ(HasFrameOf(frames, 0xA3), c.ModelRead);
         EXPECT_EQ(HasFrameOf(frames, 0xA2), c.Written) << "erase";
@@ -376,6 +377,26 @@ TEST_F(LoadRunTest, AMotorSilentToTheBurstsAsksForAPowerCycleUntilTheRs485StartG
     ASSERT_EQ(FinalStatuses().size(), 1u);
     EXPECT_EQ(FinalStatuses()[0].Code, 8);
     EXPECT_TRUE(WaitUntil([&] { return FBoot->Started(); }, 10000));
+}
+
+TEST_F(LoadRunTest, KindFourEntersOnItsCommandAloneAndGoesOnAt57600)
+{
+    SimInFirmware(4, 19200);
+    Run(KindContainer(4), 19200);
+
+    ASSERT_EQ(FinalStatuses().size(), 1u);
+    EXPECT_EQ(FinalStatuses()[0].Code, 8);
+    ASSERT_TRUE(WaitUntil([&] { return FBoot->Started(); }, 10000));
+    EXPECT_EQ(FBoot->SyncReplies(), 0) << "no burst";
+    const auto frames = FBoot->Frames();
+    ASSERT_GE(frames.size(), 2u);
+    // The baud switch right after the enter-boot command, at the port's rate, then the ping.
+    EXPECT_EQ(frames[0].Bytes, (TBytes{0xAB, 0x01, 0x04, 0x50}));
+    EXPECT_EQ(frames[0].Baud, 19200);
+    EXPECT_EQ(frames[1].Bytes, (TBytes{0xA0, 0x00, 0x60}));
+    EXPECT_EQ(frames[1].Baud, 57600);
+    EXPECT_EQ(frames.back().Baud, 57600);
+    EXPECT_EQ(FBoot->Blocks().size(), 3u);
 }
 
 TEST_F(LoadRunTest, ANewerBootLoaderEndsTheRunAfterTheLineTest)
