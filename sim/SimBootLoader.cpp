@@ -1,5 +1,7 @@
 #include "SimBootLoader.h"
 
+#include "SimPresets.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -11,6 +13,10 @@ constexpr std::uint8_t FrameBase = 0xA0;
 constexpr int StatusCommand = 4;
 constexpr std::uint8_t CheckFailedStatus = 3;
 constexpr std::uint8_t TestBlockStatus = 2;
+constexpr std::uint8_t StopCommand = 'T';
+constexpr std::size_t MotorFrameLength = 7;
+constexpr std::uint8_t AckByte = 0x11;
+constexpr int BurstLength = 2048;
 
 // The sim's own check sums, so that it does not lean on the code it tests.
 std::uint16_t SimCrc16Xmodem(const std::uint8_t* data, std::size_t size)
@@ -48,8 +54,82 @@ bool EndsInXmodemCheck(const std::vector<std::uint8_t>& bytes)
 } // namespace
 
 TSimBootLoader::TSimBootLoader(std::shared_ptr<TSimMotor> motor, int kind, int baud)
-    : FMotor(std::move(motor)), FKind(kind), FListenBaud(baud)
+    : FMotor(std::move(motor)), FKind(kind), FListenBaud(baud), FEnterCommand(EnterCommandOfKind(kind)),
+      FBaseBaud(baud)
 {
+}
+
+int TSimBootLoader::EnterCommandOfKind(int kind)
+{
+    switch (kind) {
+    case 0: return 0x56;
+    case 1: return 0x33;
+    case 3: return 0x21;
+    default: return 0x57;
+    }
+}
+
+int TSimBootLoader::SyncByteOfKind(int kind)
+{
+    switch (kind) {
+    case 0: return 0x4C;
+    case 1: return 0x5C;
+    case 2: return 0x6C;
+    case 4: return 0x8C;
+    default: return 0x7C;
+    }
+}
+
+int TSimBootLoader::SyncReplyOfKind(int kind)
+{
+    switch (kind) {
+    case 0: return 0x5A;
+    case 1: return 0x4A;
+    case 2: return 0x6A;
+    case 4: return 0x8A;
+    default: return 0x7A;
+    }
+}
+
+std::shared_ptr<TSimBootLoader> TSimBootLoader::InstallInFirmware(TSimLine& line, int kind, int firmwareBaud)
+{
+    auto loader = std::make_shared<TSimBootLoader>(line.Motor(), kind, BootBaudOfKind(kind));
+    loader->RunFirmware(firmwareBaud);
+    line.SetRawHandler(loader);
+    return loader;
+}
+
+void TSimBootLoader::RunFirmware(int firmwareBaud)
+{
+    std::lock_guard lock(FMutex);
+    FInBoot = false;
+    FFirmwareBaud = firmwareBaud;
+    FAwaitingBurst = false;
+    FMotorBytes.clear();
+}
+
+void TSimBootLoader::SetEnterCommand(int command)
+{
+    std::lock_guard lock(FMutex);
+    FEnterCommand = command;
+}
+
+bool TSimBootLoader::InBoot() const
+{
+    std::lock_guard lock(FMutex);
+    return FInBoot;
+}
+
+int TSimBootLoader::SyncReplies() const
+{
+    std::lock_guard lock(FMutex);
+    return FSyncReplies;
+}
+
+std::vector<TSimWireBytes> TSimBootLoader::WireLog() const
+{
+    std::lock_guard lock(FMutex);
+    return FWire;
 }
 
 int TSimBootLoader::BootBaudOfKind(int kind)
@@ -98,6 +178,12 @@ void TSimBootLoader::SetEraseDelay(int ms)
 {
     std::lock_guard lock(FMutex);
     FEraseDelayMs = ms;
+}
+
+void TSimBootLoader::SetBlockStatusDelay(int ms)
+{
+    std::lock_guard lock(FMutex);
+    FBlockStatusDelayMs = ms;
 }
 
 void TSimBootLoader::SetFirmwareAfterStart(std::int32_t word)
@@ -167,11 +253,80 @@ std::size_t TSimBootLoader::Take(const TSimRawBytes& bytes, std::vector<TSimRepl
     std::size_t taken = 0;
     {
         std::lock_guard lock(FMutex);
-        while (taken < bytes.Size && !FStarted)
-            TakeByte(bytes.Data[taken++], bytes.Baud, replies);
+        if (!FStarted && bytes.Size > 0)
+            FWire.push_back({bytes.Baud, bytes.AtUs, std::vector<std::uint8_t>(bytes.Data, bytes.Data + bytes.Size)});
+        while (taken < bytes.Size && !FStarted) {
+            const std::uint8_t b = bytes.Data[taken++];
+            if (FInBoot)
+                TakeByte(b, bytes.Baud, replies);
+            else
+                TakeFirmwareByte(b, bytes.Baud, replies);
+        }
     }
     FChanged.notify_all();
     return taken;
+}
+
+// The running firmware sees the motor protocol's frames sent at its rate; bytes at another
+// rate arrive garbled. Only the stop frame and the enter-boot command to every motor matter.
+void TSimBootLoader::TakeFirmwareByte(std::uint8_t b, int baud, std::vector<TSimReply>& replies)
+{
+    if (FAwaitingBurst && baud == BootBaudOfKind(FKind)) {
+        CountBurst(b, replies);
+        return;
+    }
+    if (baud != FFirmwareBaud) {
+        FMotorBytes.clear();
+        return;
+    }
+    FMotorBytes.push_back(b);
+    if (FMotorBytes.size() > MotorFrameLength)
+        FMotorBytes.erase(FMotorBytes.begin());
+    const auto& f = FMotorBytes;
+    if (f.size() < MotorFrameLength || f[0] != f[1] || f[1] != f[2] || f[3] != 0xFF || f[4] != 0x00 || f[5] != 0xAA
+        || f[6] != 0xAA)
+        return;
+    const std::uint8_t command = f[0];
+    FMotorBytes.clear();
+    if (command == StopCommand) {
+        if (!FFaults.NoStopAck && !FFaults.Silent)
+            replies.push_back({{AckByte, AckByte, AckByte}, 0});
+    } else if (command == FEnterCommand) {
+        if (FKind == 4) {
+            EnterBoot(FFirmwareBaud);
+            return;
+        }
+        FAwaitingBurst = true;
+        FBurstBytes = 0;
+    }
+}
+
+// A whole burst at the boot rate starts the boot loader, which answers it once.
+void TSimBootLoader::CountBurst(std::uint8_t b, std::vector<TSimReply>& replies)
+{
+    const auto expected = static_cast<std::uint8_t>(FBurstBytes % 2 == 0 ? 0xFF : SyncByteOfKind(FKind));
+    if (b == expected)
+        ++FBurstBytes;
+    else
+        FBurstBytes = b == 0xFF ? 1 : 0;
+    if (FBurstBytes < BurstLength)
+        return;
+    EnterBoot(BootBaudOfKind(FKind));
+    if (FFaults.NoBurstAnswer || FFaults.Silent)
+        return;
+    replies.push_back({{static_cast<std::uint8_t>(SyncReplyOfKind(FKind))}, 0});
+    ++FSyncReplies;
+}
+
+void TSimBootLoader::EnterBoot(int baud)
+{
+    FInBoot = true;
+    FAwaitingBurst = false;
+    FListenBaud = baud;
+    FBaseBaud = baud;
+    FState = TState::Header;
+    if (FMotor)
+        FMotor->SetRegister(1, FMotor->Register(1) | SimIdentity::BootLoaderBit);
 }
 
 void TSimBootLoader::TakeByte(std::uint8_t b, int baud, std::vector<TSimReply>& replies)
@@ -191,24 +346,24 @@ void TSimBootLoader::TakeByte(std::uint8_t b, int baud, std::vector<TSimReply>& 
             return;
         FFrame.assign(1, b);
         FFrameBaud = baud;
-        FFrameAtListenRate = baud == FListenBaud;
+        FFrameAtListenRate = baud == FListenBaud || baud == FBaseBaud;
         FState = TState::Count;
         return;
     case TState::Count:
         FFrame.push_back(b);
-        FFrameAtListenRate = FFrameAtListenRate && baud == FListenBaud;
+        FFrameAtListenRate = FFrameAtListenRate && baud == FFrameBaud;
         FDataLeft = b & 0x0F;
         FState = FDataLeft > 0 ? TState::Data : TState::Check;
         return;
     case TState::Data:
         FFrame.push_back(b);
-        FFrameAtListenRate = FFrameAtListenRate && baud == FListenBaud;
+        FFrameAtListenRate = FFrameAtListenRate && baud == FFrameBaud;
         if (--FDataLeft == 0)
             FState = TState::Check;
         return;
     case TState::Check:
         FFrame.push_back(b);
-        FFrameAtListenRate = FFrameAtListenRate && baud == FListenBaud;
+        FFrameAtListenRate = FFrameAtListenRate && baud == FFrameBaud;
         FState = TState::Header;
         EndFrame(replies);
         return;
@@ -222,7 +377,10 @@ void TSimBootLoader::EndFrame(std::vector<TSimReply>& replies)
         sum = static_cast<std::uint8_t>(sum + b);
     const bool ignored = !FFrameAtListenRate || sum != 0;
     FFrames.push_back({FFrame, FFrameBaud, ignored});
-    if (ignored || (FFaults.SilentAtBaud != 0 && FFaults.SilentAtBaud == FFrameBaud))
+    // A host that starts over at the base rate finds the boot loader there again.
+    if (!ignored)
+        FListenBaud = FFrameBaud;
+    if (ignored || FFaults.Silent || (FFaults.SilentAtBaud != 0 && FFaults.SilentAtBaud == FFrameBaud))
         return;
     const std::vector<std::uint8_t> data(FFrame.begin() + 2, FFrame.end() - 1);
     Answer(FFrame[0] - FrameBase, data, replies);
@@ -251,6 +409,8 @@ void TSimBootLoader::Answer(int command, const std::vector<std::uint8_t>& data, 
         FStarted = true;
         if (FHasFirmwareAfterStart && FMotor)
             FMotor->SetRegister(1, FFirmwareAfterStart);
+        else if (FMotor)
+            FMotor->SetRegister(1, FMotor->Register(1) & ~SimIdentity::BootLoaderBit);
         return;
     case 8: {
         const std::uint8_t info[4] = {static_cast<std::uint8_t>(FBootVersion >> 8),
@@ -338,8 +498,8 @@ void TSimBootLoader::EndBlock(std::vector<TSimReply>& replies)
         (FFaults.WrongSecondStatus ? second : first) = value;
     }
     FBlocks.push_back(FBlock);
-    replies.push_back({Reply(StatusCommand, {first}), 0});
-    replies.push_back({Reply(StatusCommand, {second}), 0});
+    replies.push_back({Reply(StatusCommand, {first}), FBlockStatusDelayMs});
+    replies.push_back({Reply(StatusCommand, {second}), FBlockStatusDelayMs});
 }
 
 // The reply frame, then the bytes asked for and the complement of their CRC-32, least

@@ -3,7 +3,9 @@
 // checksum that makes all bytes sum to 0), the raw blocks after an announcement, the memory
 // reads with their CRC-32 check, the baud switch and the start of the new firmware. It takes
 // the line's bytes in raw mode while the motor is in its boot loader, and only the bytes sent
-// at the rate it listens at: a baud switch on the program's side is real.
+// at the rate it listens at: a baud switch on the program's side is real. In front of it the
+// motor may run its firmware, which only acknowledges the stop frame and goes into the boot
+// loader on the enter-boot command and a sync burst.
 //
 // Threading: every public operation may be called from any thread (one lock); the line's
 // thread calls Take.
@@ -33,6 +35,13 @@ struct TSimBootBlock {
     std::vector<std::uint8_t> Bytes;  // as received, check bytes included
 };
 
+// Bytes as they reached the device, at the rate the sender had set and when they arrived.
+struct TSimWireBytes {
+    int Baud = 0;
+    std::int64_t AtUs = 0;
+    std::vector<std::uint8_t> Bytes;
+};
+
 enum class TSimBootReplyFault { None, WrongHeader, WrongChecksum };
 
 struct TSimBootFaults {
@@ -53,6 +62,12 @@ struct TSimBootFaults {
     TSimBootReplyFault ReplyFault = TSimBootReplyFault::None;
     int ReplyFaultCommand = -1;
     bool ReplyFaultOnce = false;
+    // The running firmware: the stop frame 'T' gets no acknowledgement.
+    bool NoStopAck = false;
+    // The sync burst gets no answer (an RS485 motor); the boot loader still answers a ping.
+    bool NoBurstAnswer = false;
+    // Nothing is answered at any rate.
+    bool Silent = false;
 };
 
 class TSimBootLoader : public TSimRawHandler {
@@ -71,6 +86,19 @@ public:
     static int BootBaudOfKind(int kind);
     // A boot loader for the line's first motor, put into raw mode on the line.
     static std::shared_ptr<TSimBootLoader> Install(TSimLine& line, int kind, int baud);
+    // The same motor running its firmware at firmwareBaud in front of the boot loader: it
+    // acknowledges the stop frame and enters the boot loader on the kind's enter-boot command
+    // followed by a sync burst at the kind's rate (kind 4: on the command alone, at firmwareBaud).
+    static std::shared_ptr<TSimBootLoader> InstallInFirmware(TSimLine& line, int kind, int firmwareBaud);
+    // The enter-boot command and the sync byte and answer of a loader kind.
+    static int EnterCommandOfKind(int kind);
+    static int SyncByteOfKind(int kind);
+    static int SyncReplyOfKind(int kind);
+
+    // Runs the firmware at that rate instead of sitting in the boot loader.
+    void RunFirmware(int firmwareBaud);
+    // The command the firmware enters its boot loader on (the modules' wake commands differ).
+    void SetEnterCommand(int command);
 
     void SetIdentity(int bootVersion, int hardwareRevision, int deviceCode);
     // How many of the four information bytes the reply carries (the rest are left out), and
@@ -80,11 +108,18 @@ public:
     void SetModelCode(std::int32_t code);
     // The status of an erase comes this long after the erase's reply.
     void SetEraseDelay(int ms);
+    // The two statuses after a block come this long after its last byte.
+    void SetBlockStatusDelay(int ms);
     // The firmware word (register 1) the motor runs with after command 7.
     void SetFirmwareAfterStart(std::int32_t word);
     void SetFaults(const TSimBootFaults& faults);
 
     int ListenBaud() const;
+    bool InBoot() const;
+    // Sync replies sent.
+    int SyncReplies() const;
+    // Everything received before the start, in arrival order.
+    std::vector<TSimWireBytes> WireLog() const;
     // Command 7 came: the motor runs its new firmware, the line's bytes go to it.
     bool Started() const;
 
@@ -101,6 +136,9 @@ private:
     enum class TState { Header, Count, Data, Check, Block };
 
     void TakeByte(std::uint8_t b, int baud, std::vector<TSimReply>& replies);
+    void TakeFirmwareByte(std::uint8_t b, int baud, std::vector<TSimReply>& replies);
+    void CountBurst(std::uint8_t b, std::vector<TSimReply>& replies);
+    void EnterBoot(int baud);
     void EndFrame(std::vector<TSimReply>& replies);
     void Answer(int command, const std::vector<std::uint8_t>& data, std::vector<TSimReply>& replies);
     void Announce(int command, const std::vector<std::uint8_t>& data, std::vector<TSimReply>& replies);
@@ -118,6 +156,15 @@ private:
 
     int FListenBaud;
     bool FStarted = false;
+    bool FInBoot = true;
+    // The running firmware's.
+    int FFirmwareBaud = 0;
+    int FEnterCommand;
+    std::vector<std::uint8_t> FMotorBytes;
+    bool FAwaitingBurst = false;
+    int FBurstBytes = 0;
+    int FSyncReplies = 0;
+    std::vector<TSimWireBytes> FWire;
     int FBootVersion = 0x0100;
     int FHardwareRevision = 0;
     int FDeviceCode = 0;
@@ -125,6 +172,9 @@ private:
     int FInfoLengthHighBits = 0;
     std::vector<std::uint8_t> FInfoBlock = std::vector<std::uint8_t>(InfoBlockSize);
     int FEraseDelayMs = 0;
+    int FBlockStatusDelayMs = 0;
+    // The rate it listens at after a reset; a frame there brings it back from a switched rate.
+    int FBaseBaud;
     bool FHasFirmwareAfterStart = false;
     std::int32_t FFirmwareAfterStart = 0;
     TSimBootFaults FFaults;

@@ -212,8 +212,10 @@ int main(int argc, char** argv)
     }
     line->SetPacingBaud(options.Pace);
     line->Motor()->SetFault({options.Fault, false, 0});
-    if (options.BootKind >= 0)
+    if (options.BootKind >= 0) {
+        line->Motor()->SetRegister(1, line->Motor()->Register(1) | vxsim::SimIdentity::BootLoaderBit);
         vxsim::TSimBootLoader::Install(*line, options.BootKind, vxsim::TSimBootLoader::BootBaudOfKind(options.BootKind));
+    }
     std::printf("%s\n", line->Describe().c_str());
     std::fflush(stdout);
 

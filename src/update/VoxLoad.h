@@ -1,0 +1,84 @@
+#pragma once
+// The firmware loader thread: writes one firmware container into a motor or an expansion
+// module through the device's boot loader. A run is a sequence of attempts over the states of
+// its state machine; a failed attempt goes on where the last one failed, since written blocks
+// have left the records. Every step is reported to the dialog's window as WM_VX_FWSTATUS, the
+// boot loader's version once as WM_VX_FWCURRENTVERSION; exactly one of the statuses 8
+// (finished), 9 (failed, lParam the loader kind) and 10 (stopped) ends every run.
+//
+// Threading: the dialog sets the module type and loads the file before Start; while the
+// thread runs, the GUI thread only calls RequestRs485Start, ClearRs485Request and Terminate.
+// ErrorLog is read after the run has ended.
+#include "platform/Worker.h"
+#include "update/VoxLoadCore.h"
+#include "update/VoxLoadProtocol.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+namespace LoadText {
+constexpr const char* SerialError = "Serial Error: ";
+constexpr const char* WrongFirmware = "Error! Wrong firmware selected for the current motortype";
+constexpr const char* FlashDefective = "Flash memory defective!\nplease contact Halvex";
+constexpr const char* IncompatibleHardware = "Incompatible hardware!";
+constexpr const char* TypeNotRecognizable = "Type not recognizable";
+constexpr const char* NoFirmware = "No firmware in file";
+// Our own: the module paths are not part of this program yet.
+constexpr const char* NoTransferPath = "This firmware needs a transfer path that is not available";
+} // namespace LoadText
+
+// The big-servo and WZ pattern (k of bits 17 to 20) a motor model code requires; -1 for a code
+// outside the table.
+int RequiredModelPattern(int modelCode);
+
+class TVoxLoad : public TWorker {
+public:
+    static constexpr int DeviceCodeOfTransferPaths = 80;
+
+    // port: owned; opened now (a failure shows at the run's first use of it). Without a port
+    // the loader only reads containers.
+    TVoxLoad(WindowId window, std::unique_ptr<TSerCom> port);
+    // Ends a running thread first; deletes the port.
+    ~TVoxLoad() override;
+
+    // The module fitted in the motor; before LoadFile.
+    void SetModuleType(int moduleType) { FContainer.FModuleType = moduleType; }
+    void LoadFile(const std::string& fileName) { FContainer.LoadFile(fileName); }
+    TVoxLoadCore& Container() { return FContainer; }
+
+    void ClearRs485Request() { FRs485Request = false; }
+    void RequestRs485Start() { FRs485Request = true; }
+
+    // One line per failed attempt of the run.
+    std::vector<std::string> ErrorLog() const;
+    std::uint64_t RunId() const { return FProtocol.RunId(); }
+    // The loader's port; only while the thread does not run.
+    TSerCom& Port() { return FProtocol.Port(); }
+
+protected:
+    void Execute() override;
+
+private:
+    // Refuses a container that cannot complete before anything is sent; true when refused.
+    bool RefuseContainer();
+    void Attempt(int& state);
+    void Step(int& state);
+    void CheckModel();
+    void CheckHardwareAndDevice();
+    void CheckDeviceCode(int& state);
+    [[noreturn]] void Final(const char* text);
+    void AddLogLine(const std::string& line);
+
+    TVoxLoadCore FContainer;
+    TVoxLoadProtocol FProtocol;
+    std::atomic<bool> FRs485Request{false};
+    mutable std::mutex FLogMutex;
+    std::vector<std::string> FErrorLog;
+};
+
+} // namespace vx

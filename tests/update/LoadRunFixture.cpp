@@ -1,0 +1,114 @@
+#include "LoadRunFixture.h"
+
+#include "WaitUntil.h"
+#include "platform/Messages.h"
+#include "platform/WindowMessages.h"
+#include "update/BootEntry.h"
+
+#include <algorithm>
+
+namespace vxtest {
+
+namespace {
+
+constexpr std::uint32_t DrainedCode = vx::WM_USER + 998;
+constexpr unsigned PortBuffer = 40000;
+
+TStatus StatusOf(const vx::TMessage& message)
+{
+    const auto* run = message.PayloadAs<vx::SFirmwareRun>();
+    return {static_cast<int>(message.WParam), static_cast<int>(message.LParam), run ? run->Id : 0};
+}
+
+} // namespace
+
+TBytes BlockData(std::size_t size, std::uint8_t seed)
+{
+    TBytes data(size);
+    for (std::size_t i = 0; i < size; ++i)
+        data[i] = static_cast<std::uint8_t>(seed + i * 7 + (i >> 8));
+    return data;
+}
+
+LoadRunTest::LoadRunTest()
+{
+    // Left over only when an earlier run's entry failed; every run here starts undecided.
+    vx::BootPhase = vx::bpUndecided;
+    vx::BootTries = 0;
+    FTarget.OnCode(vx::WM_VX_FWSTATUS, [this](vx::TMessage& m) { FStatuses.push_back(StatusOf(m)); });
+    FTarget.OnCode(vx::WM_VX_FWCURRENTVERSION, [this](vx::TMessage& m) { FVersions.push_back(StatusOf(m)); });
+}
+
+LoadRunTest::~LoadRunTest()
+{
+    FLoader.reset();
+}
+
+void LoadRunTest::SimInBoot(int kind)
+{
+    FBoot = vxsim::TSimBootLoader::Install(*FLine, kind, vxsim::TSimBootLoader::BootBaudOfKind(kind));
+}
+
+void LoadRunTest::SimInFirmware(int kind, int firmwareBaud)
+{
+    FBoot = vxsim::TSimBootLoader::InstallInFirmware(*FLine, kind, firmwareBaud);
+}
+
+void LoadRunTest::Begin(const TContainerBuilder& container, int portBaud, int moduleType)
+{
+    const std::string file = (FDir / "firmware.vaf").string();
+    container.WriteTo(file);
+    FLoader = std::make_unique<vx::TVoxLoad>(FTarget.Id(), std::make_unique<vx::TSerCom>(BootComPort, portBaud, PortBuffer, 0));
+    FLoader->SetModuleType(moduleType);
+    FLoader->LoadFile(file);
+    FLoader->Start();
+    FLoader->ClearRs485Request();
+}
+
+void LoadRunTest::Finish(int boundMs)
+{
+    const bool ended = WaitUntil([&] { return FLoader->Finished(); }, boundMs);
+    EXPECT_TRUE(ended) << "the run did not end within " << boundMs << " ms";
+    if (!ended) {
+        FLoader->Terminate();
+        FLoader->WaitFor(-1);
+    }
+    bool drained = false;
+    FTarget.OnCode(DrainedCode, [&](vx::TMessage&) { drained = true; });
+    vx::PostMessage(FTarget.Id(), DrainedCode, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return drained; }, 10000));
+}
+
+bool LoadRunTest::WaitForStatus(int code, int timeoutMs)
+{
+    return WaitUntil([&] { return std::any_of(FStatuses.begin(), FStatuses.end(), [&](const TStatus& s) { return s.Code == code; }); },
+                     timeoutMs);
+}
+
+std::vector<int> LoadRunTest::StatusCodes() const
+{
+    std::vector<int> codes;
+    for (const TStatus& s : FStatuses)
+        codes.push_back(s.Code);
+    return codes;
+}
+
+std::vector<TStatus> LoadRunTest::FinalStatuses() const
+{
+    std::vector<TStatus> finals;
+    for (const TStatus& s : FStatuses)
+        if (s.Code == 8 || s.Code == 9 || s.Code == 10)
+            finals.push_back(s);
+    return finals;
+}
+
+std::vector<TBytes> LoadRunTest::AnsweredFrames() const
+{
+    std::vector<TBytes> frames;
+    for (const auto& frame : FBoot->Frames())
+        if (!frame.Ignored)
+            frames.push_back(frame.Bytes);
+    return frames;
+}
+
+} // namespace vxtest
