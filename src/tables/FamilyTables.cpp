@@ -1,6 +1,7 @@
 #include "tables/FamilyTables.h"
 
 #include "tables/Dul75Table.h"
+#include "tables/Dul85Table.h"
 #include "tables/SmallServoTable.h"
 #include "tables/Vox400Table.h"
 #include "tables/Vox402Table.h"
@@ -15,6 +16,8 @@ const ParamListDirectory* FamilyParamLists(int family)
         return &SmallServo::ParamLists;
     case 1:
         return &Dul75::ParamLists;
+    case 17:
+        return &Dul85::ParamLists;
     case 14:
     case 70:
     case 78:

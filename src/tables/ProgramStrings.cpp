@@ -2,6 +2,7 @@
 
 #include "tables/AnalogFilterHints.h"
 #include "tables/Dul75Hints.h"
+#include "tables/Dul85Hints.h"
 #include "tables/SmallServoHints.h"
 #include "tables/Vox400Hints.h"
 #include "tables/WarningStrings.h"
@@ -24,6 +25,7 @@ std::span<const std::span<const TProgramString>> ProgramStringSources()
     static const std::span<const TProgramString> sources[] = {
         SmallServoHintTexts(),
         Dul75HintTexts(),
+        Dul85HintTexts(),
         Vox400HintTexts(),
         WarningStringTexts(),
         AnalogFilterHintTexts(),

@@ -64,6 +64,12 @@ TEST(TableDump, EachFamilyGivesAllItsRows)
          "[1, \"\", 0, 65535, 65535, null], [2, \"Temperature\", 0, 0, 0, null], [3, \"\", 0, 50917, 50917, null], "
          "[4, \"\", 0, 26, 26, null], [6, \"\xC2\xB0" "C\", 0, 0, 0, null], [7, \"Units\", 0, 0, 0, null], "
          "[8, \"\", 0, 1, 1, null], [11, \"\", 0, 0, 2.27, null]]}\n"},
+        {17, 187, RowJson(17, "test", 2, Dul75::ParamTestList[2]),
+         "{\"family\": 17, \"list\": \"status\", \"row\": 3, \"cells\": [[0, \"\", 0, 1, 1, null], "
+         "[1, \"\", 0, 65535, 65535, null], [2, \"Actual velocity\", 0, 0, 0, null], [3, \"\", 0, 50902, 50902, null], "
+         "[4, \"\", 0, 12, 12, null], [6, \"RPM\", 0, 0, 0, null], [8, \"\", 0, 2, 2, null], "
+         "[9, \"\", 0, -300000, -300000, null], [10, \"\", 0, 300000, 300000, null], [11, \"\", 0, 0, 0.01, null], "
+         "[12, \"\", 0, 2, 2, null], [13, \"\", 0, 2, 2, null]]}\n"},
         {14, 369, RowJson(14, "test", 2, Vox400::ParamTestList[2]),
          "{\"family\": 14, \"list\": \"status\", \"row\": 12, \"cells\": [[0, \"\", 0, 1, 1, null], "
          "[1, \"\", 0, 65535, 65535, null], [2, \"Temperature\", 0, 0, 0, null], [3, \"\", 0, 40011, 40011, null], "
