@@ -399,6 +399,9 @@ TEST_F(Kinds, SelectingALampMovesTheVoltageControls)
     lamps->UpdateDisplay();
     EXPECT_EQ(lamps->VoltageText()->text(), "12.34 Volts");
     EXPECT_EQ(lamps->VoltageText2()->text(), "5.68 Volts");
+    lamps->Layout(true, 0, 0);
+    for (const QLabel* text : {lamps->VoltageText(), lamps->VoltageText2()})
+        EXPECT_GE(text->width(), text->sizeHint().width()) << text->text().toStdString();
     Host.Recorder.Take();
 
     const int band = lamps->Geometry().TextBand;
