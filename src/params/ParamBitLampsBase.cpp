@@ -62,8 +62,13 @@ void CParamBitLampsBase::Create(const InitParamRow& row)
     PostPoll(FRegister, MaskWidth());
     UpdateDisplay();
     PostBind();
-    if (FVoltageText)
+    if (FVoltageText) {
         PostPoll(FStatusRegister, 0);
+        // The texts of the selected input stay live from the start, not only after a click.
+        for (const int base : {FValueRegister, FValueRegister2})
+            if (base != 0)
+                PostPoll(base + FSelectedLamp, MaskWidth());
+    }
 }
 
 QPixmap CParamBitLampsBase::LampPicture(bool on) const
