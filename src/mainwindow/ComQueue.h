@@ -39,6 +39,8 @@ public:
     virtual void QueueEthernetSaveInFlash() {}
     virtual void QueueEthernetReset() {}
     virtual void RequestDebugReport() {}
+    // A program-module command by the older path (the output command goes only that way).
+    virtual void QueueZekCommand(int subCommand, int first, int second) {}
 };
 
 // No protocol thread: writes come back at once as WM_VX_REGVALUE to the window, the rest

@@ -29,6 +29,7 @@ public:
     void QueueEthernetSaveInFlash() override;
     void QueueEthernetReset() override;
     void RequestDebugReport() override;
+    void QueueZekCommand(int subCommand, int first, int second) override;
 
 private:
     ComThread& FThread;

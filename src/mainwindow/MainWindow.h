@@ -195,6 +195,7 @@ public:
     void WMWriteRegisterEx(const TMessage& message);
     void WMWriteProgress(const TMessage& message);
     void WMModuleOutputs(const TMessage& message);
+    void WMSetProgramOutput(const TMessage& message);
     void WMSaveAs(const TMessage& message);
     void WMAskSave(const TMessage& message);
     void WMShowProgramPage(const TMessage& message);

@@ -48,6 +48,11 @@ public:
     void QueueEthernetSaveInFlash() override { Calls.push_back({"ethsave"}); }
     void QueueEthernetReset() override { Calls.push_back({"ethreset"}); }
     void RequestDebugReport() override { Calls.push_back({"debugreport"}); }
+    // Reg is the sub-command, Value the first and Width the second argument.
+    void QueueZekCommand(int subCommand, int first, int second) override
+    {
+        Calls.push_back({"zekcommand", subCommand, first, second});
+    }
 
     // Only the calls of one operation.
     std::vector<TQueueCall> Of(const std::string& op) const;
