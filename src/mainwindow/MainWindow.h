@@ -637,6 +637,9 @@ private:
 
     // Initial reads
     int ReadWidthOf(int reg) const;
+    // A control whose mask reaches above bit 15 makes its register 32-bit; a CheckBoxBit holds
+    // the whole register, whatever its width, and does not.
+    static bool NeedsWideAccess(const CParamControl& control);
     void QueueSessionToken(int width);
 
     // Layout

@@ -211,6 +211,28 @@ TEST_F(Dul75Motor, TheBitFieldRowsKeepTheOtherBitsOfTheirRegister)
     EXPECT_EQ(WrittenTo(107), std::vector<int>{0x8C1F});
 }
 
+// Register 107 is a 16-bit register although its check box holds the whole value: read and
+// written two bytes wide, so the next register never enters its upper half.
+TEST_F(Dul75Motor, TheWholeRegisterCheckBoxLeavesRegister107SixteenBitsWide)
+{
+    Window->QueueInitialReads();
+    std::vector<int> widths;
+    for (const TQueueCall& call : Queue.Take())
+        if (call.Op == "read" && call.Reg == 107)
+            widths.push_back(call.Width);
+    EXPECT_EQ(widths, std::vector<int>{2});
+
+    Report(107, 0x0A18);
+    Queue.Take();
+    auto* disable = dynamic_cast<CParamControlCheckBoxBit*>(Find(107, "Disable interrupt when reading SSI"));
+    ASSERT_NE(disable, nullptr);
+    disable->CheckBox()->click();
+    Drain();
+    const std::vector<TQueueCall> writes = Queue.Of("write");
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].Width, 2);
+}
+
 TEST_F(Dul75Motor, TheActualModeNamesTheModesItKnowsAndCallsTheRestPassive)
 {
     auto* mode = dynamic_cast<CParamControlBitView*>(Find(2, "Actual mode"));

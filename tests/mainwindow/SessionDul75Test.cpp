@@ -1,0 +1,221 @@
+// The program against a simulated Dul75 on COM1 at 19200 baud: the switch to its table, the
+// motor's values in every control after the initial reads, the registers its rows read
+// cyclically, the input lamps' voltages, and an output lamp that switches the motor's outputs.
+#include "SessionKit.h"
+#include "SimIdentity.h"
+#include "SimPresets.h"
+#include "SimProgramModule.h"
+#include "WaitUntil.h"
+#include "params/ParamBitLampsBase.h"
+#include "params/ParamControlEdit.h"
+#include "params/ParamControlInfo.h"
+
+#include <QLabel>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace vxtest;
+
+namespace {
+
+constexpr int Serial = 75075;
+constexpr int ControlsOfTheTable = 183;
+
+class Dul75SessionTest : public TSessionFixture {
+protected:
+    void SetUp() override
+    {
+        vxsim::TSimLine& line = MotorOn(1, 1);
+        Line = &line;
+        Motor = line.Motor();
+        Program = vxsim::TSimProgramModule::Install(*Motor, 1);
+        const std::map<int, std::int32_t> seeded{{151, 65}, {152, Serial}, {37, 3},   {99, 1}, {165, 0x101},
+                                                 {142, 1},  {2, 2},        {35, 0x5}, {36, 0x11}, {18, 0x05}};
+        for (const auto& [reg, value] : seeded)
+            Motor->SetRegister(reg, value);
+        for (int reg = 81; reg <= 96; ++reg)
+            Motor->SetRegister(reg, 10 * reg);
+        Create();
+        // The table's controls offline, to learn which registers only Edits show.
+        Window->SwitchMotorFamily(1);
+        SeedEditRegisters();
+    }
+
+    // Distinct values for the registers that only Edits show: beyond 16 bits and negative in
+    // the 32-bit ones.
+    void SeedEditRegisters()
+    {
+        const std::set<int> special{1, 2, 24, 25, 35, 36, 37, 99, 142, 146, 150, 151, 152, 165};
+        for (int i = 0; i < Window->ControlCount(); ++i) {
+            const int reg = Window->Control(i)->Register();
+            if (reg < 3 || reg > 255 || special.count(reg) || (reg >= 81 && reg <= 96))
+                continue;
+            bool onlyEdits = true;
+            bool wide = false;
+            for (const vx::CParamControl* control : Window->RegisterControls(reg)) {
+                const auto* edit = dynamic_cast<const vx::CParamControlEdit*>(control);
+                onlyEdits = onlyEdits && edit != nullptr;
+                wide = wide || (edit && edit->Model().ReadWidth() == 4);
+            }
+            if (!onlyEdits)
+                continue;
+            Motor->SetRegister(reg, wide ? (reg % 2 ? -70000 - reg : 70000 + reg) : 100 + reg);
+        }
+    }
+
+    bool WaitThrough()
+    {
+        return WaitOnline(30000) && WaitUntil([&] { return Window->FSerialNumber == Serial; }, 30000) &&
+               WaitUntil([&] { return Window->Link()->FState == vx::csRunQueue; }, 30000);
+    }
+
+    // The controls that show a register below 256 (the Info rows aside) and do not show the
+    // motor's value.
+    std::vector<std::string> Mismatches() const
+    {
+        std::vector<std::string> wrong;
+        for (int i = 0; i < Window->ControlCount(); ++i) {
+            const vx::CParamControl* control = Window->Control(i);
+            const int reg = control->Register();
+            if (reg < 2 || reg > 255 || dynamic_cast<const vx::CParamControlInfo*>(control))
+                continue;
+            const auto& bound = Window->RegisterControls(reg);
+            if (std::find(bound.begin(), bound.end(), control) == bound.end())
+                continue;
+            const auto expected =
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(Motor->Register(reg)) & control->Mask());
+            if (control->GetValue() != expected)
+                wrong.push_back(control->Caption() + " (" + std::to_string(reg) + "): " +
+                                std::to_string(control->GetValue()) + " != " + std::to_string(expected));
+        }
+        return wrong;
+    }
+
+    // The registers read from the frame on, with how often each was read.
+    std::map<int, int> ReadsSince(std::size_t from) const
+    {
+        std::map<int, int> reads;
+        const std::vector<vxsim::TSimFrame> frames = Line->Frames();
+        for (std::size_t i = from; i < frames.size(); ++i)
+            if (frames[i].Command == 'P' && frames[i].Params.size() >= 2)
+                ++reads[frames[i].Params[1]];
+        return reads;
+    }
+
+    // The registers some row of the table binds.
+    std::set<int> TableRegisters() const
+    {
+        std::set<int> regs;
+        for (int i = 0; i < Window->ControlCount(); ++i)
+            if (!Window->RegisterControls(Window->Control(i)->Register()).empty())
+                regs.insert(Window->Control(i)->Register());
+        return regs;
+    }
+
+    vx::CParamBitLampsBase* Lamps(int reg, const char* caption) const
+    {
+        return dynamic_cast<vx::CParamBitLampsBase*>(Window->FindControlByRegisterAndCaption(reg, caption));
+    }
+
+    static void ClickLamp(vx::CParamBitLampsBase& lamps, int bit)
+    {
+        const vx::TLampGeometry& g = lamps.Geometry();
+        for (int k = 0; k < g.BitWidth; ++k)
+            if (g.BitOfLamp(k) == bit) {
+                lamps.LampMouseMove(QPoint((g.ImageWidth + 2) * k + 3, g.TextBand + 3));
+                lamps.LampClick();
+                return;
+            }
+        ADD_FAILURE() << "no lamp for bit " << bit;
+    }
+
+    vxsim::TSimLine* Line = nullptr;
+    std::shared_ptr<vxsim::TSimMotor> Motor;
+    std::shared_ptr<vxsim::TSimProgramModule> Program;
+};
+
+} // namespace
+
+TEST_F(Dul75SessionTest, TheTableShowsTheMotorsValuesAndItsRowsReadTheStatusCyclically)
+{
+    Window->StartUp("");
+    ASSERT_TRUE(WaitThrough());
+    EXPECT_EQ(Window->FMotorFamily, 1);
+    EXPECT_EQ(Window->FModelCode, 65);
+    EXPECT_EQ(Window->ControlCount(), ControlsOfTheTable);
+    const bool allShown = WaitUntil([&] { return Mismatches().empty(); }, 30000);
+    EXPECT_TRUE(allShown) << testing::PrintToString(Mismatches());
+
+    // Of the table's registers, these are read again and again once the initial reads are through.
+    const std::set<int> cyclic{2, 10, 12, 16, 18, 19, 20, 25, 26, 35, 36, 46, 47, 81, 89, 97, 106, 170, 172};
+    const std::size_t from = Line->Frames().size();
+    const bool twice = WaitUntil(
+        [&] {
+            const std::map<int, int> reads = ReadsSince(from);
+            return std::all_of(cyclic.begin(), cyclic.end(), [&](int reg) {
+                const auto at = reads.find(reg);
+                return at != reads.end() && at->second >= 2;
+            });
+        },
+        30000);
+    ASSERT_TRUE(twice) << testing::PrintToString(ReadsSince(from));
+    // The identification of a stepper reads 3, 5, 6, 7 and 33 cyclically of its own.
+    const std::set<int> identification{3, 5, 6, 7, 33};
+    std::set<int> readOfTheTable;
+    const std::set<int> table = TableRegisters();
+    for (const auto& [reg, count] : ReadsSince(from))
+        if (table.count(reg) && !identification.count(reg))
+            readOfTheTable.insert(reg);
+    EXPECT_EQ(readOfTheTable, cyclic);
+
+    // The voltages beside the input lamps follow the motor: input 1's registers 89 and 81.
+    vx::CParamBitLampsBase* inputs = Lamps(18, "Inputs");
+    ASSERT_NE(inputs, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return inputs->VoltageText()->text() == "4.35 Volts"; }, 20000))
+        << inputs->VoltageText()->text().toStdString();  // 890 x 5/1023
+    EXPECT_EQ(inputs->VoltageText2()->text(), "3.96 Volts");  // 810 x 5/1023
+    Motor->SetRegister(89, 1023);
+    EXPECT_TRUE(WaitUntil([&] { return inputs->VoltageText()->text() == "5.00 Volts"; }, 20000));
+
+    // Input 3 chosen: its registers 91 and 83 are read in place of 89 and 81.
+    ClickLamp(*inputs, 2);
+    EXPECT_TRUE(WaitUntil([&] { return inputs->VoltageText()->text() == "4.45 Volts"; }, 20000))
+        << inputs->VoltageText()->text().toStdString();  // 910 x 5/1023
+    EXPECT_TRUE(WaitUntil([&] { return inputs->VoltageText2()->text() == "4.06 Volts"; }, 20000));
+    const std::size_t afterClick = Line->Frames().size();
+    EXPECT_TRUE(WaitUntil([&] { return ReadsSince(afterClick)[91] >= 2 && ReadsSince(afterClick)[83] >= 2; }, 20000));
+    const std::map<int, int> reads = ReadsSince(afterClick + 40);
+    EXPECT_EQ(reads.count(89), 0u);
+    EXPECT_EQ(reads.count(81), 0u);
+}
+
+TEST_F(Dul75SessionTest, AnOutputLampSwitchesTheMotorsOutputThroughItsProgramModule)
+{
+    vxsim::SetModuleStatus(*Motor, {4});  // the output command goes by the program module
+    Motor->SetRegister(19, 0);
+    Window->StartUp("");
+    ASSERT_TRUE(WaitThrough());
+    vx::CParamBitLampsBase* outputs = Lamps(19, "Outputs");
+    ASSERT_NE(outputs, nullptr);
+
+    ClickLamp(*outputs, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Motor->Register(19) == 1; }, 20000));
+    auto outputCommands = [&] {
+        std::vector<std::vector<std::uint8_t>> sent;
+        for (const auto& [header, params] : Program->Commands())
+            if (params.size() >= 2 && params[1] == 5)
+                sent.push_back(params);
+        return sent;
+    };
+    EXPECT_EQ(outputCommands(), (std::vector<std::vector<std::uint8_t>>{{3, 5, 0x01, 0x00}}));
+    EXPECT_TRUE(WaitUntil([&] { return (outputs->GetFieldValue() & 1u) != 0; }, 20000));
+
+    ClickLamp(*outputs, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Motor->Register(19) == 0; }, 20000));
+    EXPECT_EQ(outputCommands().back(), (std::vector<std::uint8_t>{3, 5, 0x00, 0x01}));
+    EXPECT_TRUE(WaitUntil([&] { return (outputs->GetFieldValue() & 1u) == 0; }, 20000));
+}
