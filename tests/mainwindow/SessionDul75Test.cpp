@@ -7,10 +7,19 @@
 #include "SimProgramModule.h"
 #include "WaitUntil.h"
 #include "params/ParamBitLampsBase.h"
+#include "params/ParamControlBitList.h"
+#include "params/ParamControlBitStrView.h"
+#include "params/ParamControlBitView.h"
 #include "params/ParamControlEdit.h"
 #include "params/ParamControlInfo.h"
+#include "params/ParamControlPage.h"
 
+#include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
+#include <QTabWidget>
+
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <map>
@@ -116,6 +125,29 @@ protected:
         return regs;
     }
 
+    // The controls of the pages and the status panel that stand hidden.
+    std::vector<std::string> HiddenControls() const
+    {
+        std::vector<std::string> hidden;
+        for (int i = 0; i < Window->ControlCount(); ++i) {
+            vx::CParamControl* control = Window->Control(i);
+            if (control->Parent() == Window->paTestControls)
+                continue;
+            bool shown = false;
+            if (auto* page = dynamic_cast<vx::CParamControlPage*>(control)) {
+                if (page->NoSheet())
+                    continue;
+                shown = Window->pcParams->isTabVisible(Window->pcParams->indexOf(page->Sheet()));
+            } else {
+                for (QWidget* widget : control->OwnedWidgets())
+                    shown = shown || widget->isVisibleTo(control->Parent());
+            }
+            if (!shown)
+                hidden.push_back(control->Caption());
+        }
+        return hidden;
+    }
+
     vx::CParamBitLampsBase* Lamps(int reg, const char* caption) const
     {
         return dynamic_cast<vx::CParamBitLampsBase*>(Window->FindControlByRegisterAndCaption(reg, caption));
@@ -142,6 +174,8 @@ protected:
 
 TEST_F(Dul75SessionTest, TheTableShowsTheMotorsValuesAndItsRowsReadTheStatusCyclically)
 {
+    Window->show();  // a page control laid out at the window's start size, wide enough for two columns
+    QApplication::processEvents();
     Window->StartUp("");
     ASSERT_TRUE(WaitThrough());
     EXPECT_EQ(Window->FMotorFamily, 1);
@@ -149,6 +183,33 @@ TEST_F(Dul75SessionTest, TheTableShowsTheMotorsValuesAndItsRowsReadTheStatusCycl
     EXPECT_EQ(Window->ControlCount(), ControlsOfTheTable);
     const bool allShown = WaitUntil([&] { return Mismatches().empty(); }, 30000);
     EXPECT_TRUE(allShown) << testing::PrintToString(Mismatches());
+
+    // Gear with an encoder and both option bits: every row stands but the Info rows (the seven
+    // of the Advanced page, the three of the status panel); the Tests frame stays hidden.
+    EXPECT_GE(Window->pcParams->width(), vx::TfrmVeltrix::ColumnBreakWidth);
+    const std::vector<std::string> info{"PROG_VERSION",    "SERIAL_NUMBER",   "AFZUP_READINDEX",
+                                        "AFZUP_CONFMINC",  "AFZUP_CONFMAXC",  "AFZUP_MAXSLOPEC",
+                                        "AFZUP_FILTERC",   "Analog inputs",   "Filtered Analog inputs",
+                                        "Analog Filter Status"};
+    EXPECT_EQ(HiddenControls(), info);
+    EXPECT_FALSE(Window->paTestControls_frame->isVisibleTo(Window.get()));
+
+    // The status panel: the mode, the two errors in the list, the two warnings lit.
+    auto* mode = dynamic_cast<vx::CParamControlBitView*>(Window->FindControlByRegisterAndCaption(2, "Actual mode"));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->ValueLabel()->text().trimmed().toStdString(), "Position");
+    auto* errors = dynamic_cast<vx::CParamControlBitStrView*>(Window->FindControlByRegisterAndCaption(35, "Error List"));
+    ASSERT_NE(errors, nullptr);
+    EXPECT_EQ(errors->List().LineCount(), 2);
+    EXPECT_THAT(errors->List().Lines(), testing::IsSupersetOf({testing::HasSubstr("General"),
+                                                                testing::HasSubstr("Output driver")}));
+    auto* warnings = dynamic_cast<vx::CParamControlBitList*>(Window->FindControlByRegisterAndCaption(36, "Warnings"));
+    ASSERT_NE(warnings, nullptr);
+    std::vector<std::string> lit;
+    for (const auto& label : warnings->Labels())
+        if (label && label->isEnabled())
+            lit.push_back(label->text().toStdString());
+    EXPECT_EQ(lit, (std::vector<std::string>{"Positive limit active", "Bus voltage too low"}));
 
     // Of the table's registers, these are read again and again once the initial reads are through.
     const std::set<int> cyclic{2, 10, 12, 16, 18, 19, 20, 25, 26, 35, 36, 46, 47, 81, 89, 97, 106, 170, 172};
