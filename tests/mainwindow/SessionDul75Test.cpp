@@ -13,6 +13,7 @@
 #include "params/ParamControlEdit.h"
 #include "params/ParamControlInfo.h"
 #include "params/ParamControlPage.h"
+#include "params/ParamControlRadioGroup2.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -148,6 +149,23 @@ protected:
         return hidden;
     }
 
+    // (register, value) of every register write from the frame on.
+    std::vector<std::pair<int, std::int32_t>> WritesSince(std::size_t from) const
+    {
+        std::vector<std::pair<int, std::int32_t>> writes;
+        const std::vector<vxsim::TSimFrame> frames = Line->Frames();
+        for (std::size_t i = from; i < frames.size(); ++i) {
+            const auto& p = frames[i].Params;
+            if (frames[i].Command != 'R' || p.size() < 3 || p.size() < 3u + p[2])
+                continue;
+            std::uint32_t value = 0;
+            for (int b = 0; b < p[2] && b < 4; ++b)
+                value |= static_cast<std::uint32_t>(p[3 + static_cast<std::size_t>(b)]) << (8 * b);
+            writes.emplace_back(p[1], static_cast<std::int32_t>(value));
+        }
+        return writes;
+    }
+
     vx::CParamBitLampsBase* Lamps(int reg, const char* caption) const
     {
         return dynamic_cast<vx::CParamBitLampsBase*>(Window->FindControlByRegisterAndCaption(reg, caption));
@@ -279,4 +297,31 @@ TEST_F(Dul75SessionTest, AnOutputLampSwitchesTheMotorsOutputThroughItsProgramMod
     ASSERT_TRUE(WaitUntil([&] { return Motor->Register(19) == 0; }, 20000));
     EXPECT_EQ(outputCommands().back(), (std::vector<std::uint8_t>{3, 5, 0x00, 0x01}));
     EXPECT_TRUE(WaitUntil([&] { return (outputs->GetFieldValue() & 1u) == 0; }, 20000));
+}
+
+TEST_F(Dul75SessionTest, AStartupModeWithChangeActualModeWritesBothRegistersAndLaysThePageOut)
+{
+    Window->show();
+    QApplication::processEvents();
+    Window->StartUp("");
+    ASSERT_TRUE(WaitThrough());
+    ASSERT_TRUE(WaitUntil([&] { return Mismatches().empty(); }, 30000));
+    auto hides = [&](const std::string& caption) {
+        const std::vector<std::string> hidden = HiddenControls();
+        return std::find(hidden.begin(), hidden.end(), caption) != hidden.end();
+    };
+    ASSERT_FALSE(hides("Gear factor"));  // gear mode
+
+    auto* startup = dynamic_cast<vx::CParamControlRadioGroup2*>(Window->FindControlByRegisterAndCaption(37, "Startup mode"));
+    ASSERT_NE(startup, nullptr);
+    ASSERT_GE(startup->Buttons().size(), 3u);
+    startup->ActualModeBox()->setChecked(true);
+    const std::size_t from = Line->Frames().size();
+    startup->RadioMouseUp(2, QPoint(3, 3));  // "Position", released on the button
+    ASSERT_TRUE(WaitUntil([&] { return Motor->Register(37) == 2 && WritesSince(from).size() >= 2; }, 20000))
+        << Motor->Register(37) << " " << testing::PrintToString(WritesSince(from));
+    EXPECT_EQ(WritesSince(from), (std::vector<std::pair<int, std::int32_t>>{{37, 2}, {2, 2}}));
+    EXPECT_TRUE(WaitUntil([&] { return hides("Gear factor"); }, 20000));
+    EXPECT_FALSE(hides("Motion parameters"));
+    EXPECT_FALSE(hides("Autocorrection"));
 }
