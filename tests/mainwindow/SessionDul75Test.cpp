@@ -14,6 +14,7 @@
 #include "params/ParamControlInfo.h"
 #include "params/ParamControlPage.h"
 #include "params/ParamControlRadioGroup2.h"
+#include "params/ExpandCollapseState.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -324,4 +325,38 @@ TEST_F(Dul75SessionTest, AStartupModeWithChangeActualModeWritesBothRegistersAndL
     EXPECT_TRUE(WaitUntil([&] { return hides("Gear factor"); }, 20000));
     EXPECT_FALSE(hides("Motion parameters"));
     EXPECT_FALSE(hides("Autocorrection"));
+}
+
+// Without errors a low window folds the error group at its next layout; an error unfolds it at
+// once; a tall window unfolds it again.
+TEST_F(Dul75SessionTest, TheErrorGroupFoldsInALowWindowAndOpensForAnError)
+{
+    Motor->SetRegister(35, 0);
+    Window->resize(1100, 700);
+    Window->show();
+    QApplication::processEvents();
+    ASSERT_EQ(Window->height(), 700);
+    Window->StartUp("");
+    ASSERT_TRUE(WaitThrough());
+    ASSERT_TRUE(WaitUntil([&] { return Mismatches().empty(); }, 30000));
+    auto* errors = dynamic_cast<vx::CParamControlBitStrView*>(Window->FindControlByRegisterAndCaption(35, "Error List"));
+    ASSERT_NE(errors, nullptr);
+    const std::size_t group = errors->Visibility() >> 24;
+    auto folded = [&] { return vx::ExpandCollapseState[group] != 0; };
+
+    Window->LayoutControls(-1);
+    EXPECT_TRUE(folded());
+    Motor->SetRegister(35, 1);
+    EXPECT_TRUE(WaitUntil([&] { return !folded(); }, 20000));
+    EXPECT_THAT(errors->List().Lines(), testing::Contains(testing::HasSubstr("General")));
+
+    Motor->SetRegister(35, 0);
+    ASSERT_TRUE(WaitUntil([&] { return errors->List().LineCount() == 0; }, 20000))
+        << Motor->Register(35) << " " << testing::PrintToString(errors->List().Lines());
+    Window->LayoutControls(-1);
+    EXPECT_TRUE(folded());
+    Window->resize(1100, 950);
+    QApplication::processEvents();
+    Window->LayoutControls(-1);
+    EXPECT_FALSE(folded());
 }
