@@ -21,7 +21,7 @@ std::array<std::int32_t, TSimMotor::RegisterCount> FamilyPreset(int family)
     r[2] = 0;  // operating mode: passive
     // In position: bit 4 of register 35, on the steppers of register 25 (their 35 holds errors).
     r[IsStepperPreset(family) ? 25 : 35] = 0x10;
-    r[105] = 0;    // no expansion module
+    r[105] = 0;  // no expansion module
     switch (family) {
     case 1:
         r[1] = SimIdentity::Stepper1;

@@ -48,6 +48,8 @@ TfrmVeltrix::TfrmVeltrix(QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle("Veltrix");
+    if (ilLampsList.Count() == 0)
+        AddLampPictures(ilLampsList);
     LampImageList = &ilLampsList;
     FMessages = std::make_unique<TMessageWindow>([this](TMessage& message) { Dispatch(message); });
     FNoLink = std::make_unique<TNoLinkQueue>(FMessages->Id());

@@ -536,7 +536,7 @@ public:
     QLabel* Label65 = nullptr;
     TEncoderGauge CGauge1;
     // The lamp pictures of every lamp control (the tables hold the global's address).
-    TLampImageList ilLampsList{QSize(16, 16), QColor(Qt::white)};
+    TLampImageList ilLampsList{QSize(13, 13), QColor(Qt::white)};
     QWidget* pnDistClk = nullptr;
     QWidget* pnMotorSync = nullptr;
     QLabel* lblProfiAddress = nullptr;

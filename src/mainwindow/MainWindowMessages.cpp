@@ -362,7 +362,7 @@ void TfrmVeltrix::WMSetProgramOutput(const TMessage& message)
         return;
     // The servos that take the newer program commands switch outputs otherwise, unless a
     // program module is fitted.
-    if (IsBigServoFamily(FMotorFamily) && SupportsEZek() && FModuleType != 4)
+    if (IsBigServoFamily(FMotorFamily) && FPeers.Display->SupportsEZek() && FModuleType != 4)
         return;
     const int mask = static_cast<int>(1u << bit);
     if (message.LParam != 0)

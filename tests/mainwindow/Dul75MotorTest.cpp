@@ -12,6 +12,7 @@
 #include "params/ParamControlEdit.h"
 #include "platform/WindowMessages.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -79,6 +80,17 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no lamp for bit " << bit;
+    }
+
+    // The colour at the middle of the lamp of the bit as drawn.
+    static QColor LampCentre(const CParamBitLampsBase& lamps, int bit)
+    {
+        const TLampGeometry& g = lamps.Geometry();
+        const QImage picture = lamps.Image()->pixmap().toImage();
+        for (int k = 0; k < g.BitWidth; ++k)
+            if (g.BitOfLamp(k) == bit)
+                return picture.pixelColor((g.ImageWidth + 2) * k + g.ImageWidth / 2, g.TextBand + g.ImageWidth / 2);
+        return QColor();
     }
 
     TStatusPanels Panels;
@@ -261,9 +273,12 @@ TEST_F(Dul75Motor, AnOutputLampSendsTheOutputCommandAndLightsOnlyWhenRegister19C
     Queue.Take();
     ClickLamp(*outputs, 0);
     EXPECT_EQ(Queue.Of("zekcommand"), (std::vector<TQueueCall>{{"zekcommand", 5, 0x01, 0}}));
-    EXPECT_EQ(outputs->GetFieldValue() & 1u, 0u);
+    const QColor unlit = LampCentre(*outputs, 0);
+    EXPECT_EQ(unlit, LampCentre(*outputs, 1));
     Report(19, 1);
-    EXPECT_EQ(outputs->GetFieldValue() & 1u, 1u);
+    const QColor lit = LampCentre(*outputs, 0);
+    EXPECT_GT(lit.red() + lit.green() - 2 * lit.blue(), 200) << "a yellow lamp";
+    EXPECT_EQ(LampCentre(*outputs, 1), unlit);
     Queue.Take();
     ClickLamp(*outputs, 0);
     EXPECT_EQ(Queue.Of("zekcommand"), (std::vector<TQueueCall>{{"zekcommand", 5, 0, 0x01}}));
