@@ -15,7 +15,6 @@ constexpr std::uint8_t ReadReplyHeader = 'R';
 constexpr int PageBytes = 128;
 constexpr int InfoBlockWords = 10;
 constexpr int PositionRegister = 43;
-constexpr int StatusRegister = 35;
 constexpr std::int32_t InPositionBit = 0x10;
 
 void PutWord(std::vector<std::uint8_t>& block, int index, std::int32_t value)
@@ -96,19 +95,19 @@ void InstallRegisterPages(TSimMotor& motor)
     });
 }
 
-void InstallMoves(TSimMotor& motor, int moveMs)
+void InstallMoves(TSimMotor& motor, int moveMs, int statusRegister)
 {
     auto inPositionAtUs = std::make_shared<std::int64_t>(0);
-    motor.SetWriteHook([inPositionAtUs, moveMs](TSimMotor& m, int reg, std::int64_t nowUs) {
+    motor.SetWriteHook([inPositionAtUs, moveMs, statusRegister](TSimMotor& m, int reg, std::int64_t nowUs) {
         if (reg == PositionRegister) {
-            m.LockedSetRegister(StatusRegister, m.LockedRegister(StatusRegister) & ~InPositionBit);
+            m.LockedSetRegister(statusRegister, m.LockedRegister(statusRegister) & ~InPositionBit);
             *inPositionAtUs = nowUs + std::int64_t{moveMs} * 1000;
         }
         return true;
     });
-    motor.SetReadHook([inPositionAtUs](TSimMotor& m, int reg, std::int64_t nowUs) {
-        if (reg == StatusRegister && nowUs >= *inPositionAtUs)
-            m.LockedSetRegister(StatusRegister, m.LockedRegister(StatusRegister) | InPositionBit);
+    motor.SetReadHook([inPositionAtUs, statusRegister](TSimMotor& m, int reg, std::int64_t nowUs) {
+        if (reg == statusRegister && nowUs >= *inPositionAtUs)
+            m.LockedSetRegister(statusRegister, m.LockedRegister(statusRegister) | InPositionBit);
         return true;
     });
 }

@@ -18,8 +18,9 @@ void SetModuleStatus(TSimMotor& motor, std::vector<std::uint8_t> status);
 // register in the page follows the identity: 4 bytes for the big servos and family 17, else 2.
 void InstallRegisterPages(TSimMotor& motor);
 int PageWidth(const TSimMotor& motor);
-// A write of register 43 clears "in position" (register 35 bit 4); a read of register 35 at
-// least moveMs later finds it set again.
-void InstallMoves(TSimMotor& motor, int moveMs);
+// A write of register 43 clears "in position" (bit 4 of the status register: 35, or 25 on the
+// steppers, whose register 35 holds the error bits); a read of it at least moveMs later finds
+// it set again.
+void InstallMoves(TSimMotor& motor, int moveMs, int statusRegister = 35);
 
 } // namespace vxsim

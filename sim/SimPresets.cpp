@@ -8,19 +8,24 @@ namespace {
 
 constexpr int DefaultMoveMs = 150;
 
+constexpr bool IsStepperPreset(int family)
+{
+    return family == 1 || family == 17;
+}
+
 } // namespace
 
 std::array<std::int32_t, TSimMotor::RegisterCount> FamilyPreset(int family)
 {
     std::array<std::int32_t, TSimMotor::RegisterCount> r{};
-    r[2] = 0;      // operating mode: passive
-    r[35] = 0x10;  // in position
-    r[105] = 0;    // no expansion module
+    r[2] = 0;  // operating mode: passive
+    // In position: bit 4 of register 35, on the steppers of register 25 (their 35 holds errors).
+    r[IsStepperPreset(family) ? 25 : 35] = 0x10;
+    r[105] = 0;  // no expansion module
     switch (family) {
     case 1:
         r[1] = SimIdentity::Stepper1;
         r[151] = 65;
-        r[25] = 0;
         break;
     case 17:
         r[1] = SimIdentity::Stepper17;
@@ -53,7 +58,7 @@ void ApplyPreset(TSimMotor& motor, int family)
     SetInfoBlock(motor, InfoBlockBytes(1, 4096, 10));
     SetModuleStatus(motor, {0});
     InstallRegisterPages(motor);
-    InstallMoves(motor, DefaultMoveMs);
+    InstallMoves(motor, DefaultMoveMs, IsStepperPreset(family) ? 25 : 35);
 }
 
 void ApplyBootLoader(TSimMotor& motor)

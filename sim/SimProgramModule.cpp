@@ -12,6 +12,8 @@ constexpr int StartChange = 331;
 constexpr int ProtectionOff = 99;
 constexpr int SubSetPassword = 6;
 constexpr int SubUnlock = 8;
+constexpr int SubOutputs = 5;
+constexpr int OutputRegister = 19;
 constexpr std::size_t BlockBytes = 128;
 
 bool IsStepper(int family)
@@ -64,6 +66,11 @@ std::optional<std::vector<std::uint8_t>> TSimProgramModule::Command(TSimMotor& m
         } else if (text == FPassword) {
             Protect(motor, false);
         }
+    }
+    if (sub == SubOutputs && IsStepper(FFamily) && p.size() == 5 && p[1] == 3) {
+        // The set mask, then the clear mask, on the stepper's output register.
+        const std::int32_t outputs = motor.LockedRegister(OutputRegister);
+        motor.LockedSetRegister(OutputRegister, (outputs | p[3]) & ~static_cast<std::int32_t>(p[4]));
     }
     std::vector<std::uint8_t> reply(ReplySize, 0);
     reply[0] = FState;

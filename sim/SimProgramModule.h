@@ -2,7 +2,8 @@
 // The program module of a simulated motor: its memory, its program state, the 64-byte
 // replies of the program commands ('a' and 0x91), the download blocks ('b', 0x92), the memory
 // reads ('c', 0x93), and the program password: register 24 on the steppers (protection flag
-// register 25 bit 8), sub-commands 6 and 8 on the servos (register 237 bit 4).
+// register 25 bit 8), sub-commands 6 and 8 on the servos (register 237 bit 4). On the
+// steppers the output command (sub-command 5) sets, then clears, its masks' bits of register 19.
 //
 // Threading: as TSimModule.
 #include "SimMotor.h"

@@ -49,6 +49,8 @@ public:
     virtual void SetEthernetSetupBlock(const std::array<std::uint8_t, 148>& block) {}
     virtual void QueueEthernetSetupWrite() {}
     virtual void QueueEthernetApply() {}
+    // A program-module command by the older path (the output command goes only that way).
+    virtual void QueueZekCommand(int subCommand, int first, int second) {}
 };
 
 // No protocol thread: writes come back at once as WM_VX_REGVALUE to the window, the rest

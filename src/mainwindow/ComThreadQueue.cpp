@@ -94,6 +94,11 @@ void TComThreadQueue::QueueEthernetReset()
     FThread.QueueEthernetReset();
 }
 
+void TComThreadQueue::QueueZekCommand(int subCommand, int first, int second)
+{
+    FThread.QueueZekCommand(subCommand, first, second);
+}
+
 void TComThreadQueue::RequestDebugReport()
 {
     FThread.FDebugReport = true;

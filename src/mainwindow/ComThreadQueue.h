@@ -33,6 +33,7 @@ public:
     void SetEthernetSetupBlock(const std::array<std::uint8_t, 148>& block) override;
     void QueueEthernetSetupWrite() override;
     void QueueEthernetApply() override;
+    void QueueZekCommand(int subCommand, int first, int second) override;
 
 private:
     ComThread& FThread;

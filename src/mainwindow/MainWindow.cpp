@@ -48,6 +48,8 @@ TfrmVeltrix::TfrmVeltrix(QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle("Veltrix");
+    if (ilLampsList.Count() == 0)
+        AddLampPictures(ilLampsList);
     LampImageList = &ilLampsList;
     FMessages = std::make_unique<TMessageWindow>([this](TMessage& message) { Dispatch(message); });
     FNoLink = std::make_unique<TNoLinkQueue>(FMessages->Id());
@@ -280,6 +282,7 @@ void TfrmVeltrix::Dispatch(TMessage& message)
     case WM_VX_ASKSAVE: WMAskSave(message); break;
     case WM_VX_SELECTBAUD: WMSelectBaud(message); break;
     case WM_VX_MODULEOUTPUTS: WMModuleOutputs(message); break;
+    case WM_VX_SETOUTPUT: WMSetProgramOutput(message); break;
     case WM_VX_CONNECTSTATE: WMConnectState(message); break;
     case WM_VX_ASKUPLOAD: WMAskUpload(message); break;
     case WM_VX_MODULEINFO: WMModuleInfo(message); break;

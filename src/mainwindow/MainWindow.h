@@ -202,6 +202,7 @@ public:
     void WMWriteRegisterEx(const TMessage& message);
     void WMWriteProgress(const TMessage& message);
     void WMModuleOutputs(const TMessage& message);
+    void WMSetProgramOutput(const TMessage& message);
     void WMSaveAs(const TMessage& message);
     void WMAskSave(const TMessage& message);
     void WMShowProgramPage(const TMessage& message);
@@ -544,7 +545,7 @@ public:
     QLabel* Label65 = nullptr;
     TEncoderGauge CGauge1;
     // The lamp pictures of every lamp control (the tables hold the global's address).
-    TLampImageList ilLampsList{QSize(16, 16), QColor(Qt::white)};
+    TLampImageList ilLampsList{QSize(13, 13), QColor(Qt::white)};
     QWidget* pnDistClk = nullptr;
     QWidget* pnMotorSync = nullptr;
     QLabel* lblProfiAddress = nullptr;
@@ -645,6 +646,9 @@ private:
 
     // Initial reads
     int ReadWidthOf(int reg) const;
+    // A control whose mask reaches above bit 15 makes its register 32-bit; a CheckBoxBit holds
+    // the whole register, whatever its width, and does not.
+    static bool NeedsWideAccess(const CParamControl& control);
     void QueueSessionToken(int width);
 
     // Layout

@@ -92,7 +92,7 @@ std::int32_t TfrmVeltrix::ComposeRegisterValue(int reg, int& width, bool takeCha
         const bool changed = takeChangedFlags ? control->TakeModified() : control->Modified();
         if (changed)
             lastChanged = control;
-        if ((control->Mask() & 0xFFFF0000u) != 0)
+        if (NeedsWideAccess(*control))
             width = 4;
     }
     // The control the user changed last wins its bits.

@@ -10,12 +10,17 @@
 
 namespace vx {
 
+bool TfrmVeltrix::NeedsWideAccess(const CParamControl& control)
+{
+    return (control.Mask() & 0xFFFF0000u) != 0 && control.ControlCode() != ccCheckBoxBit;
+}
+
 int TfrmVeltrix::ReadWidthOf(int reg) const
 {
     if (FMotorFamily == 17)
         return 4;
     for (const CParamControl* control : FRegisterControls[static_cast<std::size_t>(reg)])
-        if ((control->Mask() & 0xFFFF0000u) != 0)
+        if (NeedsWideAccess(*control))
             return 4;
     return 2;
 }

@@ -329,6 +329,12 @@ bool TEditModel::Step(bool up)
     const double maxRaw = FRow.MaxValue * factor, minRaw = FRow.MinValue * factor;
     if (static_cast<double>(value) > maxRaw)
         value = Trunc32(maxRaw);
+    // A limit factor below 1 narrows what the entry takes; the up button keeps to it too.
+    if (up && FRow.Has(efLimitFactor) && FLimitFactor < 1.0) {
+        const double topRaw = std::floor(maxRaw * FLimitFactor + StepSlack);
+        if (static_cast<double>(value) > topRaw)
+            value = Trunc32(topRaw);
+    }
     if (static_cast<double>(value) < minRaw)
         value = Trunc32(minRaw);
     if (HasRawRange()) {

@@ -61,8 +61,8 @@ QPoint CParamBitLamps2::Layout(bool visible, int x, int y)
     FLampImage->setVisible(visible);
     if (FVoltageText) {
         const int left = x + 8 * (g.ImageWidth + 10) + 20;
-        FVoltageText->setGeometry(left, y + 10, 50, FVoltageText->height());
-        FVoltageText2->setGeometry(left, y + g.TextBand + 10, 50, FVoltageText2->height());
+        FVoltageText->move(left, y + 10);
+        FVoltageText2->move(left, y + g.TextBand + 10);
         FVoltageText->setVisible(visible);
         FVoltageText2->setVisible(visible);
     }

@@ -51,8 +51,8 @@ QPoint CParamBitLamps3::Layout(bool visible, int x, int y)
     FLampImage->setVisible(visible);
     if (FVoltageText) {
         const int left = x + 8 * (g.ImageWidth + 2) + 20;
-        FVoltageText->setGeometry(left, y, 50, FVoltageText->height());
-        FVoltageText2->setGeometry(left, y + g.TextBand, 50, FVoltageText2->height());
+        FVoltageText->move(left, y);
+        FVoltageText2->move(left, y + g.TextBand);
         FVoltageText->setVisible(visible);
         FVoltageText2->setVisible(visible);
     }

@@ -10,10 +10,13 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vx {
 
 namespace {
 constexpr std::size_t MaxLampNames = 20;
+constexpr int VoltageTextWidth = 50;
 } // namespace
 
 void CParamBitLampsBase::Create(const InitParamRow& row)
@@ -38,7 +41,7 @@ void CParamBitLampsBase::Create(const InitParamRow& row)
         for (auto* text : {&FVoltageText, &FVoltageText2}) {
             *text = new QLabel(FParent);
             SetTextColour(*text, Qt::darkGreen);
-            (*text)->resize(50, 15);
+            (*text)->resize(VoltageTextWidth, 15);
             (*text)->hide();
             AttachControl(*text);
         }
@@ -59,8 +62,13 @@ void CParamBitLampsBase::Create(const InitParamRow& row)
     PostPoll(FRegister, MaskWidth());
     UpdateDisplay();
     PostBind();
-    if (FVoltageText)
+    if (FVoltageText) {
         PostPoll(FStatusRegister, 0);
+        // The texts of the selected input stay live from the start, not only after a click.
+        for (const int base : {FValueRegister, FValueRegister2})
+            if (base != 0)
+                PostPoll(base + FSelectedLamp, MaskWidth());
+    }
 }
 
 QPixmap CParamBitLampsBase::LampPicture(bool on) const
@@ -87,8 +95,11 @@ void CParamBitLampsBase::ShowVoltages()
     for (int i = 0; i < 2; ++i) {
         const CParamControl* source = FHost.FindControlByRegister(bases[i] + FSelectedLamp);
         const double volts = source ? source->GetValue() * source->GetScale() : 0.0;
-        if (texts[i])
-            texts[i]->setText(Gui(FormatFixed(volts, 2) + " Volts"));
+        if (!texts[i])
+            continue;
+        texts[i]->setText(Gui(FormatFixed(volts, 2) + " Volts"));
+        // Wide enough for its text in any font.
+        texts[i]->resize(std::max(VoltageTextWidth, texts[i]->sizeHint().width()), texts[i]->height());
     }
 }
 

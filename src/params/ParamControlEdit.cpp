@@ -12,6 +12,8 @@
 #include <QPalette>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace vx {
 
 namespace {
@@ -19,6 +21,11 @@ namespace {
 constexpr int EntryWidth = 60;
 constexpr int ValueLabelWidth = 80;
 constexpr int LabelHeight = 15;
+// The room a caption leaves before the value's right edge for the value's digits; a longer
+// caption moves the value, the buttons, the entry box and the unit to the right instead of
+// running under the value.
+constexpr int CaptionGap = 4;
+constexpr int MinValueRoom = 40;
 
 // Hands the Enter key of the entry box to the control and consumes it.
 class TEnterFilter : public QObject {
@@ -242,13 +249,15 @@ QPoint CParamControlEdit::Layout(bool visible, int x, int y)
 {
     const bool hasEntry = FEntry != nullptr;
     FCaptionLabel->move(x, y);
-    const int valueRight = FUpDown ? x + 150 : x + 165;
+    const int valueColumn = FUpDown ? 150 : 165;
+    const int shift = std::max(0, FCaptionLabel->width() + CaptionGap + MinValueRoom - valueColumn);
+    const int valueRight = x + valueColumn + shift;
     FValueLabel->move(valueRight - FValueLabel->width(), y);
     if (FUpDown)
-        FUpDown->move(x + 155, y - 3);
+        FUpDown->move(x + 155 + shift, y - 3);
     if (FEntry)
-        FEntry->move(x + 170, y - 3);
-    int unitLeft = hasEntry ? x + 235 : x + 180;
+        FEntry->move(x + 170 + shift, y - 3);
+    int unitLeft = (hasEntry ? x + 235 : x + 180) + shift;
     if (FUnitLabel->text().size() > 7)
         unitLeft -= 2;
     FUnitLabel->move(unitLeft, y);

@@ -251,6 +251,32 @@ TEST(ProgramCommands, OutputsAndStepTravelInTheFamilysLayout)
     }
 }
 
+// The simulated steppers switch their outputs (register 19) by the command's two masks.
+TEST(ProgramCommands, TheSteppersOutputCommandSetsAndClearsRegister19)
+{
+    struct TCase {
+        int Family;
+        std::int32_t Before;
+        int Set, Clear;
+        std::int32_t After;
+    };
+    const TCase cases[] = {
+        {17, 0x00, 0x01, 0x00, 0x01},
+        {17, 0x05, 0x00, 0x01, 0x04},
+        {1, 0x1F0, 0x03, 0x10, 0x1E3},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Family);
+        TProgramSession s(c.Family);
+        vxsim::SetModuleStatus(s.Session.Motor(), {4});  // family 1 takes them with a program module
+        ASSERT_TRUE(s.Start(c.Family));
+        s.Session.Motor().SetRegister(19, c.Before);
+        s.Thread().QueueZekCommand(psOutputs, c.Set, c.Clear);
+        ASSERT_TRUE(WaitUntil([&] { return !s.ReplyStates.empty(); }, JobBoundMs));
+        EXPECT_EQ(s.Session.Motor().Register(19), c.After);
+    }
+}
+
 TEST(ProgramCommands, OutputsOnAServoPackBothMasksInOneByte)
 {
     TProgramSession s(6);

@@ -122,7 +122,8 @@ TEST_F(Dul75Pages, TheSwitchBuilds183ControlsWithTheTestPanelHidden)
     }
 }
 
-// The registers the rows ask to be read cyclically, and the width of each read.
+// The registers the rows ask to be read cyclically, and the width of each read; the input
+// lamps keep the first input's two voltages live.
 TEST_F(Dul75Pages, TheStatusRowsAndTheSsiValueAreReadCyclically)
 {
     std::map<int, int> widths;
@@ -130,7 +131,7 @@ TEST_F(Dul75Pages, TheStatusRowsAndTheSsiValueAreReadCyclically)
         widths[call.Reg] = std::max(widths[call.Reg], call.Width);
     const std::map<int, int> expected = {
         {2, 2},  {10, 4}, {12, 2}, {16, 4},  {18, 2},  {19, 2}, {20, 4},  {25, 2},  {26, 2},
-        {35, 2}, {36, 2}, {46, 4}, {47, 4},  {97, 2},  {106, 2}, {170, 4}, {172, 2},
+        {35, 2}, {36, 2}, {46, 4}, {47, 4},  {81, 2},  {89, 2},  {97, 2},  {106, 2}, {170, 4}, {172, 2},
     };
     EXPECT_EQ(widths, expected);
 }

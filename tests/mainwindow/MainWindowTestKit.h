@@ -63,6 +63,11 @@ public:
     void QueueEthernetApply() override { Calls.push_back({"ethapply"}); }
     // The blocks handed over, in order.
     std::vector<std::array<std::uint8_t, 148>> SetupBlocks;
+    // Reg is the sub-command, Value the first and Width the second argument.
+    void QueueZekCommand(int subCommand, int first, int second) override
+    {
+        Calls.push_back({"zekcommand", subCommand, first, second});
+    }
 
     // Only the calls of one operation.
     std::vector<TQueueCall> Of(const std::string& op) const;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -152,6 +153,26 @@ TEST_F(EditControl, UpDownWritesWithoutMarkingTheControlChanged)
     EXPECT_EQ(edit->Entry()->pos(), QPoint(180, 27));
     EXPECT_EQ(edit->UnitLabel()->x(), 245);
     EXPECT_EQ(edit->ValueLabel()->geometry().right() + 1, 160);
+}
+
+// A caption that leaves the value less than its room moves the value, the entry box and the
+// unit to the right by what is missing; a short one keeps the fixed columns.
+TEST_F(EditControl, ALongCaptionMovesTheValueAndTheEntryRight)
+{
+    for (const char* caption : {"Max. velocity", "Settling time between the retries of a move"}) {
+        SCOPED_TRACE(caption);
+        const InitParamRow row = MakeRow(1, 0xFFFF, caption, 0, 11, 8010, "ms", "", 1 | efEditable, 0, 32767, 1.0, 0);
+        auto edit = Make(row);
+        edit->SetValue(32767);
+        edit->Layout(true, 10, 30);
+        const int captionRight = edit->CaptionLabel()->geometry().right() + 1;
+        const int valueRight = edit->ValueLabel()->geometry().right() + 1;
+        const int valueText = edit->ValueLabel()->fontMetrics().horizontalAdvance(edit->ValueLabel()->text());
+        EXPECT_GE(valueRight - captionRight, valueText);
+        EXPECT_EQ(valueRight, std::max(175, captionRight + 44));
+        EXPECT_EQ(edit->Entry()->pos(), QPoint(valueRight + 5, 27));
+        EXPECT_EQ(edit->UnitLabel()->x(), valueRight + 70);
+    }
 }
 
 TEST_F(EditControl, ClicksOnValueOrCaptionAskForOneRead)

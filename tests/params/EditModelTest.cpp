@@ -254,6 +254,7 @@ struct TStepCase {
     std::int32_t Start;
     bool Up;
     std::int32_t Expected;
+    double LimitFactor = 1.0;
 };
 
 class EditStep : public testing::TestWithParam<TStepCase> {};
@@ -262,6 +263,7 @@ TEST_P(EditStep, StepsOnTheIncrementGrid)
 {
     const TStepCase& c = GetParam();
     TEditModel model = ModelOf(c.Row);
+    model.SetLimitFactor(c.LimitFactor);
     model.SetStoredValue(c.Start);
     ASSERT_TRUE(model.Step(c.Up));
     EXPECT_EQ(model.Value(), c.Expected);
@@ -278,7 +280,13 @@ INSTANTIATE_TEST_SUITE_P(
         TStepCase{"ClampedToTheMinimum", EditRow(kEdit | efUpDown, 5, 35, 1.0, 10.0, 0), 10, false, 5},
         TStepCase{"ScaledStep", EditRow(kEdit | efUpDown, 0, 1000, 0.5, 1.0, 0), 10, true, 12},
         TStepCase{"FixedPointLimitsAreRaw", EditRow(3 | efEditable | efUpDown, 0, 1, 1.0, 1024.0, 0), 4096, true, 4096},
-        TStepCase{"UnsignedRowStaysInSixteenBits", EditRow(kEdit | efUpDown, 0, 100000, 1.0, 1000.0, 0), 65000, true, 65535}),
+        TStepCase{"UnsignedRowStaysInSixteenBits", EditRow(kEdit | efUpDown, 0, 100000, 1.0, 1000.0, 0), 65000, true, 65535},
+        // 1023 units times 40/93: the up button stops where the entry does.
+        TStepCase{"UpKeepsToALimitFactorBelowOne", EditRow(kEdit | efUpDown | efLimitFactor, 0, 1023, 0.10889540566959924, 0.25, 2), 440, true, 440, 0.43010752688172044},
+        TStepCase{"UpBelowTheNarrowedTopStepsOn", EditRow(kEdit | efUpDown | efLimitFactor, 0, 1023, 0.10889540566959924, 0.25, 2), 436, true, 439, 0.43010752688172044},
+        TStepCase{"DownIgnoresTheLimitFactor", EditRow(kEdit | efUpDown | efLimitFactor, 0, 1023, 0.10889540566959924, 0.25, 2), 1000, false, 996, 0.43010752688172044},
+        TStepCase{"FactorAboveOneStillStopsAtMaxValue", EditRow(kEdit | efUpDown | efLimitFactor, 0, 35, 1.0, 10.0, 0), 30, true, 35, 2.0},
+        TStepCase{"FactorWithoutItsFlagPlaysNoPart", EditRow(kEdit | efUpDown, 0, 1023, 1.0, 10.0, 0), 440, true, 450, 0.43010752688172044}),
     [](const testing::TestParamInfo<TStepCase>& info) { return std::string(info.param.Name); });
 
 TEST(EditStepGuard, NoIncrementNoStep)

@@ -35,7 +35,7 @@
 #include <QAbstractItemView>
 #include <QTimer>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <functional>
 #include <memory>
@@ -393,12 +393,26 @@ TEST_F(Kinds, SelectingALampMovesTheVoltageControls)
     filtered.SetValue(5678);
     Host.ControlsByRegister = {{92, &voltage}, {84, &filtered}};
 
-    auto lamps = Make<CParamBitLamps>(MakeRow(14, 0xFFFF, "Inputs", 0, 0, 28, 0, 0, 8, 2, kLamps, 0, 1, 89, 81, 170));
+    Host.Recorder.Take();
+    const InitParamRow lampRow = MakeRow(14, 0xFFFF, "Inputs", 0, 0, 28, 0, 0, 8, 2, kLamps, 0, 1, 89, 81, 170);
+    auto lamps = std::make_unique<CParamBitLamps>(&Panel, Host, lampRow, 10, 10);
+    lamps->Create(lampRow);
+    // The first input's two voltages are read cyclically from the start, as wide as the lamps.
+    std::vector<std::intptr_t> polled;
+    for (const auto& post : Host.Recorder.Take())
+        if (post.Code == WM_VX_POLLREG)
+            polled.push_back(post.WParam);
+    EXPECT_THAT(polled, testing::UnorderedElementsAre(28 + (2 << 16), 170, 89 + (2 << 16), 81 + (2 << 16)));
     ASSERT_NE(lamps->VoltageText(), nullptr);
+    lamps->Layout(true, 10, 10);
+    Panel.show();
     Host.ControlsByRegister = {{89, &voltage}, {81, &filtered}};
     lamps->UpdateDisplay();
     EXPECT_EQ(lamps->VoltageText()->text(), "12.34 Volts");
     EXPECT_EQ(lamps->VoltageText2()->text(), "5.68 Volts");
+    lamps->Layout(true, 0, 0);
+    for (const QLabel* text : {lamps->VoltageText(), lamps->VoltageText2()})
+        EXPECT_GE(text->width(), text->sizeHint().width()) << text->text().toStdString();
     Host.Recorder.Take();
 
     const int band = lamps->Geometry().TextBand;
