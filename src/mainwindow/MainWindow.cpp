@@ -1,4 +1,5 @@
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/LanguageCheck.h"
 #include "mainwindow/SelectionDialogPeer.h"
 #include "ui/LanguageLibrary.h"
 #include "ui/LanguageScan.h"

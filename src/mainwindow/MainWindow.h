@@ -62,6 +62,7 @@ class TForm4;
 class TForm5;
 class TSelectionDialogPeer;
 class TfrmSetup;
+class TLanguageCheck;
 class TMotorIPzup;
 class TAboutBox;
 class TCompanyBox;
@@ -402,6 +403,7 @@ public:
     void Companydetails1Click();
     void About1Click();
     TfrmSetup* FSetupDialog = nullptr;
+    std::unique_ptr<TLanguageCheck> FLanguageCheck;
     TSelectionDialogPeer* SelectionPeer() const { return FSelectionPeer.get(); }
     TMotorIPzup* FIpBookDialog = nullptr;
     TAboutBox* FAboutBox = nullptr;

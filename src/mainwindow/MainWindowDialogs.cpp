@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "link/ComThread.h"
+#include "mainwindow/LanguageCheck.h"
 #include "mainwindow/SelectionDialogPeer.h"
 #include "mainwindow/dialogs/AboutBox.h"
 #include "mainwindow/dialogs/CompanyBox.h"
@@ -13,6 +14,7 @@
 #include "ui/LanguageScan.h"
 #include "ui/LanguageTargets.h"
 #include "ui/ModalRun.h"
+#include "web/UpdateSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,6 +32,9 @@ namespace vx {
 void TfrmVeltrix::BuildDialogs()
 {
     FSetupDialog = new TfrmSetup(this);
+    FLanguageCheck = std::make_unique<TLanguageCheck>(*FSetupDialog, [this] {
+        return FRegistry ? ReadUpdateSettings(*FRegistry) : SUpdateSettings{};
+    });
     FIpBookDialog = new TMotorIPzup(this);
     FAboutBox = new TAboutBox(this);
     FCompanyBox = new TCompanyBox(this);

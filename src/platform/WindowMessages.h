@@ -101,9 +101,13 @@ enum TFirmwareDialogMessage : std::uint32_t {
     WM_VX_FWCURRENTVERSION = WM_USER + 2,
 };
 
-// Messages to the firmware update dialog and the setup dialog from the web update threads.
+// Messages to the firmware update dialog, the program update dialog and the setup dialog from
+// the web update threads.
 enum TWebFilesMessage : std::uint32_t {
     WM_VX_WEBFILES = WM_USER + 101,
+    // Sent by a web thread whose proxy wants a login; wParam points to the sender's
+    // TProxyAuthRequest, which the window fills; the result is 1 for OK, 0 for Cancel.
+    WM_VX_PROXYAUTH = WM_USER + 103,
     // Downloaded files that were not kept for their signature; the payload is the text to show.
     WM_VX_WEBREFUSED = WM_USER + 104,
 };

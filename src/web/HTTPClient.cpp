@@ -13,8 +13,9 @@ namespace vx {
 
 namespace {
 
-// A proxy that keeps answering 407 is asked this often before the client gives up.
-constexpr int MaxAuthenticationAttempts = 3;
+// The request without a login (or with the one given before), then once with the answer of the
+// credentials source: a second 407 fails.
+constexpr int MaxAuthenticationAttempts = 2;
 constexpr long MaxRedirects = 5;
 
 enum class TStop { None, Status, TooLarge, NoLength, Sink, Stalled, Terminated };

@@ -4,7 +4,7 @@
 Serves --root and logs every request line to --log. A few paths misbehave on purpose:
   /redirect/<path>        302 to https://127.0.0.1:<port>/<path>
   /redirect-http/<path>   302 to http://127.0.0.1:<--http-port>/<path>
-  a file named stall*     headers with a length of 1000, 10 bytes, then nothing more
+  a path holding stall    headers with a length of 1000, 10 bytes, then nothing more
   a file named cut*       headers with a length of 1000, 100 bytes, then the connection closes
   a file named nolength*  a body without a length
 With --plain it speaks plain HTTP (what a client must refuse) and plays a proxy that wants a login:
@@ -91,13 +91,15 @@ def main():
                     self.end_headers()
                     return
             name = posixpath.basename(urllib.parse.unquote(urllib.parse.urlsplit(self.path).path))
-            if name.startswith("stall") or name.startswith("cut"):
+            # A path with "stall" in it (any letter case) stalls; a name starting with "cut" is cut short.
+            stall = "stall" in self.path.lower()
+            if stall or name.startswith("cut"):
                 self.send_response(200)
                 self.send_header("Content-Length", "1000")
                 self.end_headers()
-                self.wfile.write(b"x" * (10 if name.startswith("stall") else 100))
+                self.wfile.write(b"x" * (10 if stall else 100))
                 self.wfile.flush()
-                if name.startswith("stall"):
+                if stall:
                     time.sleep(300)
                 return
             if name.startswith("nolength"):

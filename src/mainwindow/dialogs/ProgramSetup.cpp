@@ -167,12 +167,16 @@ void TfrmSetup::Button1Click()
         FSettings->Flush();
     }
     LabeledEdit1Edited();
+    if (FStopLanguageCheck)
+        FStopLanguageCheck();
     FCheckStarted = false;
     done(QDialog::Accepted);
 }
 
 void TfrmSetup::Button2Click()
 {
+    if (FStopLanguageCheck)
+        FStopLanguageCheck();
     FCheckStarted = false;
     done(QDialog::Rejected);
 }

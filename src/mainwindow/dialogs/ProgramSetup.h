@@ -54,6 +54,8 @@ public:
     // The language-file check and its download; come with the web update thread.
     std::function<void()> FStartLanguageCheck;
     std::function<void()> FDownloadMissingFiles;
+    // Run by OK and Cancel: stops and frees the check of this showing cycle.
+    std::function<void()> FStopLanguageCheck;
 
     QGroupBox* GroupBox1;
     QCheckBox* cbUseWlan;

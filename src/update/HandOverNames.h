@@ -1,0 +1,10 @@
+#pragma once
+// The files of the program folder that a program update hands over: the running program, the
+// new executable the package brings, and the updater that swaps the two.
+namespace vx {
+
+constexpr const char* ProgramFileName = "Veltrix";
+constexpr const char* NewProgramFileName = "VeltrixU";
+constexpr const char* UpdaterFileName = "Updater";
+
+} // namespace vx
