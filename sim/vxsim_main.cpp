@@ -16,6 +16,7 @@
 #include "SimMotion.h"
 #include "SimPresets.h"
 #include "SimProgramModule.h"
+#include "SimScope.h"
 
 #include <signal.h>
 
@@ -161,6 +162,7 @@ void BuildMotor(vxsim::TSimMotor& motor, const TOptions& o)
         vxsim::TSimModule::Fit(motor, o.Module, o.Family);
     if (programModule)
         vxsim::TSimProgramModule::Install(motor, o.Family);
+    vxsim::TSimScope::Install(motor, o.Family);
     motion->TakeFactoryRegisters(motor);
     motor.SaveFlash();
 }

@@ -10,6 +10,7 @@
 #include "scope/gui/Scope.h"
 #include "scope/gui/TrigStatus.h"
 #include "tables/FamilyTables.h"
+#include "ui/LanguageLibrary.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -430,6 +431,29 @@ TEST_F(ScopeWindow, WithoutAnyLibraryTheBuiltInTextsStay)
     EXPECT_EQ(Scope->gbMes->title(), "Scope ");
     EXPECT_EQ(Scope->FTexts[9], "Waiting for trigger");
     EXPECT_EQ(Scope->FNotConnectedText, "Motor not connected");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScopeWindowTexts, TheDefaultLibraryHoldsTheBuiltInTexts)
+{
+    TRecordingBoxes boxes;
+    const vx::TfrmScope builtIn(boxes);
+    vx::TLanguageLibrary library;
+    ASSERT_TRUE(library.Open(VX_DEFAULT_LANGUAGE_DLL)) << library.Error();
+    const std::pair<int, QString> rows[] = {
+        {3600, builtIn.gbMes->title()},  {3601, builtIn.gbSampleData->title()}, {3602, builtIn.Label15->text()},
+        {3603, builtIn.GroupBox8->title()}, {3604, builtIn.btnStart->text()}, {3605, builtIn.btnAbort->text()},
+        {3606, builtIn.btnSetup->text()},
+    };
+    for (const auto& [id, text] : rows)
+        EXPECT_EQ(library.Text(id), text.toStdString()) << id;
+    const std::pair<int, std::size_t> members[] = {{3628, 0}, {3630, 2}, {3632, 3}, {3634, 5}, {3635, 6},
+                                                   {3638, 9}, {3639, 10}, {3640, 11}};
+    for (const auto& [id, index] : members)
+        EXPECT_EQ(library.Text(id), builtIn.FTexts[index]) << id;
 }
 
 } // namespace

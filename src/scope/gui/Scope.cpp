@@ -128,11 +128,13 @@ void TfrmScope::BuildPanel()
     Panel1->setObjectName("Panel1");
     Panel1->setFixedHeight(PanelHeight);
     auto* row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(2, 2, 2, 2);
     gbMes = new QGroupBox("Scope ", Panel1);
     gbMes->setObjectName("gbMes");
     gbMes->setStyleSheet("QGroupBox#gbMes { color: red; }");
     row->addWidget(gbMes, 1);
     auto* inner = new QHBoxLayout(gbMes);
+    inner->setContentsMargins(4, 2, 4, 2);
     BuildReadout();
     inner->addWidget(gbSampleData, 1);
     BuildScaling();
@@ -154,7 +156,8 @@ void TfrmScope::BuildReadout()
     gbSampleData = new QGroupBox("Sampled data", gbMes);
     gbSampleData->setObjectName("gbSampleData");
     auto* grid = new QGridLayout(gbSampleData);
-    grid->setVerticalSpacing(1);
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setVerticalSpacing(0);
     Label15 = NewLabel("Time", "Label15", gbSampleData);
     lblTime = NewLabel("", "lblTime", gbSampleData);
     lblTimeUnit = NewLabel("", "lblTimeUnit", gbSampleData);
@@ -178,7 +181,8 @@ void TfrmScope::BuildScaling()
     GroupBox8 = new QGroupBox("Scaling", gbMes);
     GroupBox8->setObjectName("GroupBox8");
     auto* column = new QVBoxLayout(GroupBox8);
-    column->setSpacing(1);
+    column->setContentsMargins(6, 2, 6, 2);
+    column->setSpacing(0);
     lblTimeScale = NewLabel("", "lblTimeScale", GroupBox8);
     column->addWidget(lblTimeScale);
     for (int c = 0; c < SampleChannelCount; ++c) {

@@ -157,7 +157,8 @@ void TfrmScope::CreateSet()
     set->ScopeName = "Scope " + std::to_string(++FRecorded);
     set->Count = count;
     set->SampleTime = setup.SamplePeriod;
-    SetZoom(*set, 0, FView.ImageWidth());
+    // Before the first redraw the image's own width stands in for the last drawn one.
+    SetZoom(*set, 0, FView.ImageWidth() > 0 ? FView.ImageWidth() : imScope->width());
     set->PreTrigger = setup.PreTriggerSamples;
     if (FSetupLines)
         set->SetupLines = FSetupLines();
