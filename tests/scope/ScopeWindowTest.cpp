@@ -1,6 +1,7 @@
 // The scope window in the program's session against a simulated motor on COM1: Start, the
 // "Sampling" dialog, the set a run records and its upload, Abort, and the refusals.
 #include "SessionKit.h"
+#include "SimProgramModule.h"
 #include "SimScope.h"
 #include "StringLibraryBuilder.h"
 #include "WaitUntil.h"
@@ -21,6 +22,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
 
 using namespace vxtest;
 using vx::SSampleSetup;
@@ -54,6 +56,10 @@ protected:
         if (family == 14)
             Motor->SetRegister(203, 12);  // a Vox400: the model keeps the family
         Sim = vxsim::TSimScope::Install(*Motor, family);
+        // The steppers and big servos carry their program module, as the simulated motor
+        // program gives them.
+        if (family != 0)
+            vxsim::TSimProgramModule::Install(*Motor, family);
         if (!vx::FamilyParamLists(family))
             Tables[family].Pages = {PageRow("Main"), EditRow("Actual position", 10, 2, 1.0)};
         Create();
@@ -260,6 +266,45 @@ TEST_F(ScopeWindow, TheVox140RefusesAMoveOutsidePositionModeAndRunsManual)
     EXPECT_TRUE(WritesTo(3).empty());
     ASSERT_EQ(Scope->Sets().size(), 1u);
     ExpectSamplesOfSlots(*Scope->Sets()[0], {0, 1, 2}, false);
+}
+
+TEST_F(ScopeWindow, AStepperRunUploadsInBlocksFromBeforeTheTrigger)
+{
+    StartOnline(1);
+    // What the motor stored, in order.
+    std::mutex mutex;
+    std::vector<std::pair<int, std::int32_t>> stored;
+    Motor->AddWriteHook([&](vxsim::TSimMotor& m, int reg, std::int64_t) {
+        std::lock_guard lock(mutex);
+        stored.emplace_back(reg, m.LockedRegister(reg));
+        return true;
+    });
+    Report(1);
+    EditSetup([](SSampleSetup& s) {
+        s.TriggerKind = vx::tkManual;
+        s.SampleCount[1] = 200;
+        s.PreTriggerSamples = 50;
+        s.Channels[1].Register[1] = 20;
+    });
+    Start();
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(Scope->Sets().size(), 1u) << BoxTexts() << ::testing::PrintToString(States);
+    std::vector<std::pair<int, std::int32_t>> channelWrites, sampling;
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [reg, value] : stored) {
+            if (reg >= 112 && reg <= 115)
+                channelWrites.emplace_back(reg, value);
+            if (reg >= 116 && reg <= 118)
+                sampling.emplace_back(reg, value);
+        }
+    }
+    EXPECT_EQ(channelWrites, (std::vector<std::pair<int, std::int32_t>>{{112, 12}, {113, 20}, {114, 0}, {115, 0}}));
+    EXPECT_EQ(sampling, (std::vector<std::pair<int, std::int32_t>>{{116, 150}, {118, 1}, {117, 1}, {118, 1}, {118, 2}}));
+    EXPECT_NE(std::find(States.begin(), States.end(), "Sampling Pretrig data"), States.end());
+    EXPECT_EQ(Sim->BlockRequests(), (std::vector<std::pair<int, int>>{{-50, 64}, {14, 64}, {78, 64}, {142, 8}}));
+    ExpectSamplesOfSlots(*Scope->Sets()[0], {0, 1}, false);
+    EXPECT_EQ(Scope->lblTransDiff->text(), "");
 }
 
 TEST_F(ScopeWindow, AChannelSetToNoneLeavesItsSlotOutAndTwoRunsGiveTwoTabs)
