@@ -11,6 +11,15 @@ constexpr int Channels = 4;
 constexpr int SampleStartRegister = 118;
 constexpr int SampleStartValue = 2;
 constexpr int ControlRegister = 36;
+constexpr int SlotRegisterSmall = 112;
+constexpr int SlotRegisterWide = 158;
+
+// The slot whose register the scope writes at reg, or -1.
+int SlotOf(int family, int reg)
+{
+    const int first = family == 0 || family == 1 || family == 17 ? SlotRegisterSmall : SlotRegisterWide;
+    return reg >= first && reg < first + Channels ? reg - first : -1;
+}
 
 } // namespace
 
@@ -19,6 +28,12 @@ std::shared_ptr<TSimScope> TSimScope::Install(TSimMotor& motor, int family)
     std::shared_ptr<TSimScope> scope(new TSimScope(family));
     motor.SetCommandHandler(ScopeCommand, [scope](TSimMotor&, const TSimFrame& frame) { return scope->Answer(frame); });
     motor.AddWriteHook([scope](TSimMotor& m, int reg, std::int64_t) {
+        if (const int slot = SlotOf(scope->FFamily, reg); slot >= 0) {
+            std::lock_guard lock(scope->FMutex);
+            // A 2-byte -1 arrives as 0xFFFF.
+            const std::int32_t value = m.LockedRegister(reg);
+            scope->FSlots[static_cast<std::size_t>(slot)] = value == 0xFFFF ? -1 : value;
+        }
         const bool start = (reg == SampleStartRegister && m.LockedRegister(reg) == SampleStartValue) || reg == ControlRegister;
         if (start) {
             std::lock_guard lock(scope->FMutex);
@@ -42,6 +57,29 @@ std::int16_t TSimScope::Signal(int channel, int index)
 std::int32_t TSimScope::Signal32(int channel, int index)
 {
     return Signal(channel, index) * 65537 + channel;
+}
+
+std::int32_t TSimScope::SlotSignal(int slot, int index, bool wide) const
+{
+    std::lock_guard lock(FMutex);
+    return LockedSlotSignal(slot, index, wide);
+}
+
+std::optional<int> TSimScope::SlotRegister(int slot) const
+{
+    std::lock_guard lock(FMutex);
+    return FSlots[static_cast<std::size_t>(slot)];
+}
+
+std::int32_t TSimScope::LockedSlotSignal(int slot, int index, bool wide) const
+{
+    const std::optional<int> reg = FSlots[static_cast<std::size_t>(slot)];
+    if (!reg)
+        return wide ? Signal32(slot, index) : Signal(slot, index);
+    if (*reg <= 0)
+        return 0;
+    const std::int32_t value = *reg * 100 + index;
+    return wide ? value : static_cast<std::int16_t>(value);
 }
 
 void TSimScope::ScriptSampleReplies(std::vector<std::vector<std::uint8_t>> replies)
@@ -71,7 +109,7 @@ std::vector<std::uint8_t> TSimScope::Block(int offset, int count) const
         int tag = 0;
         std::vector<std::uint8_t> pairs;
         for (int c = 0; c < Channels; ++c) {
-            const std::int16_t value = Signal(c, offset + i);
+            const auto value = static_cast<std::int16_t>(LockedSlotSignal(c, offset + i, false));
             const auto d = static_cast<std::int16_t>(value - accumulator[c]);
             accumulator[c] = value;
             if (d == 0)
@@ -113,11 +151,11 @@ std::optional<std::vector<std::uint8_t>> TSimScope::Answer(const TSimFrame& fram
     std::vector<std::uint8_t> bytes;
     for (int c = 0; c < Channels; ++c) {
         if (FFamily < 6) {
-            const auto v = static_cast<std::uint16_t>(Signal(c, k));
+            const auto v = static_cast<std::uint16_t>(LockedSlotSignal(c, k, false));
             bytes.push_back(static_cast<std::uint8_t>(v));
             bytes.push_back(static_cast<std::uint8_t>(v >> 8));
         } else {
-            const auto v = static_cast<std::uint32_t>(Signal32(c, k));
+            const auto v = static_cast<std::uint32_t>(LockedSlotSignal(c, k, true));
             for (int b = 0; b < 4; ++b)
                 bytes.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
         }

@@ -18,6 +18,7 @@
 #include "SimMotion.h"
 #include "SimPresets.h"
 #include "SimProgramModule.h"
+#include "SimScope.h"
 
 #include <signal.h>
 
@@ -169,6 +170,7 @@ void BuildMotor(vxsim::TSimMotor& motor, const TOptions& o)
         vxsim::TSimProgramModule::Install(motor, o.Family);
     if (o.Family == 1 || o.Family == 17)
         vxsim::TSimAnalogFilters::Install(motor);
+    vxsim::TSimScope::Install(motor, o.Family);
     motion->TakeFactoryRegisters(motor);
     motor.SaveFlash();
 }

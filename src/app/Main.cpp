@@ -7,7 +7,7 @@
 #include "platform/qt/ComPortSettings.h"
 #include "platform/qt/DesignFont.h"
 #include "platform/qt/GuardedApplication.h"
-#include "scope/gui/ScopeStandIn.h"
+#include "scope/gui/Scope.h"
 #include "tables/FamilyTables.h"
 #include "tables/ProgramStrings.h"
 
@@ -27,9 +27,10 @@ int main(int argc, char** argv)
     // COMn paths from the settings section "ComPorts" (VELTRIX_COMn still overrides them).
     vx::InstallComPortSettings();
 
-    // Declared first, so that the window goes before its module pages, its scope peer and its
-    // filter windows on every way out (the window saves the sample setup through the peer as it goes).
-    std::unique_ptr<vx::TScopeStandIn> scope;
+    // Declared first, so that the window goes before its module pages and its filter windows on
+    // every way out. The scope window is the main window's child and goes with it, after the
+    // session's end has saved the sample setup through it.
+    vx::TQtMessageBoxes scopeBoxes;
     vx::TFilterWindows filterWindows;
     std::unique_ptr<vx::TModulePages> modulePages;
     std::unique_ptr<vx::TfrmVeltrix> mainWindow;
@@ -37,9 +38,8 @@ int main(int argc, char** argv)
             mainWindow = std::make_unique<vx::TfrmVeltrix>(vx::TfrmVeltrix::TSessionOptions{});
             vx::TSessionPeers peers;
             filterWindows = vx::TFilterWindows::Attach(*mainWindow, peers);
-            // The sample setup dialog belongs to the window, which frees it.
-            scope = vx::TScopeStandIn::Create(*mainWindow, mainWindow->FDialogTexts);
-            peers.Scope = scope.get();
+            // No setup-file writer yet: the scope's sets are recorded without setup lines.
+            peers.Scope = vx::TfrmScope::Create(*mainWindow, scopeBoxes, mainWindow->FDialogTexts);
             // The module pages join the window before its first family switch.
             modulePages = vx::TModulePages::Attach(*mainWindow, peers);
             mainWindow->SetFamilyTables(vx::FamilyParamLists);
@@ -53,7 +53,6 @@ int main(int argc, char** argv)
     // The session ends (threads, then the settings) before messaging goes.
     mainWindow.reset();
     modulePages.reset();
-    scope.reset();
     filterWindows = {};
     vx::ShutdownMessaging();
     return exitCode;

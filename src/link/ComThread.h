@@ -251,9 +251,11 @@ public:
     void SendPasswordEZek(const char* text, int length);
 
     // Scope (ComThreadScope.cpp). QueueSampling refuses (false) a record that cannot be
-    // sampled for the family (SampleSetupFault).
+    // sampled for the family (SampleSetupFault); both refuse while the link does not run.
+    // Each clears the abort flag as it queues, so an Abort pressed while the job waits in the
+    // ring stands.
     bool QueueSampling(WindowId scopeWindow, SSampleSetup* setup);
-    void QueueScopeUpload(WindowId scopeWindow, TSampleSet* set);
+    bool QueueScopeUpload(WindowId scopeWindow, TSampleSet* set);
     void AbortSampling();
 
     // Debug report (ComThreadDebugReport.cpp): the texts, then FDebugReport.
@@ -294,6 +296,10 @@ public:
     std::atomic<bool> FPasswordAccepted{false};
     std::atomic<bool> FUnlockCancelled{false};
     std::atomic<bool> FAbortSampling{false};
+    // Sampling jobs are numbered as they are queued; the worker keeps the number of the last
+    // one it began, so that a failed one is not run again after the reconnect.
+    std::atomic<int> FSamplingSerial{0};
+    int FLastSamplingBegun = 0;  // worker only
     // The records the module polls pass by address; the handlers clear Busy.
     ProfibusStatusRecord FProfibusStatus;
     RidaDidStatusRecord FRidaDidStatus;
@@ -455,6 +461,8 @@ private:
     void StartSampling(SSampleSetup& setup);
     void SampleSleep(int ms);
     void DoScopeUpload(const TComRequest& request);
+    // The last message of a scope job that the ring drops without running it.
+    static void PostDiscardedScopeJob(const TComRequest& request);
     void ReadSetValues(TSampleSet& set);
     int UploadBlocks(TSampleSet& set);
     long long UploadPerSample(TSampleSet& set, int& uploaded);

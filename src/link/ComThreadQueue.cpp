@@ -50,7 +50,11 @@ void ComThread::CommitRequest()
 void ComThread::DiscardRing()
 {
     std::lock_guard lock(FProducerMutex);
-    FRingHead.store(FRingTail.load(std::memory_order_acquire), std::memory_order_release);
+    const int tail = FRingTail.load(std::memory_order_acquire);
+    // A scope window waits for its job's last message; it gets it for a dropped job too.
+    for (int i = FRingHead.load(std::memory_order_relaxed); i != tail; i = (i + 1) % RingSize)
+        PostDiscardedScopeJob(FRing[static_cast<std::size_t>(i)]);
+    FRingHead.store(tail, std::memory_order_release);
 }
 
 bool ComThread::TakeRequest(TComRequest& request, bool& fromRing)

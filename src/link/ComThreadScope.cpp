@@ -27,6 +27,10 @@ constexpr int StateSampling = 3;
 constexpr int StatePreTrigger = 4;
 constexpr int CaptionUpload = 87;
 constexpr std::uint8_t ScopeCommand = 'S';
+// The lParam of a state 2 for a sampling job that ended without running.
+constexpr int NotRun = 1;
+// Where a sampling request keeps its number.
+constexpr int ArgSerial = 1;
 // A write the motor did not acknowledge fails the job.
 void Acknowledged(bool acknowledged)
 {
@@ -59,7 +63,7 @@ int CountsPerRev(int family, int current)
 }
 
 // The column of the motor's samples that fills each channel of the set: the channel's motor
-// slot, or for a channel without one its place among the first four; -1 for none.
+// slot; -1 for a channel without one, which receives nothing.
 std::vector<int> MotorColumns(const TSampleSet& set)
 {
     std::vector<int> columns(set.Channels.size(), -1);
@@ -69,8 +73,6 @@ std::vector<int> MotorColumns(const TSampleSet& set)
             continue;
         if (channel->MotorSlot >= 0 && channel->MotorSlot < SampleChannelCount)
             columns[c] = channel->MotorSlot;
-        else if (channel->MotorSlot == -1 && c < SampleChannelCount)
-            columns[c] = static_cast<int>(c);
     }
     return columns;
 }
@@ -84,19 +86,31 @@ bool ComThread::QueueSampling(WindowId scopeWindow, SSampleSetup* setup)
     TComRequest request;
     request.Job = &ComThread::DoSampling;
     request.Args[TComRequest::ArgWindow] = static_cast<int>(scopeWindow);
+    request.Args[ArgSerial] = ++FSamplingSerial;
     request.Object = setup;
+    FAbortSampling = false;
     return EnqueueRequest(std::move(request), true);
 }
 
-void ComThread::QueueScopeUpload(WindowId scopeWindow, TSampleSet* set)
+bool ComThread::QueueScopeUpload(WindowId scopeWindow, TSampleSet* set)
 {
     if (!set)
-        return;
+        return false;
     TComRequest request;
     request.Job = &ComThread::DoScopeUpload;
     request.Args[TComRequest::ArgWindow] = static_cast<int>(scopeWindow);
     request.Object = set;
-    EnqueueRequest(std::move(request), true);
+    FAbortSampling = false;
+    return EnqueueRequest(std::move(request), true);
+}
+
+void ComThread::PostDiscardedScopeJob(const TComRequest& request)
+{
+    const auto scope = static_cast<WindowId>(request.Args[TComRequest::ArgWindow]);
+    if (request.Job == &ComThread::DoSampling)
+        PostMessage(scope, WM_VX_SAMPLESTATE, StateDone, NotRun);
+    else if (request.Job == &ComThread::DoScopeUpload)
+        PostMessage(scope, WM_VX_SCOPEUPLOADDONE, 0, 0);
 }
 
 void ComThread::AbortSampling()
@@ -115,9 +129,13 @@ void ComThread::DoSampling(const TComRequest& request)
     const auto scope = static_cast<WindowId>(request.Args[TComRequest::ArgWindow]);
     SSampleSetup& setup = *static_cast<SSampleSetup*>(request.Object);
     const int family = FFamily;
-    if (!SampleSetupFault(setup, family).empty()) {
-        // The family changed since the record was queued: the scope must not wait for ever.
-        PostMessage(scope, WM_VX_SAMPLESTATE, StateDone, 0);
+    // Run again after a failure, the job would move the motor a second time from wherever the
+    // failure left it. Aborted while it waited in the ring, it must not move it at all. A
+    // family changed since the record was queued cannot sample it.
+    const bool again = request.Args[ArgSerial] == FLastSamplingBegun;
+    FLastSamplingBegun = request.Args[ArgSerial];
+    if (again || FAbortSampling || !SampleSetupFault(setup, family).empty()) {
+        PostMessage(scope, WM_VX_SAMPLESTATE, StateDone, NotRun);
         return;
     }
     if (IsStepperFamily(family))
@@ -157,13 +175,11 @@ bool ComThread::RunTrigger(WindowId scope, SSampleSetup& setup)
         return true;
     case tkRegister:
         PreTriggerStep(scope, setup);
-        FAbortSampling = false;
         post(StateWaiting);
         if (!WaitRegisterCondition(setup))
             return false;
         break;
     case tkBit:
-        FAbortSampling = false;
         if (!WaitBitCondition(setup))
             return false;
         break;
@@ -257,11 +273,14 @@ void ComThread::DoScopeUpload(const TComRequest& request)
 {
     const auto scope = static_cast<WindowId>(request.Args[TComRequest::ArgWindow]);
     TSampleSet& set = *static_cast<TSampleSet*>(request.Object);
-    FAbortSampling = false;
+    if (FAbortSampling) {
+        PostMessage(scope, WM_VX_SCOPEUPLOADDONE, 0, 0);
+        return;
+    }
     ReadSetValues(set);
     if (IsStepperFamily(FFamily)) {
+        Post(WM_VX_PROGRESS, 0, CaptionUpload);
         const int uploaded = UploadBlocks(set);
-        Post(WM_VX_PROGRESS, 100, CaptionUpload);
         PostMessage(scope, WM_VX_SCOPEUPLOADDONE, uploaded, 0);
         return;
     }
@@ -298,6 +317,7 @@ int ComThread::UploadBlocks(TSampleSet& set)
         }
         remaining -= n;
         offset += n;
+        Post(WM_VX_PROGRESS, static_cast<int>(static_cast<long long>(offset) * 100 / set.Count), CaptionUpload);
         FCycleEvent.Set();
     }
     return offset;

@@ -106,7 +106,10 @@ void TfrmVeltrix::BuildParts()
     tsPlov->setObjectName("tsPlov");
     tsTests = new QWidget;
     tsTests->setObjectName("tsTests");
+    tsScope = new QWidget;
+    tsScope->setObjectName("tsScope");
     pcParams->addTab(tsTests, "Tests");
+    pcParams->addTab(tsScope, "Scope");
     pcParams->addTab(tsPlov, "VOX00-Zek");
     right->addWidget(pcParams, 1);
     auto* testsColumn = new QVBoxLayout(tsTests);

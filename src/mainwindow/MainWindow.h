@@ -178,6 +178,8 @@ public:
     bool HasSession() const { return FRegistry != nullptr; }
     void StartUp(const std::string& fileName);
     void FormActivate();
+    // Hands the scope its link and docks its window into the "Scope" sheet.
+    void DockScope();
     void SetFileName(const std::string& name);
     std::string FileName() const { return FFileName; }
     ComThread* Link() const { return FComThread.get(); }
@@ -533,6 +535,7 @@ public:
     QTabWidget* pcParams = nullptr;
     QWidget* tsPlov = nullptr;
     QWidget* tsTests = nullptr;
+    QWidget* tsScope = nullptr;
     QWidget* paView = nullptr;
     QGroupBox* paTestControls_frame = nullptr;
     QWidget* paTestControls = nullptr;

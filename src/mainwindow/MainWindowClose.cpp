@@ -123,6 +123,7 @@ void TfrmVeltrix::EndSession()
         linkEnded = !FComThread->Started() || FComThread->WaitForExit(2000);
     }
     FQueue = FNoLink.get();
+    FPeers.Scope->LinkEnded(linkEnded);
     if (linkEnded) {
         FTestThread.reset();
         FThreadQueue.reset();

@@ -101,6 +101,7 @@ void TfrmVeltrix::SwitchMotorFamily(int family)
                 zudZek->setTitle(caption);
             }
         }
+        pcParams->setTabVisible(pcParams->indexOf(tsScope), family != 17);
         Filterselector->setEnabled(true);
         Filtersetup1->setEnabled(true);
         for (int i = 0; i < fixedPages; ++i)

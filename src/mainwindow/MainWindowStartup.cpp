@@ -32,6 +32,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -428,11 +429,24 @@ void TfrmVeltrix::StartUp(const std::string& fileName)
     PostOfflineDefaults(FModelCode);
     FPeers.Display->UpdateMotorIdentity();
     // Before the link runs: a run's sampling job reads the record.
+    DockScope();
     FPeers.Scope->LoadSampleSetup(*FRegistry);
     FComThread->Start();
     FLinkStarted = true;
     if (!file.empty())
         PostMessage(Window(), WM_VX_OPENFILE, 0, 0, MakePayload(file));
+}
+
+void TfrmVeltrix::DockScope()
+{
+    FPeers.Scope->SetComThread(Link());
+    QWidget* scope = FPeers.Scope->DockWidget();
+    if (!scope || !tsScope)
+        return;
+    auto* layout = new QVBoxLayout(tsScope);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scope);
+    scope->setVisible(true);
 }
 
 void TfrmVeltrix::FormActivate()

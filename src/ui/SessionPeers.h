@@ -11,13 +11,23 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace vx {
 
 class TSettingsStore;
+class ComThread;
 
 class IScopeView {
 public:
     virtual ~IScopeView() = default;
+    // The window the start step docks into the "Scope" sheet; none for a scope without one.
+    virtual QWidget* DockWidget() { return nullptr; }
+    // Once, at the start step, before the link runs.
+    virtual void SetComThread(ComThread* link) {}
+    // The session's end has stopped the link (ended) or given up waiting for it: a job that
+    // still runs may hold what the scope handed it.
+    virtual void LinkEnded(bool ended) {}
     virtual void SetMotorMode(int mode) {}
     virtual void SetVelocity(int value) {}
     virtual void SetAcceleration(int value) {}

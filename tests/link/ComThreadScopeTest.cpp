@@ -45,7 +45,7 @@ std::unique_ptr<TSampleSet> MakeSet(int samples, int preTrigger, int channels)
     set->Count = samples;
     set->PreTrigger = preTrigger;
     for (int c = 0; c < channels; ++c)
-        set->Channels.push_back(std::make_unique<SChannelData>(samples));
+        set->AddChannel(std::make_unique<SChannelData>(samples)).MotorSlot = c;
     return set;
 }
 
@@ -76,7 +76,12 @@ TEST(ScopeUpload, Family17FetchesDeltaCodedBlocksFromBeforeTheTrigger)
             ASSERT_EQ(set->Channels[static_cast<std::size_t>(c)]->Sample(static_cast<std::size_t>(k)), TSimScope::Signal(c, k - 50))
                 << "channel " << c << " sample " << k;
     EXPECT_EQ(set->Revcounts, 25600);
-    EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_PROGRESS, 100, 87), 1u);
+    // The progress moves after every block.
+    std::vector<std::intptr_t> progress;
+    for (const auto& m : s.Session.Messages())
+        if (m.Code == WM_VX_PROGRESS && m.LParam == 87)
+            progress.push_back(m.WParam);
+    EXPECT_EQ(progress, (std::vector<std::intptr_t>{0, 42, 85, 100}));
 }
 
 TEST(ScopeUpload, OtherFamiliesFetchOneSamplePerRequest)
@@ -108,14 +113,16 @@ TEST(ScopeUpload, AChannelTakesTheSamplesOfItsMotorSlot)
     for (int family : {17, 0}) {
         TScopeSession s(family);
         ASSERT_TRUE(s.Start(family));
-        auto set = MakeSet(20, 0, 2);
+        auto set = MakeSet(20, 0, 3);
         set->Channels[0]->MotorSlot = 2;
         set->Channels[1]->MotorSlot = 3;
+        set->Channels[2]->MotorSlot = -1;  // no slot: receives nothing
         s.Thread().QueueScopeUpload(s.Window(), set.get());
         ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 20, {}, 1, JobBoundMs)) << family;
         for (int k = 0; k < 20; ++k) {
             ASSERT_EQ(set->Channels[0]->Sample(static_cast<std::size_t>(k)), TSimScope::Signal(2, k)) << family << " " << k;
             ASSERT_EQ(set->Channels[1]->Sample(static_cast<std::size_t>(k)), TSimScope::Signal(3, k)) << family << " " << k;
+            ASSERT_EQ(set->Channels[2]->Sample(static_cast<std::size_t>(k)), 0) << family << " " << k;
         }
     }
 }
@@ -282,3 +289,76 @@ TEST(ScopeSampling, AWaitWithoutLimitEndsWhenTheThreadIsTold)
 }
 
 } // namespace
+
+// A slow reply ahead in the ring, during which the scope aborts: the job that waited behind it
+// does not run, whatever its kind.
+TEST(ScopeJobs, AnAbortWhileTheJobWaitsInTheRingStands)
+{
+    TScopeSession s(0);
+    ASSERT_TRUE(s.Start(0));
+    SSampleSetup setup = SampleSetupFor(0, tkForwardBackward);
+    setup.MaxDistance = 5000;
+    auto set = MakeSet(10, 0, 1);
+    s.Session.Motor().SetFault({TSimFault::LateReply, true, 400});
+    ASSERT_TRUE(s.Thread().QueueWriteRegister(1, 112, 12, 2));
+    ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
+    ASSERT_TRUE(s.Thread().QueueScopeUpload(s.Window(), set.get()));
+    s.Thread().AbortSampling();
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, {}, {}, 1, JobBoundMs));
+    EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_SAMPLESTATE, 2, 1), 1u);
+    EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{2}));
+    EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_SCOPEUPLOADDONE, 0, 0), 1u);
+    EXPECT_TRUE(WritesOf(*s.Session.Line, 3).empty());
+    for (const auto& p : ParamsOf(*s.Session.Line, 'P'))
+        EXPECT_NE(p.size() > 1 ? p[1] : -1, 3) << "register 3 read";
+    EXPECT_EQ(s.Scope->SampleRequests(), 0);
+    // The next queue clears the flag: that run goes through.
+    SSampleSetup manual = SampleSetupFor(0, tkManual);
+    ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &manual));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, 0, 1, JobBoundMs));
+}
+
+// The acknowledgement of the backward move's write is lost: the job is not run again, so the
+// motor is sent no further position.
+TEST(ScopeJobs, ASamplingJobThatFailedIsNotRunAgain)
+{
+    TScopeSession s(14);
+    ASSERT_TRUE(s.Start(14));
+    SSampleSetup setup = SampleSetupFor(14, tkForwardBackward);
+    setup.MaxDistance = 5000000;
+    setup.ForwardMoveTime = 1500;  // the test arms the fault meanwhile
+    setup.BackMoveWait = 50;
+    ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
+    ASSERT_TRUE(WaitUntil([&] { return WritesOf(*s.Session.Line, 3).size() == 1; }, JobBoundMs));
+    s.Session.Motor().SetFault({TSimFault::NoAck, true, 0});
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs));
+    EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_SAMPLESTATE, 2, 1), 1u);
+    // The link goes on: a later run completes, and no third position was sent before it.
+    ASSERT_EQ(WritesOf(*s.Session.Line, 3).size(), 2u);
+    SSampleSetup manual = SampleSetupFor(14, tkManual);
+    ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &manual));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, 0, 1, JobBoundMs));
+    EXPECT_EQ(WritesOf(*s.Session.Line, 3).size(), 2u);
+    EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_SAMPLESTATE, 2, {}), 2u);
+}
+
+// The motor goes silent with an upload queued: once the link gives up, the scope hears of it.
+TEST(ScopeJobs, AnUploadTheLinkDropsPostsItsDoneMessage)
+{
+    TScopeSession s(0);
+    ASSERT_TRUE(s.Start(0));
+    auto set = MakeSet(50, 0, 1);
+    s.Session.Motor().SetFault({TSimFault::Silence, false, 0});
+    ASSERT_TRUE(s.Thread().QueueScopeUpload(s.Window(), set.get()));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 0, 0, 1, JobBoundMs));
+}
+
+TEST(ScopeJobs, NothingIsQueuedWhileTheLinkDoesNotRun)
+{
+    TScopeSession s(0);
+    SSampleSetup setup = SampleSetupFor(0, tkManual);
+    auto set = MakeSet(5, 0, 1);
+    EXPECT_FALSE(s.Thread().QueueSampling(s.Window(), &setup));
+    EXPECT_FALSE(s.Thread().QueueScopeUpload(s.Window(), set.get()));
+    EXPECT_FALSE(s.Thread().QueueScopeUpload(s.Window(), nullptr));
+}

@@ -48,10 +48,10 @@ TEST_F(FamilySwitch, ThereAndBackRestoresThePageOrderAndLeavesNothingStale)
 {
     Switch(0);
     const auto first = Tabs();
-    EXPECT_EQ(first, (std::vector<std::string>{"Main", "Second", "Tests", "VOX00-Zek"}));
+    EXPECT_EQ(first, (std::vector<std::string>{"Main", "Second", "Tests", "Scope", "VOX00-Zek"}));
     EXPECT_EQ(Window->ControlCount(), Rows(0));
     Switch(14);
-    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Servo", "Tests", "eZek"}));
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Servo", "Tests", "Scope", "eZek"}));
     EXPECT_EQ(Window->pcParams->currentIndex(), 0);
     EXPECT_EQ(Window->ControlCount(), Rows(14));
     ExpectNoStaleBinding();
@@ -83,7 +83,7 @@ TEST_F(FamilySwitch, Family54BuildsNoControlsAndShowsItsPicture)
 {
     Switch(54);
     EXPECT_EQ(Window->ControlCount(), 0);
-    EXPECT_EQ(Window->pcParams->count(), 2) << "the window's own Tests and program sheets";
+    EXPECT_EQ(Window->pcParams->count(), 3) << "the window's own Tests, Scope and program sheets";
     EXPECT_EQ(Window->MotorPicture().List, 0);
     EXPECT_EQ(Window->MotorPicture().Index, 4);
 }

@@ -8,7 +8,7 @@
 #include "scope/SampleSetupDefaults.h"
 #include "scope/SampleSetupStore.h"
 #include "scope/gui/SampleSetup.h"
-#include "scope/gui/ScopeStandIn.h"
+#include "scope/gui/Scope.h"
 #include "ui/LanguageLibrary.h"
 #include "ui/LanguageTargets.h"
 
@@ -51,15 +51,15 @@ protected:
         Create();
         if (beforeDialog)
             beforeDialog();
-        Scope = vx::TScopeStandIn::Create(*Window, Window->FDialogTexts);
+        Scope = vx::TfrmScope::Create(*Window, Boxes, Window->FDialogTexts);
         vx::TSessionPeers peers;
         peers.Boxes = &Boxes;
-        peers.Scope = Scope.get();
+        peers.Scope = Scope;
         Window->SetPeers(peers);
         Window->StartUp("");
         Dialog = vx::frmSampleSetup;
         ASSERT_NE(Dialog, nullptr);
-        ASSERT_EQ(Dialog, Scope->Dialog());
+        ASSERT_EQ(Dialog, Scope->SampleSetup());
     }
     void Store(const SSampleSetup& setup)
     {
@@ -73,7 +73,7 @@ protected:
 
     TTempDir Data;
     TScopedEnv DataHome{"XDG_DATA_HOME", Data.Str()};
-    std::unique_ptr<vx::TScopeStandIn> Scope;
+    vx::TfrmScope* Scope = nullptr;  // the window's child
     TfrmSampleSetup* Dialog = nullptr;
     std::filesystem::path FormerFolder = std::filesystem::current_path();
 
@@ -81,7 +81,7 @@ protected:
     {
         TSessionFixture::Close();
         EXPECT_EQ(vx::frmSampleSetup, nullptr) << "the dialog goes with the window";
-        Scope.reset();
+        Scope = nullptr;
         std::error_code error;
         std::filesystem::current_path(FormerFolder, error);
     }

@@ -37,6 +37,8 @@ public:
     const SSampleSetup& GetSetup();
     // The record as it stands, without reading the controls.
     const SSampleSetup& Setup() const { return FSetup; }
+    // The record a run hands to the link's sampling job, which writes the start values.
+    SSampleSetup& Record() { return FSetup; }
     // Stores the family, switches the catalogue to it and shows the record.
     void SetMotorType(int family);
     int MotorType() const { return FMotorType; }

@@ -5,7 +5,7 @@
 #include "platform/Messages.h"
 #include "platform/qt/GuardedApplication.h"
 #include "scope/gui/SampleSetup.h"
-#include "scope/gui/ScopeStandIn.h"
+#include "scope/gui/Scope.h"
 #include "tables/FamilyTables.h"
 #include "ui/ModalRun.h"
 
@@ -31,11 +31,10 @@ int main(int argc, char** argv)
     vx::SetModalHook([](QDialog&) { return 0; });
     int exitCode = 0;
     {
-        std::unique_ptr<vx::TScopeStandIn> scope;
+        vx::TQtMessageBoxes boxes;
         auto window = std::make_unique<vx::TfrmVeltrix>(vx::TfrmVeltrix::TSessionOptions{});
-        scope = vx::TScopeStandIn::Create(*window, window->FDialogTexts);
         vx::TSessionPeers peers;
-        peers.Scope = scope.get();
+        peers.Scope = vx::TfrmScope::Create(*window, boxes, window->FDialogTexts);
         window->SetPeers(peers);
         window->SetFamilyTables(vx::FamilyParamLists);
         window->StartUp("");

@@ -1,0 +1,112 @@
+// The scope's per-sample upload of 896 samples through the protocol thread against the simulated
+// motor on a pseudo-terminal paced at 115200 and 19200 baud, 16-bit (family 0) and 32-bit
+// (family 14). Each time is printed beside its limit: the wire time of the 7-byte request and
+// the 25- or 41-byte reply at 10 bits a byte plus the 2 ms that the end sync's wait adds to each
+// exchange, and the ratio of the limit to the time (goal at least 90 %).
+#include "SimLine.h"
+#include "SimPresets.h"
+#include "SimScope.h"
+#include "link/ComThread.h"
+#include "link/SampleSetup.h"
+#include "platform/Messages.h"
+#include "platform/WindowMessages.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int Samples = 896;
+constexpr int RequestBytes = 7;
+constexpr double GapMs = 2.0;
+constexpr int IdentifyBoundMs = 30000;
+constexpr int UploadBoundMs = 120000;
+
+class TUploadEndpoint : public vx::TMessageEndpoint {
+public:
+    bool IsReceiverThread() const override { return false; }
+    void Dispatch(vx::TMessage&) override {}
+    bool Enqueue(std::unique_ptr<TQueued> queued) override
+    {
+        const auto& m = queued->Message;
+        if (m.Code == vx::WM_VX_LINK && m.WParam == vx::lkIdentified)
+            Identified = true;
+        if (m.Code == vx::WM_VX_SCOPEUPLOADDONE)
+            Uploaded = static_cast<int>(m.WParam);
+        return true;
+    }
+    std::atomic<bool> Identified{false};
+    std::atomic<int> Uploaded{-1};
+};
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Seconds of the upload; negative when the motor was not found or the upload fell short.
+double Measure(int family, int baud)
+{
+    auto line = vxsim::TSimLine::OnPty();
+    setenv("VELTRIX_COM1", line->SlavePath().c_str(), 1);
+    vxsim::ApplyPreset(*line->Motor(), family);
+    auto scope = vxsim::TSimScope::Install(*line->Motor(), family);
+    line->SetPacingBaud(baud);
+    auto endpoint = std::make_shared<TUploadEndpoint>();
+    const vx::WindowId owner = vx::RegisterWindow(endpoint);
+    double seconds = -1;
+    {
+        vx::ComThread thread(owner, 0);
+        thread.SetAddress(255);
+        thread.SetPortAndBaud(1, baud);
+        thread.Start();
+        if (WaitFor([&] { return endpoint->Identified && thread.FState == vx::csRunQueue; }, IdentifyBoundMs)) {
+            thread.FFamily = family;
+            vx::TSampleSet set;
+            set.Count = Samples;
+            for (int c = 0; c < 3; ++c)
+                set.AddChannel(std::make_unique<vx::SChannelData>(Samples)).MotorSlot = c;
+            const auto start = std::chrono::steady_clock::now();
+            if (thread.QueueScopeUpload(owner, &set) &&
+                WaitFor([&] { return endpoint->Uploaded >= 0; }, UploadBoundMs) && endpoint->Uploaded == Samples)
+                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        thread.Terminate();
+        thread.WaitForExit(5000);
+    }
+    vx::UnregisterWindow(owner);
+    return seconds;
+}
+
+} // namespace
+
+int main()
+{
+    setenv("VELTRIX_NO_DEFAULT_COMS", "1", 1);
+    for (int family : {0, 14}) {
+        const int replyBytes = family == 0 ? 25 : 41;
+        for (int baud : {115200, 19200}) {
+            const double limit = Samples * ((RequestBytes + replyBytes) * 10.0 / baud + GapMs / 1000.0);
+            const double seconds = Measure(family, baud);
+            if (seconds < 0) {
+                std::printf("family %2d %6d baud  no upload\n", family, baud);
+                continue;
+            }
+            std::printf("family %2d %6d baud  %7.2f s   limit %7.2f s   ratio %5.1f %%\n", family, baud, seconds, limit,
+                        100.0 * limit / seconds);
+        }
+    }
+    return 0;
+}
