@@ -149,12 +149,12 @@ int main()
              boot->SetFaults(faults);
          },
          0, 19200, [](const vxsim::TSimBootLoader& boot) { return boot.InBoot() && WireBytes(boot) > 16384; }, 2500},
-        {"block writes (kind 5, paced at 19200)",
+        {"block writes (kind 0, paced at 57600)",
          [](vxsim::TSimLine& line, std::shared_ptr<vxsim::TSimBootLoader>& boot) {
-             line.SetPacingBaud(19200);
-             boot = vxsim::TSimBootLoader::Install(line, 5, 19200);
+             line.SetPacingBaud(57600);
+             boot = vxsim::TSimBootLoader::Install(line, 0, 57600);
          },
-         5, 19200, [](const vxsim::TSimBootLoader& boot) { return boot.Blocks().size() >= 2; }, 1500},
+         0, 57600, [](const vxsim::TSimBootLoader& boot) { return boot.Blocks().size() >= 2; }, 1500},
         {"erase wait (kind 2, 20 s erase)",
          [](vxsim::TSimLine& line, std::shared_ptr<vxsim::TSimBootLoader>& boot) {
              boot = vxsim::TSimBootLoader::Install(line, 2, 19200);

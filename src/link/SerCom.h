@@ -151,6 +151,10 @@ private:
     unsigned ReadSerial(std::uint8_t* data, unsigned length);
     int BytesWaitingSerial();
     void PurgeSerial();
+    // Marks count bytes written at tick start as crossing the line at its rate.
+    void MarkOnWire(std::uint64_t start, unsigned count);
+    // What is left of the wire time of the bytes written so far (ms).
+    std::uint64_t WireTimeLeft() const;
 
     // IP link (SerComIp.cpp)
     void OpenIp();
@@ -193,6 +197,9 @@ private:
     unsigned FTxCount = 0;
     bool FOpen = false;
     std::uint64_t FWaitLimit = 0;
+    // A tty write returns once the bytes are queued: the tick by which they can have left the
+    // line, so that the read of the answer counts its time-out from there.
+    std::uint64_t FWireBusyUntil = 0;
 
     int FSocket = -1;
     TSocketKind FSocketKind = TSocketKind::None;

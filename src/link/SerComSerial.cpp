@@ -142,9 +142,11 @@ void TSerCom::SendSerial(const std::uint8_t* data, unsigned length)
 {
     auto writeAll = [this](const std::uint8_t* bytes, unsigned count) {
         const std::uint64_t budget = FTimeouts.WriteConstant + std::uint64_t{FTimeouts.WriteMultiplier} * count;
+        const std::uint64_t start = GetTickCount64();
         const std::uint64_t deadline = WaitDeadline(std::min<std::uint64_t>(budget, IoWaitMs));
         WriteAll(FHandle, bytes, count, deadline,
                  [](int fd, const std::uint8_t* rest, unsigned size) { return write(fd, rest, size); });
+        MarkOnWire(start, count);
     };
     if (!FByteWiseSend) {
         writeAll(data, length);
@@ -157,6 +159,21 @@ void TSerCom::SendSerial(const std::uint8_t* data, unsigned length)
     }
 }
 
+void TSerCom::MarkOnWire(std::uint64_t start, unsigned count)
+{
+    if (FBaud <= 0)
+        return;
+    // 10 bits a byte, rounded up to whole milliseconds.
+    const std::uint64_t wireMs = (std::uint64_t{count} * 10000 + static_cast<unsigned>(FBaud) - 1) / static_cast<unsigned>(FBaud);
+    FWireBusyUntil = std::max(start, FWireBusyUntil) + wireMs;
+}
+
+std::uint64_t TSerCom::WireTimeLeft() const
+{
+    const std::uint64_t now = GetTickCount64();
+    return FWireBusyUntil > now ? FWireBusyUntil - now : 0;
+}
+
 unsigned TSerCom::ReadSerial(std::uint8_t* data, unsigned length)
 {
     if (length == 0)
@@ -166,7 +183,8 @@ unsigned TSerCom::ReadSerial(std::uint8_t* data, unsigned length)
     const std::uint64_t budget = FTimeouts.ReadConstant + std::uint64_t{FTimeouts.ReadMultiplier} * length;
     // A read the driver's total time-out would not end is given up after the I/O wait.
     const bool ioWaitBinds = budget > static_cast<std::uint64_t>(IoWaitMs);
-    const std::uint64_t totalDeadline = WaitDeadline(std::min<std::uint64_t>(budget, IoWaitMs));
+    // The time-out runs from when the bytes written last can have left the line.
+    const std::uint64_t totalDeadline = WaitDeadline(std::min<std::uint64_t>(budget, IoWaitMs) + WireTimeLeft());
     const bool hasInterval = FTimeouts.ReadInterval != 0 && FTimeouts.ReadInterval != TPortTimeouts::ReturnAtOnce;
     std::uint64_t deadline = totalDeadline;
     unsigned got = 0;

@@ -299,6 +299,20 @@ TEST_F(BootTest, CommunicationTestSendsTheTestBlockAndRestoresTheAttempts)
     }
 }
 
+// The 4098 bytes take about 711 ms on a 57600-baud wire, far past the 200-ms time-out of the
+// status read that follows the write: the time-out counts from when they have left the line.
+TEST_F(BootTest, CommunicationTestPassesOnALinePacedAtItsRate)
+{
+    Start(0, 57600);
+    FLine->SetPacingBaud(57600);
+    FProtocol->FAttempts = 3;
+    const TBootOutcome outcome = Run([](TVoxLoadProtocol& p) { p.TestCommunication(); return 0; });
+    EXPECT_EQ(outcome.Kind, TBootOutcome::Returned) << Describe(outcome);
+    ASSERT_EQ(FBoot->Blocks().size(), 1u);
+    EXPECT_EQ(FBoot->Blocks()[0].Bytes, vx::CommunicationTestBlock());
+    EXPECT_EQ(FProtocol->FAttempts, 3);
+}
+
 TEST_F(BootTest, EveryMessageCarriesTheIdOfItsLoader)
 {
     Start(0, 57600);
