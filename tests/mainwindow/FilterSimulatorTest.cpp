@@ -1,0 +1,426 @@
+// The filter windows against a simulated motor on a pseudo-terminal: a filter upload's writes as
+// the motor receives them, the wait for a coasting motor, and the analogue input filter dialog's
+// reads and writes.
+#include "filters/AnalogFilters.h"
+#include "filters/FilterSelector.h"
+#include "filters/FilterUpload.h"
+#include "filters/FilterUploadDialogs.h"
+#include "link/ComThread.h"
+#include "mainwindow/ComQueue.h"
+#include "params/EditModel.h"
+#include "params/ParamControl.h"
+#include "tables/ProgramStrings.h"
+
+#include "../filters/SelectorFiles.h"
+#include "SessionKit.h"
+#include "SimAnalogFilters.h"
+#include "SimMotion.h"
+#include "WaitUntil.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace vxtest;
+
+namespace {
+
+// One register frame the motor received.
+struct TSeen {
+    char Kind = 0;  // 'W' a write, 'P' a read, 'U' the resynchronisation
+    int Reg = 0;
+    std::int32_t Value = 0;
+    bool operator==(const TSeen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TSeen& s)
+{
+    return out << s.Kind << s.Reg << (s.Kind == 'W' ? "=" + std::to_string(s.Value) : "");
+}
+
+std::string Listed(const std::vector<TSeen>& seen)
+{
+    std::ostringstream out;
+    for (const TSeen& s : seen)
+        out << s << ' ';
+    return out.str();
+}
+
+// The large data file with every filter's elements 1 to 5 and 7 to 22 set (element 6 marks it).
+std::vector<std::uint8_t> LargeFileWith(const std::array<std::int32_t, 5>& first)
+{
+    std::vector<std::uint8_t> bytes = LargeFile();
+    for (std::size_t at = 128; at + 128 <= bytes.size(); at += 128) {
+        if (bytes[at + 24] != 1)
+            continue;
+        for (std::size_t e = 1; e <= 22; ++e) {
+            const std::int32_t v = e <= 5 ? first[e - 1] : e == 6 ? 1 : static_cast<std::int32_t>(1000 + e);
+            std::memcpy(&bytes[at + 4 * e], &v, 4);
+        }
+    }
+    return bytes;
+}
+
+// The small data file with every filter's elements 1 to 23 set (element 0 marks it): 100, 50
+// and 20, then 300 + the element.
+std::vector<std::uint8_t> SmallFileWithElements()
+{
+    std::vector<std::uint8_t> bytes = SmallFile();
+    for (std::size_t at = 128; at + 128 <= bytes.size(); at += 128) {
+        if (bytes[at] != 1)
+            continue;
+        for (std::size_t e = 1; e <= 23; ++e) {
+            const auto v = static_cast<std::int16_t>(e == 1 ? 100 : e == 2 ? 50 : e == 3 ? 20 : 300 + e);
+            std::memcpy(&bytes[at + 2 * e], &v, 2);
+        }
+    }
+    return bytes;
+}
+
+class FilterSimulatorTest : public TSessionFixture {
+protected:
+    FilterSimulatorTest()
+    {
+        WriteBytes(Dir / "manyfiltbig.dat", LargeFileWith({100, 50, 20, 10, 0}));
+        WriteBytes(Dir / "manyfilt.dat", SmallFileWithElements());
+    }
+    ~FilterSimulatorTest() override
+    {
+        vx::TformFilterSelector::WarningSilenced = false;
+        Close();
+    }
+
+    // A motor of the family with its factory values on COM1.
+    void MotorFor(int family)
+    {
+        Line = &MotorOn(1, family);
+        vxsim::ApplyFactoryValues(*Line->Motor(), family, 4242);
+    }
+    void Online(int family)
+    {
+        if (!Line)
+            MotorFor(family);
+        Motor = Line->Motor();
+        Motion = vxsim::InstallMotion(*Motor, family, 7);
+        if (family == 1 || family == 17)
+            Filters = vxsim::TSimAnalogFilters::Install(*Motor);
+        Create();
+        vx::TformFilterSelector::TOptions options;
+        options.Boxes = &Boxes;
+        options.LocateFile = [this](const std::string& name) { return (Dir / name).string(); };
+        options.RescaleControl = [this](int reg, double factor) {
+            if (vx::CParamControl* control = Window->FindControlByRegister(reg))
+                control->Rescale(factor);
+        };
+        Selector = std::make_unique<vx::TformFilterSelector>(options);
+        vx::TformAnalogFilters::TOptions analog;
+        analog.Boxes = &Boxes;
+        analog.StringTable = [](int id) { return std::string(vx::ProgramString(id)); };
+        analog.QueueWrite = [this](int address, int reg, int value) {
+            Window->SessionQueue().QueueWriteRegister(address, reg, value, 2);
+        };
+        analog.QueueRead = [this](int address, int reg) {
+            Window->SessionQueue().QueueReadRegister(address, reg, -1, false, 2);
+        };
+        Analog = std::make_unique<vx::TformAnalogFilters>(analog);
+        vx::TSessionPeers peers;
+        peers.Boxes = &Boxes;
+        peers.FilterSelector = Selector.get();
+        peers.AnalogFilters = Analog.get();
+        Window->SetPeers(peers);
+        Window->FShowFilterSelector = [this] { Selector->Open(Window->Window()); };
+        Window->FShowAnalogFilters = [this] {
+            Analog->FMainWindow = Window->Window();
+            Analog->FMotorAddress = Window->FMotorAddress;
+            Analog->FMotorFamily = Window->FMotorFamily;
+            Analog->FOnline = Window->FOnline;
+            Analog->show();
+        };
+        Window->StartUp("");
+        ASSERT_TRUE(WaitOnline());
+        ASSERT_TRUE(WaitUntil([&] { return Window->FMotorFamily == family; }, 60000)) << Window->FMotorFamily << " " << Window->FModelCode << " " << Window->FOnline;
+        ASSERT_TRUE(Idle());
+    }
+    bool Idle()
+    {
+        return WaitUntil([&] { return Window->Link()->FState == vx::csRunQueue && Window->Link()->IsQueueEmpty(); },
+                         30000);
+    }
+
+    // The register frames since the mark; reads of registers outside `only` left out.
+    std::vector<TSeen> Seen(std::size_t mark, const std::set<int>& only = {}) const
+    {
+        std::vector<TSeen> out;
+        const auto frames = Line->Frames();
+        for (std::size_t i = mark; i < frames.size(); ++i) {
+            const vxsim::TSimFrame& f = frames[i];
+            const auto& p = f.Params;
+            if (f.Command == 'U') {
+                out.push_back({'U', 0, 0});
+            } else if (f.Command == 'R' && p.size() >= 3) {
+                std::uint32_t v = 0;
+                for (std::size_t b = 0; b < p[2] && 3 + b < p.size() && b < 4; ++b)
+                    v |= static_cast<std::uint32_t>(p[3 + b]) << (8 * b);
+                std::int32_t value = static_cast<std::int32_t>(v);
+                if (p[2] == 2)
+                    value = static_cast<std::int16_t>(v);
+                out.push_back({'W', p[1], value});
+            } else if (f.Command == 'P' && p.size() >= 2 && (only.empty() || only.count(p[1]))) {
+                out.push_back({'P', p[1], 0});
+            }
+        }
+        return out;
+    }
+    static std::vector<TSeen> Writes(const std::vector<TSeen>& seen)
+    {
+        std::vector<TSeen> out;
+        for (const TSeen& s : seen)
+            if (s.Kind != 'P')
+                out.push_back(s);
+        return out;
+    }
+
+    // A large motor on divider 1, the filter of cell (2, 1) with damping 0, feed-forward 3, at
+    // 95.0 % and divider choice 1.
+    void ChooseLarge()
+    {
+        Window->FilterselectorClick();
+        ASSERT_TRUE(Selector->isVisible());
+        ASSERT_TRUE(WaitUntil([&] { return Selector->FDivider == 1; }, 20000));
+        // The motor's filter word, read at the opening, is shown before the choice is made.
+        ASSERT_TRUE(Idle());
+        Drain();
+        Selector->SampFreqDivChange(1);
+        Selector->GridMouseUp(12 + 50 + 5, 25 + 5);
+        Selector->DampingClick(0);
+        Selector->FeedForwardClick(3);
+        Selector->DegreeChange(500);
+        ASSERT_EQ(Selector->lblKRF->text(), "KRF24203");
+    }
+    // Answers the warning and the scaling dialog (neither has an object name); counts both.
+    void AnswerUploadDialogs()
+    {
+        Modal.Answers[""] = [this](QDialog& dialog) {
+            if (dynamic_cast<vx::TFilterLoadWarningForm*>(&dialog)) {
+                ++Warnings;
+                return int(QDialog::Accepted);
+            }
+            auto& scaling = dynamic_cast<vx::TfrmScaleFilterInfo&>(dialog);
+            ++Scalings;
+            scaling.cbVnScaleFlash->setChecked(ScaleVelocities);
+            scaling.done(QDialog::Accepted);
+            return scaling.result();
+        };
+    }
+
+    // The values of register 12 the motor answered and the registers written, in order.
+    void LogVelocityReads()
+    {
+        Motor->AddReadHook([this](vxsim::TSimMotor& motor, int reg, std::int64_t) {
+            if (reg == 12) {
+                std::lock_guard lock(LogMutex);
+                Log.push_back({'P', 12, motor.LockedRegister(12)});
+            }
+            return true;
+        });
+        Motor->AddWriteHook([this](vxsim::TSimMotor& motor, int reg, std::int64_t) {
+            std::lock_guard lock(LogMutex);
+            Log.push_back({'W', reg, motor.LockedRegister(reg)});
+            return true;
+        });
+    }
+    std::vector<TSeen> MotorLog()
+    {
+        std::lock_guard lock(LogMutex);
+        return Log;
+    }
+    bool WrittenLast(int reg, std::int32_t value, std::size_t mark) const
+    {
+        const std::vector<TSeen> writes = Writes(Seen(mark));
+        return !writes.empty() && writes.back() == TSeen{'W', reg, value};
+    }
+
+    TTempDir Dir;
+    std::mutex LogMutex;
+    std::vector<TSeen> Log;
+    vxsim::TSimLine* Line = nullptr;
+    std::shared_ptr<vxsim::TSimMotor> Motor;
+    std::shared_ptr<vxsim::TSimMotion> Motion;
+    std::shared_ptr<vxsim::TSimAnalogFilters> Filters;
+    std::unique_ptr<vx::TformFilterSelector> Selector;
+    std::unique_ptr<vx::TformAnalogFilters> Analog;
+    int Warnings = 0;
+    int Scalings = 0;
+    bool ScaleVelocities = true;
+};
+
+} // namespace
+
+namespace {
+
+// The registers a large motor's upload rescales, as the motor holds them before, and the factor
+// a change from divider 1 to 2 gives them.
+struct TRescaled {
+    int Reg;
+    std::int32_t Before;
+    int Factor;
+};
+
+std::vector<TRescaled> LargeRescaled(bool velocities, std::int32_t velocity = 2097)
+{
+    std::vector<TRescaled> out{{5, velocity, 2}, {40, 300, 2}, {11, 0, 2}};
+    if (velocities)
+        for (int reg = 65; reg <= 72; ++reg)
+            out.push_back({reg, 100 + reg, 2});
+    out.push_back({6, 100, 4});
+    out.push_back({32, 50, 4});
+    for (int reg = 73; reg <= 76; ++reg)
+        out.push_back({reg, 10 + reg, 4});
+    return out;
+}
+
+class LargeMotorFilterTest : public FilterSimulatorTest {
+protected:
+    void SetUp() override
+    {
+        MotorFor(14);
+        Seed();
+    }
+    void Seed()
+    {
+        Motor = Line->Motor();
+        Motor->SetRegister(203, 12);  // Vox400
+        Motor->SetRegister(157, 1);
+        Motor->SetRegister(236, 1 << 13);
+        Motor->SetRegister(2, Mode);
+        for (const TRescaled& r : LargeRescaled(true, Velocity))
+            Motor->SetRegister(r.Reg, r.Before);
+    }
+    // The writes a large motor's upload of the chosen filter makes, divider 1 to 2 unless same.
+    std::vector<TSeen> ExpectedLarge(const std::array<std::int32_t, 6>& coefficients, bool rescaled,
+                                     bool velocities) const
+    {
+        std::vector<TSeen> out{{'W', 2, 0}};
+        for (int e = 0; e <= 5; ++e)
+            out.push_back({'W', 121 + e, coefficients[static_cast<std::size_t>(e)]});
+        out.push_back({'W', 127, 1});
+        for (int e = 7; e <= 22; ++e)
+            out.push_back({'W', 121 + e, 1000 + e});
+        out.push_back({'W', 157, 2});
+        out.push_back({'W', 155, static_cast<std::int32_t>(vx::LargeFilterWord(Selector->FChoice.Selection,
+                                                                              Selector->FChoice.TrackPosition))});
+        if (rescaled)
+            for (const TRescaled& r : LargeRescaled(velocities, Velocity))
+                out.push_back({'W', r.Reg, r.Before * r.Factor});
+        for (const int reg : {8, 20, 24})
+            out.push_back({'W', reg, 0});
+        out.push_back({'U', 0, 0});
+        out.push_back({'W', 2, Mode});
+        return out;
+    }
+    int Mode = 2;
+    std::int32_t Velocity = 2097;
+};
+
+
+} // namespace
+
+
+
+
+TEST_F(LargeMotorFilterTest, AnElementNearTheInt32LimitSaturatesOnItsWayToTheMotor)
+{
+    WriteBytes(Dir / "manyfiltbig.dat", LargeFileWith({2147483000, 0, 0, 0, 0}));
+    AnswerUploadDialogs();
+    ASSERT_NO_FATAL_FAILURE(Online(14));
+    ASSERT_NO_FATAL_FAILURE(ChooseLarge());
+    Selector->DegreeChange(1000);  // 105 %
+    const std::size_t mark = Line->Frames().size();
+    Selector->btnLoadFilterClick();
+    ASSERT_TRUE(WaitUntil([&] { return WrittenLast(2, Mode, mark); }, 30000));
+    const std::vector<TSeen> writes = Writes(Seen(mark));
+    ASSERT_GE(writes.size(), 3u);
+    EXPECT_EQ(writes[1], (TSeen{'W', 121, -2147483391}));
+    EXPECT_EQ(writes[2], (TSeen{'W', 122, 2147483647}));
+    EXPECT_EQ(Motor->Register(122), 2147483647);
+    EXPECT_EQ(Motor->Register(121), -2147483391);
+}
+
+namespace {
+
+// A stepper whose eight analogue inputs hold distinct settings, input 1 a raw 512 minimum.
+class AnalogFiltersSimTest : public FilterSimulatorTest {
+protected:
+    void OnlineWithInputs(int family)
+    {
+        ASSERT_NO_FATAL_FAILURE(Online(family));
+        for (int i = 1; i <= 8; ++i)
+            Filters->SetInput(i, Settings(i));
+    }
+    static vxsim::TSimAnalogFilters::TSettings Settings(int i)
+    {
+        if (i == 1)
+            return {512, 1000, 60, 33};
+        return {10 * i, 1000 - i, 50 + i, i};
+    }
+    QLineEdit* Value(int column, int input) const { return Analog->FValueEdits[static_cast<std::size_t>(column * 8 + input - 1)]; }
+    QLineEdit* Filter(int input) const { return Analog->FFilterEdits[static_cast<std::size_t>(input - 1)]; }
+    bool AllShown(const std::string& text) const
+    {
+        for (int i = 1; i <= 8; ++i) {
+            if (Filter(i)->text().toStdString() != (text.empty() ? std::to_string(Settings(i)[3]) : text))
+                return false;
+            for (int c = 0; c < 3; ++c)
+                if (text.empty() ? Value(c, i)->text() == "---" : Value(c, i)->text().toStdString() != text)
+                    return false;
+        }
+        return true;
+    }
+    // Writes to the filter registers received since the mark.
+    std::vector<TSeen> FilterWrites(std::size_t mark) const
+    {
+        std::vector<TSeen> out;
+        for (const TSeen& s : Writes(Seen(mark)))
+            if (s.Kind == 'W' && s.Reg >= 100 && s.Reg <= 105)
+                out.push_back(s);
+        return out;
+    }
+};
+
+} // namespace
+
+
+
+
+TEST_F(AnalogFiltersSimTest, OfflineOpeningReadsNothingAndOkIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(OnlineWithInputs(1));
+    Motor->SetFault({vxsim::TSimFault::Silence});
+    ASSERT_TRUE(WaitUntil([&] { return !Window->FOnline; }, 30000));
+    const std::size_t mark = Line->Frames().size();
+    Window->FilterselectorClick();
+    ASSERT_TRUE(Analog->isVisible());
+    // "Units" before any value: every "---" becomes "0", and still counts as unread.
+    Analog->rbFilterParmsUnits->click();
+    EXPECT_EQ(Value(0, 1)->text(), "0");
+    Analog->ButtonOK->click();
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Caption, "Analog Input filter parameters");
+    EXPECT_EQ(Boxes.Shown[0].Text, "Not all filter values have been read from the motor. Nothing was written.");
+    EXPECT_TRUE(Analog->isVisible());
+    // The link keeps trying to find the motor; none of its frames is a filter read or write.
+    ASSERT_TRUE(Line->WaitForFrames(mark + 3, 30000));
+    for (const TSeen& s : Seen(mark))
+        EXPECT_FALSE(s.Reg >= 100 && s.Reg <= 105) << s;
+}
+
