@@ -12,6 +12,7 @@
 #include "WaitUntil.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -84,7 +85,12 @@ protected:
             registers.push_back(static_cast<int>(m.WParam & 0xFFFF));
         return registers;
     }
-    void Deliver() { vxtest::WaitUntil([] { return false; }, 50); }
+    // Hands over whatever the click posted, so that a check that nothing came means it.
+    void Deliver()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 
     vxtest::TTempDir Dir;
     vxtest::TRecordingTarget Main;
