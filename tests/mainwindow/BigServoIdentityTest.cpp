@@ -1,0 +1,309 @@
+// The big servos' own tables on the main window, offscreen: what the identity refresh, the
+// fitted module and the absolute encoder show, the "View Hidden pages" item and the two
+// option sets of the "Input selection" lists.
+#include "FamilyPagesKit.h"
+
+#include "params/ExpandCollapseState.h"
+#include "params/ParamControlCombo3.h"
+#include "params/ParamControlComboLabel.h"
+#include "platform/WindowMessages.h"
+
+#include <QAction>
+#include <QTabWidget>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace vx;
+using namespace vxtest;
+
+namespace {
+
+constexpr int AllStartModes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 16, 17, 18, 19, 20, 21, 24, 30};
+constexpr int Modules[] = {0, 3, 4, 50, 51, 52, 57};
+
+std::uint32_t ModeBit(int mode)
+{
+    if (mode <= 7)
+        return 1u << mode;
+    if (mode >= 16 && mode <= 21)
+        return 0x100u << (mode - 16);
+    if (mode == 24)
+        return 0x8;
+    if (mode == 30)
+        return 0x400;
+    return 0x1;
+}
+
+// The condition bits a big servo adds to the mode bit.
+std::uint32_t ConditionBits(int module, bool absEncoder, bool hiddenPages = false)
+{
+    std::uint32_t bits = 0;
+    if (module == 4 || module == 57)
+        bits |= 0x4000;
+    if (module == 3 || module == 5)
+        bits |= 0x40000;
+    if (module == 50 || hiddenPages)
+        bits |= 0x8000;
+    if (module == 51)
+        bits |= 0x14000;
+    if (absEncoder)
+        bits |= 0x20000;
+    return bits;
+}
+
+class BigServoFixture : public TFamilyPages {
+protected:
+    explicit BigServoFixture(int family) : TFamilyPages(family)
+    {
+        Window->pcParams->resize(800, 600);
+        Window->resize(1000, 800);  // between 770 and 900: the error group keeps its state
+    }
+
+    // A motor with this module and encoder identified, then its startup mode reported.
+    void Identify(int module, bool absEncoder, int startMode)
+    {
+        Window->FOnline = true;
+        Window->FModuleType = module;
+        Queue.AbsEncoderFitted = absEncoder;
+        Window->UpdateMotorIdentity();
+        ReportStartupMode(startMode);
+    }
+
+    // A hidden "ComboLabel" keeps its line with the value as text: only its list goes.
+    bool ListOrControlShown(int i) const
+    {
+        if (auto* label = dynamic_cast<CParamControlComboLabel*>(Window->Control(i)))
+            return label->ComboBox()->isVisibleTo(label->Parent());
+        return Shown(i);
+    }
+
+    int PageRow(int row) const { return ControlOf(Lists->Pages(), row); }
+    int StatusRow(int row) const { return ControlOf(Lists->Status(), row); }
+    int ByCaption(const char* caption) const { return IndexOf(Window->FindControlByCaption(caption)); }
+
+    CParamControlCombo3* InputSelection(int reg) const
+    {
+        return dynamic_cast<CParamControlCombo3*>(Window->FindControlByRegisterAndCaption(reg, "Input selection"));
+    }
+    std::vector<std::string> ItemsOf(int reg) const
+    {
+        std::vector<std::string> items;
+        const auto* combo = InputSelection(reg);
+        for (int i = 0; combo && i < combo->ComboBox()->count(); ++i)
+            items.push_back(combo->ComboBox()->itemText(i).toStdString());
+        return items;
+    }
+};
+
+class BigServoTables : public BigServoFixture, public testing::WithParamInterface<int> {
+protected:
+    BigServoTables() : BigServoFixture(GetParam()) {}
+};
+
+std::string FamilyName(const testing::TestParamInfo<int>& info)
+{
+    return "Family" + std::to_string(info.param);
+}
+
+class Vox400Identity : public BigServoFixture {
+protected:
+    Vox400Identity() : BigServoFixture(14) {}
+};
+
+} // namespace
+
+TEST_P(BigServoTables, EveryControlFollowsItsGroupAndMaskForEveryModeModuleAndEncoder)
+{
+    for (const bool absEncoder : {false, true}) {
+        for (const int module : Modules) {
+            for (const int mode : AllStartModes) {
+                SCOPED_TRACE("module " + std::to_string(module) + ", start mode " + std::to_string(mode) +
+                             (absEncoder ? ", absolute encoder" : ""));
+                Identify(module, absEncoder, mode);
+                const std::uint32_t mask = ModeBit(mode) | ConditionBits(module, absEncoder);
+                int shown = 0;
+                for (int i = 0; i < Count(); ++i) {
+                    if (ShowsNothing(i))
+                        continue;
+                    const std::uint32_t visibility = Window->Control(i)->Visibility();
+                    const bool expected = ExpandCollapseState[visibility >> 24] == 0 && (visibility & mask) != 0;
+                    ASSERT_EQ(ListOrControlShown(i), expected) << Describe(i) << " visibility " << std::hex << visibility;
+                    shown += expected;
+                }
+                EXPECT_GT(shown, 50);
+            }
+        }
+    }
+}
+
+// The rows the refresh and the module set apart, the same on the three tables.
+TEST_P(BigServoTables, TheIdentityRefreshSetsTheModuleAndEncoderRows)
+{
+    struct TCase {
+        int Module;
+        bool AbsEncoder;
+        int StartMode;
+        std::vector<const char*> ShownCaptions, HiddenCaptions;
+        bool PositionBackupShown;
+    };
+    const TCase cases[] = {
+        {0, false, 2, {"Standard Inputs"}, {"Extended Inputs", "Analogue input AIN2"}, false},
+        {0, true, 2, {"Standard Inputs"}, {"Extended Inputs"}, true},
+        {50, false, 2, {"Extended Inputs", "Analogue input AIN2"}, {"Standard Inputs"}, false},
+        {52, true, 0, {"Extended Inputs"}, {"Standard Inputs"}, true},
+        {51, false, 2, {"Standard Inputs"}, {"Analogue input AIN1"}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE("module " + std::to_string(c.Module) + (c.AbsEncoder ? ", absolute encoder" : ""));
+        Identify(c.Module, c.AbsEncoder, c.StartMode);
+        for (const char* caption : c.ShownCaptions) {
+            ASSERT_GE(ByCaption(caption), 0) << caption;
+            EXPECT_TRUE(Shown(ByCaption(caption))) << caption;
+        }
+        for (const char* caption : c.HiddenCaptions) {
+            ASSERT_GE(ByCaption(caption), 0) << caption;
+            EXPECT_FALSE(Shown(ByCaption(caption))) << caption;
+        }
+        CParamControl* backup = Window->FindControlByRegister(236);
+        ASSERT_NE(backup, nullptr);
+        EXPECT_EQ(backup->Visibility(), c.AbsEncoder ? 0x33003005u : 0u);
+        EXPECT_EQ(Shown(IndexOf(backup)), c.PositionBackupShown);
+    }
+}
+
+TEST_P(BigServoTables, TheInputSelectionListsTakeTheOptionSetOfTheFittedModule)
+{
+    const std::vector<std::string> set0 = {"Input 1", "Input 2", "Input 3", "Input 4", "Input 5", "Input 6", "ANINP",
+                                           "AIN1",    "AIN2",    "MF2A",    "MF2B",    "MF1A",    "MF1B"};
+    const std::vector<std::string> set1 = {"---", "ANINP", "AIN1", "AIN2", "MF2A", "MF2B", "MF1A", "MF1B"};
+    for (int reg = 93; reg <= 104; ++reg)
+        ASSERT_NE(InputSelection(reg), nullptr) << "register " << reg;
+    EXPECT_EQ(ItemsOf(93), set0) << "before the first refresh";
+
+    struct TStep {
+        int Module;
+        const std::vector<std::string>* Items;
+    };
+    const TStep steps[] = {{0, &set1}, {2, &set1}, {50, &set0}, {0, &set1}, {57, &set0}, {3, &set0}};
+    Queue.Take();
+    for (const TStep& step : steps) {
+        SCOPED_TRACE("module " + std::to_string(step.Module));
+        Identify(step.Module, false, 2);
+        for (int reg = 93; reg <= 104; ++reg)
+            EXPECT_EQ(ItemsOf(reg), *step.Items) << "register " << reg;
+    }
+    EXPECT_TRUE(Queue.Of("write").empty());
+    EXPECT_FALSE(Queue.Modified);
+
+    // Bits 4 to 7 of register 93 hold the value 3.
+    for (const auto& [module, text] : {std::pair{0, "---"}, std::pair{50, "Input 4"}}) {
+        Identify(module, false, 2);
+        Report(93, 3 << 4);
+        Drain();
+        EXPECT_EQ(InputSelection(93)->ComboBox()->currentText().toStdString(), text);
+        EXPECT_FALSE(InputSelection(93)->Modified());
+    }
+}
+
+TEST_P(BigServoTables, PositionBackupFollowsTheAbsoluteEncoder)
+{
+    for (const bool absEncoder : {false, true, false}) {
+        Identify(0, absEncoder, 2);
+        EXPECT_EQ(Shown(PageRow(136)), absEncoder) << Describe(PageRow(136));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, BigServoTables, testing::Values(14, 46, 6), FamilyName);
+
+// A family switch forgets the module the lists were set for: the new lists start in the first set.
+TEST_F(Vox400Identity, AfterAFamilySwitchTheNewListsTakeTheFittedModulesSet)
+{
+    Identify(0, false, 2);
+    ASSERT_EQ(ItemsOf(93).size(), 8u);
+    for (const int family : {46, 14}) {
+        SCOPED_TRACE("family " + std::to_string(family));
+        Switch(family);
+        ASSERT_EQ(ItemsOf(93).size(), 13u) << "the rebuilt list";
+        Identify(0, false, 2);
+        EXPECT_EQ(ItemsOf(93).size(), 8u);
+        EXPECT_EQ(ItemsOf(104).front(), "---");
+    }
+}
+
+// The library numbers the texts after the first set's thirteen items.
+TEST_F(Vox400Identity, TheSecondOptionSetShowsTheTextsOfTheFirstSetsItemsOfTheSameValue)
+{
+    std::map<int, std::string> library;
+    for (int i = 0; i < 13; ++i)
+        library[30293 + i] = "text " + std::to_string(30293 + i);
+    Window->SetTextSources(
+        [&](int id) {
+            const auto it = library.find(id);
+            return it == library.end() ? std::string() : it->second;
+        },
+        nullptr);
+    Switch(46);
+    Switch(14);
+    std::vector<std::string> translated0, translated1 = {"---"};
+    for (int id = 30293; id <= 30305; ++id)
+        translated0.push_back(library[id]);
+    for (int id = 30299; id <= 30305; ++id)
+        translated1.push_back(library[id]);
+
+    Identify(50, false, 2);
+    EXPECT_EQ(ItemsOf(93), translated0);
+    Identify(0, false, 2);
+    EXPECT_EQ(ItemsOf(93), translated1);
+
+    Window->SetTextSources(nullptr, nullptr);
+    Switch(46);
+    Switch(14);
+    Identify(0, false, 2);
+    EXPECT_EQ(ItemsOf(93), (std::vector<std::string>{"---", "ANINP", "AIN1", "AIN2", "MF2A", "MF2B", "MF1A", "MF1B"}));
+}
+
+TEST_F(Vox400Identity, ViewHiddenPagesShowsTheIoSetupTabAtOnceUntilTheOfflineSelection)
+{
+    const int ioSetup = PageRow(63);
+    Window->FOnline = false;
+    ReportStartupMode(2);
+    ASSERT_FALSE(Shown(ioSetup));
+    const int refreshes = Display.Identity;
+
+    Window->tbViewHidden->trigger();
+    EXPECT_TRUE(Window->tbViewHidden->isChecked());
+    EXPECT_TRUE(Shown(ioSetup));
+    EXPECT_EQ(Display.Identity, refreshes + 1);
+
+    Selection.Ok = true;
+    Selection.Result = 12;  // a Vox400 without a module
+    Window->Selectfileconfiguration1Click();
+    Drain();
+    EXPECT_FALSE(Window->tbViewHidden->isChecked());
+    EXPECT_FALSE(Shown(ioSetup));
+
+    Window->tbViewHidden->trigger();
+    Window->tbViewHidden->trigger();
+    EXPECT_FALSE(Window->tbViewHidden->isChecked());
+    EXPECT_FALSE(Shown(ioSetup));
+}
+
+namespace {
+
+class SmallServoIdentity : public TFamilyPages {
+protected:
+    SmallServoIdentity() : TFamilyPages(0) { Window->pcParams->resize(800, 600); }
+};
+
+} // namespace
+
+TEST_F(SmallServoIdentity, ViewHiddenPagesLeavesEveryParameterControlAsItWas)
+{
+    ReportStartupMode(2);
+    const auto before = ShownStates();
+    Window->tbViewHidden->trigger();
+    ASSERT_TRUE(Window->tbViewHidden->isChecked());
+    EXPECT_EQ(ShownStates(), before);
+}
