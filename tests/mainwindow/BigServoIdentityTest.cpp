@@ -307,3 +307,170 @@ TEST_F(SmallServoIdentity, ViewHiddenPagesLeavesEveryParameterControlAsItWas)
     ASSERT_TRUE(Window->tbViewHidden->isChecked());
     EXPECT_EQ(ShownStates(), before);
 }
+
+namespace {
+
+enum TList { Pages, Status };
+
+struct TRowCase {
+    const char* Name;
+    int Module;
+    bool AbsEncoder;
+    int StartMode;
+    TList List;
+    std::vector<int> ShownRows, HiddenRows;
+};
+
+void PrintTo(const TRowCase& c, std::ostream* out) { *out << c.Name; }
+
+std::vector<int> Range(int first, int last)
+{
+    std::vector<int> rows;
+    for (int row = first; row <= last; ++row)
+        rows.push_back(row);
+    return rows;
+}
+
+std::vector<int> Join(std::vector<int> a, const std::vector<int>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::vector<int> AnalogueTorqueRows = Join({3, 4, 7, 36, 40}, Range(51, 56));
+
+const TRowCase Vox400RowCases[] = {
+    {"passive", 0, false, 0, Pages, {5, 13, 50}, Join(Range(8, 12), Range(14, 33))},
+    {"position", 0, false, 2, Pages, {9, 11, 12}, {10}},
+    {"analogue torque", 0, false, 4, Pages, {}, AnalogueTorqueRows},
+    {"analogue torque with module 4", 4, false, 4, Pages, AnalogueTorqueRows, {}},
+    {"start mode 12 as passive", 0, false, 12, Pages, {5, 13, 50}, Join(Range(8, 12), Range(14, 33))},
+    {"start mode 15 as passive", 0, false, 15, Pages, {5, 13, 50}, Join(Range(8, 12), Range(14, 33))},
+    {"start mode 20", 0, false, 20, Pages, {135}, Join(Range(126, 129), {136})},
+    {"start mode 20 with module 50", 50, true, 20, Pages, Join(Range(126, 129), {135, 136}), {}},
+    {"start mode 19", 0, false, 19, Pages, {}, Join({243}, Range(262, 269))},
+    {"position backup in passive", 0, true, 0, Pages, {135, 136}, {141, 142}},
+    {"position backup in start mode 21", 0, true, 21, Pages, {135, 136}, {}},
+    {"process input", 51, false, 2, Pages, {141, 142}, {}},
+    {"status without a module", 0, false, 2, Status, {}, Join(Range(22, 29), {31, 32})},
+    {"status with module 50", 50, false, 2, Status, {24, 25}, {22, 23, 26, 27, 28, 29, 31, 32}},
+    {"status with module 3", 3, false, 2, Status, {26, 27}, {22, 23, 24, 25, 31, 32}},
+    {"status with module 51", 51, false, 2, Status, {22, 23, 31, 32}, {24, 25, 26, 27}},
+    {"status with module 57", 57, false, 2, Status, {22, 23}, {24, 25, 26, 27, 31, 32}},
+};
+
+class Vox400Rows : public BigServoFixture, public testing::WithParamInterface<TRowCase> {
+protected:
+    Vox400Rows() : BigServoFixture(14) {}
+};
+
+struct TCaptionCase {
+    int Module;
+    int StartMode;
+    std::vector<const char*> Shown, Hidden;
+};
+
+} // namespace
+
+TEST_P(Vox400Rows, TheRowsFollowTheModeModuleAndEncoder)
+{
+    const TRowCase& c = GetParam();
+    Identify(c.Module, c.AbsEncoder, c.StartMode);
+    const TParamList& list = c.List == Pages ? Lists->Pages() : Lists->Status();
+    for (const int row : c.ShownRows)
+        EXPECT_TRUE(Shown(ControlOf(list, row))) << "row " << row << " " << Describe(ControlOf(list, row));
+    for (const int row : c.HiddenRows)
+        EXPECT_FALSE(Shown(ControlOf(list, row))) << "row " << row << " " << Describe(ControlOf(list, row));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Vox400Rows, testing::ValuesIn(Vox400RowCases));
+
+TEST_F(Vox400Identity, TheStatusPanelsModeRowsFollowTheStartModeAndModule)
+{
+    const TCaptionCase cases[] = {
+        {0, 0, {"Velocity of input"}, {"Follow error", "Function error", "Actual motor torque"}},
+        {0, 2, {"Follow error", "Function error", "Actual motor torque"}, {"Velocity of input"}},
+        {50, 0, {"Actual motor torque"}, {}},
+        {51, 2, {}, {"Analogue input AIN1"}},
+    };
+    for (const TCaptionCase& c : cases) {
+        SCOPED_TRACE("module " + std::to_string(c.Module) + ", start mode " + std::to_string(c.StartMode));
+        Identify(c.Module, false, c.StartMode);
+        for (const char* caption : c.Shown) {
+            ASSERT_GE(ByCaption(caption), 0) << caption;
+            EXPECT_TRUE(Shown(ByCaption(caption))) << caption;
+        }
+        for (const char* caption : c.Hidden) {
+            ASSERT_GE(ByCaption(caption), 0) << caption;
+            EXPECT_FALSE(Shown(ByCaption(caption))) << caption;
+        }
+    }
+}
+
+// The I/O Setup heading and block 1 share one group byte.
+TEST_F(Vox400Identity, TheIoSetupHeadingAndBlockOneCollapseTheSameRows)
+{
+    Identify(50, false, 2);
+    const std::vector<int> members = Join(Range(72, 83), Range(154, 161));
+    for (const int heading : {71, 153}) {
+        SCOPED_TRACE("heading row " + std::to_string(heading));
+        auto* bar = dynamic_cast<CParamControlBar*>(Window->Control(PageRow(heading)));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->Group(), 68);
+        for (const int row : members)
+            ASSERT_TRUE(Shown(PageRow(row))) << "row " << row;
+        const auto before = ExpandCollapseState;
+        bar->ToggleCollapsed();
+        Drain();
+        for (std::size_t g = 0; g < before.size(); ++g)
+            EXPECT_EQ(ExpandCollapseState[g] != before[g], g == 68) << "byte " << g;
+        for (const int row : members)
+            EXPECT_FALSE(Shown(PageRow(row))) << "row " << row;
+        bar->ToggleCollapsed();
+        Drain();
+    }
+}
+
+TEST_F(Vox400Identity, ALowWindowCollapsesAnEmptyErrorListAndATallOneExpandsIt)
+{
+    const int list = IndexOf(Window->FindControlByRegisterAndCaption(35, "Error List"));
+    ASSERT_GE(list, 0);
+    ASSERT_EQ(GroupOf(list), 88);
+    Identify(0, false, 2);
+    ASSERT_EQ(ExpandCollapseState[88], 0);
+
+    Window->resize(1000, 700);
+    Window->LayoutControls(-1);
+    EXPECT_EQ(ExpandCollapseState[88], 1);
+    EXPECT_FALSE(Shown(list));
+
+    Window->resize(1000, 950);
+    Window->LayoutControls(-1);
+    EXPECT_EQ(ExpandCollapseState[88], 0);
+    EXPECT_TRUE(Shown(list));
+
+    // An error in the list keeps it open in a low window.
+    Report(35, 1);
+    Drain();
+    Window->resize(1000, 700);
+    Window->LayoutControls(-1);
+    EXPECT_EQ(ExpandCollapseState[88], 0);
+}
+
+TEST_F(Vox400Identity, BelowTheBreakWidthTheColumnBreaksStartNoColumn)
+{
+    Identify(50, false, 2);
+    for (const int width : {559, 560, 800}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        Window->pcParams->resize(width, 600);
+        Window->LayoutControls(-1);
+        for (const int row : {34, 104, 152, 291})
+            EXPECT_EQ(Shown(PageRow(row)), width >= 560) << "row " << row;
+    }
+    // Out of its mode "S-Curve" keeps its line: the caption and the value stay, the list goes.
+    auto* sCurve = dynamic_cast<CParamControlComboLabel*>(Window->FindControlByCaption("S-Curve"));
+    ASSERT_NE(sCurve, nullptr);
+    ASSERT_EQ(sCurve->Visibility() & 0x4, 0u);
+    EXPECT_FALSE(sCurve->ComboBox()->isVisibleTo(sCurve->Parent()));
+    EXPECT_TRUE(Shown(IndexOf(sCurve)));
+}
