@@ -12,6 +12,8 @@
 #include <QTabWidget>
 
 #include <map>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,7 @@ TEST_P(BigServoTables, EveryControlFollowsItsGroupAndMaskForEveryModeModuleAndEn
                 Identify(module, absEncoder, mode);
                 const std::uint32_t mask = ModeBit(mode) | ConditionBits(module, absEncoder);
                 int shown = 0;
+                std::set<int> shownSpeedGroups;
                 for (int i = 0; i < Count(); ++i) {
                     if (ShowsNothing(i))
                         continue;
@@ -131,8 +134,11 @@ TEST_P(BigServoTables, EveryControlFollowsItsGroupAndMaskForEveryModeModuleAndEn
                     const bool expected = ExpandCollapseState[visibility >> 24] == 0 && (visibility & mask) != 0;
                     ASSERT_EQ(ListOrControlShown(i), expected) << Describe(i) << " visibility " << std::hex << visibility;
                     shown += expected;
+                    if (expected && GroupOf(i) >= 53 && GroupOf(i) <= 55)
+                        shownSpeedGroups.insert(GroupOf(i));
                 }
                 EXPECT_GT(shown, 50);
+                EXPECT_LE(shownSpeedGroups.size(), 1u) << "of the groups 53 to 55";
             }
         }
     }
@@ -339,7 +345,7 @@ std::vector<int> Join(std::vector<int> a, const std::vector<int>& b)
 
 const std::vector<int> AnalogueTorqueRows = Join({3, 4, 7, 36, 40}, Range(51, 56));
 
-const TRowCase Vox400RowCases[] = {
+const TRowCase BigServoRowCases[] = {
     {"passive", 0, false, 0, Pages, {5, 13, 50}, Join(Range(8, 12), Range(14, 33))},
     {"position", 0, false, 2, Pages, {9, 11, 12}, {10}},
     {"analogue torque", 0, false, 4, Pages, {}, AnalogueTorqueRows},
@@ -359,9 +365,9 @@ const TRowCase Vox400RowCases[] = {
     {"status with module 57", 57, false, 2, Status, {22, 23}, {24, 25, 26, 27, 31, 32}},
 };
 
-class Vox400Rows : public BigServoFixture, public testing::WithParamInterface<TRowCase> {
+class BigServoRows : public BigServoFixture, public testing::WithParamInterface<std::tuple<int, TRowCase>> {
 protected:
-    Vox400Rows() : BigServoFixture(14) {}
+    BigServoRows() : BigServoFixture(std::get<0>(GetParam())) {}
 };
 
 struct TCaptionCase {
@@ -372,9 +378,9 @@ struct TCaptionCase {
 
 } // namespace
 
-TEST_P(Vox400Rows, TheRowsFollowTheModeModuleAndEncoder)
+TEST_P(BigServoRows, TheRowsFollowTheModeModuleAndEncoder)
 {
-    const TRowCase& c = GetParam();
+    const TRowCase& c = std::get<1>(GetParam());
     Identify(c.Module, c.AbsEncoder, c.StartMode);
     const TParamList& list = c.List == Pages ? Lists->Pages() : Lists->Status();
     for (const int row : c.ShownRows)
@@ -383,7 +389,7 @@ TEST_P(Vox400Rows, TheRowsFollowTheModeModuleAndEncoder)
         EXPECT_FALSE(Shown(ControlOf(list, row))) << "row " << row << " " << Describe(ControlOf(list, row));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Vox400Rows, testing::ValuesIn(Vox400RowCases));
+INSTANTIATE_TEST_SUITE_P(Cases, BigServoRows, testing::Combine(testing::Values(14, 46, 6), testing::ValuesIn(BigServoRowCases)));
 
 TEST_F(Vox400Identity, TheStatusPanelsModeRowsFollowTheStartModeAndModule)
 {
@@ -473,4 +479,69 @@ TEST_F(Vox400Identity, BelowTheBreakWidthTheColumnBreaksStartNoColumn)
     ASSERT_EQ(sCurve->Visibility() & 0x4, 0u);
     EXPECT_FALSE(sCurve->ComboBox()->isVisibleTo(sCurve->Parent()));
     EXPECT_TRUE(Shown(IndexOf(sCurve)));
+}
+
+namespace {
+
+struct TResolutionCase {
+    int Family;
+    bool FollowsTheEncoder;
+};
+
+void PrintTo(const TResolutionCase& c, std::ostream* out) { *out << "family " << c.Family; }
+
+class MotorResolution : public BigServoFixture, public testing::WithParamInterface<TResolutionCase> {
+protected:
+    MotorResolution() : BigServoFixture(GetParam().Family) {}
+};
+
+} // namespace
+
+TEST_P(MotorResolution, FollowsTheAbsoluteEncoderAtIdentificationWhereTheTableAsksIt)
+{
+    const int resolution = IndexOf(Window->FindControlByRegisterAndCaption(39, "Motor resolution"));
+    ASSERT_GE(resolution, 0);
+    for (const bool absEncoder : {false, true, false}) {
+        SCOPED_TRACE(absEncoder ? "absolute encoder" : "no absolute encoder");
+        Queue.AbsEncoderFitted = absEncoder;
+        Send(WM_VX_LINK, lkIdentified, static_cast<std::intptr_t>(GetParam().Family) << 14);
+        Drain();
+        ReportStartupMode(2);
+        EXPECT_EQ(Shown(resolution), absEncoder || !GetParam().FollowsTheEncoder);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, MotorResolution,
+                         testing::Values(TResolutionCase{6, true}, TResolutionCase{94, true},
+                                         TResolutionCase{14, false}, TResolutionCase{46, false}),
+                         [](const testing::TestParamInfo<TResolutionCase>& info) {
+                             return "Family" + std::to_string(info.param.Family);
+                         });
+
+TEST_F(Vox400Identity, TheDispenserHeadingCollapsesItsRowsAndAPlainHeadingNothing)
+{
+    Identify(50, false, 2);
+    const auto open = ShownStates();
+    auto* dispenser = dynamic_cast<CParamControlBar*>(Window->Control(PageRow(262)));
+    auto* plain = dynamic_cast<CParamControlBar*>(Window->Control(PageRow(243)));
+    ASSERT_TRUE(dispenser && plain);
+    ASSERT_TRUE(Shown(PageRow(243)));
+
+    const auto bytes = ExpandCollapseState;
+    plain->ToggleCollapsed();
+    Drain();
+    EXPECT_EQ(ExpandCollapseState, bytes);
+    EXPECT_EQ(ShownStates(), open);
+
+    dispenser->ToggleCollapsed();
+    Drain();
+    const auto collapsed = ShownStates();
+    for (int i = 0; i < Count(); ++i) {
+        const bool member = i >= PageRow(263) && i <= PageRow(269);
+        EXPECT_EQ(collapsed[static_cast<std::size_t>(i)], member ? false : open[static_cast<std::size_t>(i)])
+            << Describe(i);
+    }
+    dispenser->ToggleCollapsed();
+    Drain();
+    EXPECT_EQ(ShownStates(), open);
 }
