@@ -545,3 +545,32 @@ TEST_F(Vox400Identity, TheDispenserHeadingCollapsesItsRowsAndAPlainHeadingNothin
     Drain();
     EXPECT_EQ(ShownStates(), open);
 }
+
+namespace {
+
+class Vox800Pages : public BigServoFixture {
+protected:
+    Vox800Pages() : BigServoFixture(6) {}
+};
+
+} // namespace
+
+// Before the first identity refresh the table's own mask holds.
+TEST_F(Vox800Pages, BeforeTheFirstRefreshAin2NeedsTheEncoderOrAFieldbusModule)
+{
+    const int ain2 = ByCaption("Analogue input AIN2");
+    ASSERT_GE(ain2, 0);
+    struct TCase {
+        int Module;
+        bool AbsEncoder;
+        bool Shown;
+    };
+    for (const TCase c : {TCase{0, false, false}, TCase{0, true, true}, TCase{3, false, true}, TCase{5, false, true},
+                          TCase{50, false, false}, TCase{51, false, false}}) {
+        SCOPED_TRACE("module " + std::to_string(c.Module) + (c.AbsEncoder ? ", absolute encoder" : ""));
+        Window->FModuleType = c.Module;
+        Queue.AbsEncoderFitted = c.AbsEncoder;
+        ReportStartupMode(2);
+        EXPECT_EQ(Shown(ain2), c.Shown);
+    }
+}
