@@ -85,6 +85,8 @@ void TfrmVeltrix::SwitchMotorFamily(int family)
     try {
         TUpdatesOff lock(this);
         FreeControls();
+        // The new lists start in their first option set: the next identity refresh must pick theirs.
+        FInputSelectionModule = 255;
         // Requests that the old controls posted and that still wait in the queue find nothing.
         RaiseControlGeneration();
         const int fixedPages = pcParams->count();

@@ -229,6 +229,8 @@ void TfrmVeltrix::tbViewHiddenClick()
     FShowHiddenPages = !FShowHiddenPages;
     tbViewHidden->setChecked(FShowHiddenPages);
     FPeers.Display->UpdateMotorIdentity();
+    // The flag is part of the mask: the last one would show the change only at the next layout.
+    LayoutControls(static_cast<int>(GetVisibilityMask(FStartMode)));
 }
 
 void TfrmVeltrix::ShowSaveFlashBalloon(const std::string& text)

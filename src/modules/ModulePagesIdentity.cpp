@@ -20,16 +20,16 @@ void TModulePages::IdentityOnlinePages()
                               std::pair{tsDeviceNet, 5}, std::pair{tsFS, 6}})
         if (t != type)
             SetTab(page, false);
-    if (IsEthernetModule(t)) {
-        CParamControl* outputs = FWindow.FindControlByRegisterAndCaption(4103, "Outputs");
-        CParamControl* inputs = FWindow.FindControlByRegisterAndCaption(4143, "Inputs");
-        if (outputs && inputs) {
-            outputs->SetVisibility(0xFFFFFF);
-            inputs->SetVisibility(0xFFFFFF);
-        }
-    } else {
-        SetTab(tsEthernetModule, false);
+    // The Ethernet module's lamps; a motor without that module must not go on showing them.
+    CParamControl* outputs = FWindow.FindControlByRegisterAndCaption(4103, "Outputs");
+    CParamControl* inputs = FWindow.FindControlByRegisterAndCaption(4143, "Inputs");
+    if (outputs && inputs) {
+        const std::uint32_t visibility = IsEthernetModule(t) ? 0xFFFFFFu : 0u;
+        outputs->SetVisibility(visibility);
+        inputs->SetVisibility(visibility);
     }
+    if (!IsEthernetModule(t))
+        SetTab(tsEthernetModule, false);
 }
 
 void TModulePages::IdentityOfflinePages()

@@ -18,6 +18,8 @@ public:
     void SelectOptionSet(int set);
 
 private:
+    void TranslateSecondSet(const InitParamRow& row);
+
     struct TOptionSet {
         std::vector<std::pair<int, int>> Pairs;
         std::vector<std::string> Texts;
