@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "params/ControlId.h"
+#include "params/ParamControlBitStrView.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -60,6 +61,14 @@ private:
     bool FWasOn;
 };
 
+// The Dul85's error list shares its HintId with the small servo's, whose help strings belong
+// to other errors; only the two encoder errors have texts of their own.
+void GiveDul85ErrorsTheirHelp(const TfrmVeltrix& window)
+{
+    if (auto* errors = dynamic_cast<CParamControlBitStrView*>(window.FindControlByRegisterAndCaption(35, "Error List")))
+        errors->SetHelpIds({{8, 8155}, {9, 8156}});
+}
+
 } // namespace
 
 void TfrmVeltrix::FreeControls()
@@ -96,6 +105,8 @@ void TfrmVeltrix::SwitchMotorFamily(int family)
             CreateControls(pcParams, lists->Pages().RowCount, lists->Pages().FirstRow);
             CreateControls(paTestControls, lists->Test().RowCount, lists->Test().FirstRow);
             CreateControls(paView, lists->Status().RowCount, lists->Status().FirstRow);
+            if (family == 17)
+                GiveDul85ErrorsTheirHelp(*this);
             paBigVoxZero->setVisible(family != 0);
             if (!FOnline) {
                 const QString caption = family == 0 ? "VOX00-Zek" : "eZek";

@@ -39,10 +39,18 @@ void CParamControlBitStrView::Create(const InitParamRow& row)
                      [this](QPoint pos, QPoint global) { MemoMouseMove(pos, global); });
     FExpandGroup = static_cast<int>(FVisibility >> 24);
     FList = std::make_unique<TStatusTextList>(FItems, FBitWidth,
-                                              [this](int bit) { return FHost.GetStringTableText(FHintId + bit); });
+                                              [this](int bit) { return HelpText(bit); });
     PostPoll(FRegister, MaskWidth());
     UpdateDisplay();
     PostBind();
+}
+
+std::string CParamControlBitStrView::HelpText(int bit) const
+{
+    if (!FOwnHelpIds)
+        return FHost.GetStringTableText(FHintId + bit);
+    const auto id = FHelpIds.find(bit);
+    return id == FHelpIds.end() ? std::string() : FHost.GetStringTableText(id->second);
 }
 
 void CParamControlBitStrView::ShowLines()

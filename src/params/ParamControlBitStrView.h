@@ -9,6 +9,7 @@
 
 #include <QPointer>
 
+#include <map>
 #include <memory>
 
 #include <QTimer>
@@ -36,15 +37,21 @@ public:
     TForm1* Popup() const { return FPopup; }
     const TStatusTextList& List() const { return *FList; }
     int ExpandGroup() const { return FExpandGroup; }
+    // String ids of the bits' help texts in place of HintId + bit; a bit without an id then
+    // offers none. Takes effect for the bits that come up from now on.
+    void SetHelpIds(std::map<int, int> idOfBit) { FHelpIds = std::move(idOfBit); FOwnHelpIds = true; }
 
 private:
     void ShowLines();
+    std::string HelpText(int bit) const;
 
     QPointer<TTickerMemo> FMemo;
     QPointer<QTimer> FTicker;
     QPointer<TForm1> FPopup;
     std::unique_ptr<TStatusTextList> FList;
     int FExpandGroup = 0;
+    std::map<int, int> FHelpIds;
+    bool FOwnHelpIds = false;
 };
 
 } // namespace vx

@@ -2,9 +2,8 @@
 // voltage rows under the analogue input channel, the entry limits and up/down steps of the
 // Edits, the bit fields the combos and check boxes write, the actual-mode texts, and the
 // output and input lamps of the status panel.
-#include "FamilyPagesKit.h"
+#include "StepperMotorKit.h"
 
-#include "mainwindow/StatusPanels.h"
 #include "params/ParamBitLampsBase.h"
 #include "params/ParamControlBitView.h"
 #include "params/ParamControlCheckBoxBit.h"
@@ -25,49 +24,10 @@ using namespace vxtest;
 
 namespace {
 
-class Dul75Motor : public TFamilyPages {
+class Dul75Motor : public TStepperMotor {
 protected:
-    Dul75Motor() : TFamilyPages(1)
-    {
-        Window->FStatusPanels = &Panels;  // the warning line that the entries' statuses set
-        Queue.Take();
-    }
-    ~Dul75Motor() override { Window->FStatusPanels = nullptr; }
+    Dul75Motor() : TStepperMotor(1) {}
 
-    CParamControlEdit* Edit(int reg, const char* caption) const
-    {
-        auto* edit = dynamic_cast<CParamControlEdit*>(Find(reg, caption));
-        EXPECT_NE(edit, nullptr) << caption;
-        return edit;
-    }
-    // Types the text into the control's entry box and presses Enter; returns the warning
-    // line the entry left (empty when accepted).
-    std::string Enter(CParamControlEdit& edit, const char* text)
-    {
-        TfrmVeltrix::LastStatusCode = -1;
-        Window->FStatusPanels->FWarningText.clear();
-        edit.Entry()->setText(text);
-        PressKey(edit.Entry(), Qt::Key_Return);
-        Drain();
-        return Window->FStatusPanels->FWarningText;
-    }
-    std::string Refused(int id, const std::string& limit = {}) const
-    {
-        return "R" + Window->MsgText(2003) + "(" + Window->MsgText(id) + limit + ")";
-    }
-    std::vector<int> WrittenTo(int reg)
-    {
-        std::vector<int> values;
-        for (const TQueueCall& call : Queue.Take())
-            if (call.Op == "write" && call.Reg == reg)
-                values.push_back(call.Value);
-        return values;
-    }
-    std::string Shown(int reg, const char* caption) const
-    {
-        const CParamControlEdit* edit = Edit(reg, caption);
-        return edit ? edit->ValueLabel()->text().toStdString() : std::string();
-    }
     // Clicks the lamp of the bit.
     static void ClickLamp(CParamBitLampsBase& lamps, int bit)
     {
@@ -92,8 +52,6 @@ protected:
                 return picture.pixelColor((g.ImageWidth + 2) * k + g.ImageWidth / 2, g.TextBand + g.ImageWidth / 2);
         return QColor();
     }
-
-    TStatusPanels Panels;
 };
 
 } // namespace
@@ -136,17 +94,6 @@ TEST_F(Dul75Motor, TheVoltageRowsFollowTheAnalogueInputChannel)
     EXPECT_EQ(WrittenTo(141), std::vector<int>{1023});
 }
 
-struct TEditCase {
-    const char* Caption;
-    int Reg;
-    std::int32_t Before;
-    const char* Entry;  // nullptr: a button
-    bool Up;
-    int Status;  // -1 accepted, else the message id of the refusal
-    const char* Limit;
-    std::optional<int> Written;
-};
-
 TEST_F(Dul75Motor, TheEntriesAndButtonsOfTheEditsKeepToTheirRows)
 {
     const TEditCase cases[] = {
@@ -166,30 +113,8 @@ TEST_F(Dul75Motor, TheEntriesAndButtonsOfTheEditsKeepToTheirRows)
         {"Current 1 (T1)", 77, 100, "3.5", false, 2006, "3.0", std::nullopt},
         {"Acceptance Count", 140, 100, "65535", false, -1, "", 65535},
     };
-    for (const TEditCase& c : cases) {
-        SCOPED_TRACE(std::string(c.Caption) + " " + (c.Entry ? c.Entry : (c.Up ? "up" : "down")));
-        CParamControlEdit* edit = Edit(c.Reg, c.Caption);
-        ASSERT_NE(edit, nullptr);
-        Report(c.Reg, c.Before);
-        Queue.Take();
-        if (c.Entry) {
-            const std::string warning = Enter(*edit, c.Entry);
-            if (c.Status == -1)
-                EXPECT_EQ(warning, "");
-            else if (c.Status == 2004)
-                EXPECT_EQ(warning, "R" + Window->MsgText(2004));
-            else
-                EXPECT_EQ(warning, Refused(c.Status, c.Limit));
-        } else {
-            edit->Step(c.Up);
-            Drain();
-        }
-        const std::vector<int> written = WrittenTo(c.Reg);
-        if (c.Written)
-            EXPECT_EQ(written, std::vector<int>{*c.Written});
-        else
-            EXPECT_TRUE(written.empty());
-    }
+    for (const TEditCase& c : cases)
+        Try(c);
     Report(140, 40000);
     EXPECT_EQ(Shown(140, "Acceptance Count"), "40000");
 }

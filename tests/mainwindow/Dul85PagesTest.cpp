@@ -104,7 +104,7 @@ TEST_F(Dul85Pages, TheSwitchBuilds187ControlsWithTheTestPanelHidden)
 }
 
 // The status rows read their 32-bit registers with 4 bytes; the SSI value of the Advanced page
-// and the first input's two voltages are read cyclically as well.
+// is read cyclically as well, and the input lamps read the voltages of input 1 from the start.
 TEST_F(Dul85Pages, TheStatusRowsAreReadCyclicallyWithTheirWidths)
 {
     std::map<int, int> widths;
@@ -112,8 +112,7 @@ TEST_F(Dul85Pages, TheStatusRowsAreReadCyclicallyWithTheirWidths)
         widths[call.Reg] = std::max(widths[call.Reg], call.Width);
     const std::map<int, int> expected = {
         {2, 2},  {10, 4}, {12, 4}, {16, 4}, {18, 2},  {19, 2},  {20, 4},  {25, 2},  {26, 4},
-        {35, 2}, {36, 2}, {46, 4}, {47, 4}, {81, 2},  {89, 2},  {97, 4},  {106, 2}, {170, 4},
-        {172, 4},
+        {35, 2}, {36, 2}, {46, 4}, {47, 4}, {81, 2},  {89, 2},  {97, 4}, {106, 2}, {170, 4}, {172, 4},
     };
     EXPECT_EQ(widths, expected);
 }

@@ -1,7 +1,7 @@
 // The program against a simulated Dul75 on COM1 at 19200 baud: the switch to its table, the
 // motor's values in every control after the initial reads, the registers its rows read
 // cyclically, the input lamps' voltages, and an output lamp that switches the motor's outputs.
-#include "SessionKit.h"
+#include "StepperSessionKit.h"
 #include "SimIdentity.h"
 #include "SimPresets.h"
 #include "SimProgramModule.h"
@@ -36,7 +36,7 @@ namespace {
 constexpr int Serial = 75075;
 constexpr int ControlsOfTheTable = 183;
 
-class Dul75SessionTest : public TSessionFixture {
+class Dul75SessionTest : public TStepperSession {
 protected:
     void SetUp() override
     {
@@ -53,139 +53,9 @@ protected:
         Create();
         // The table's controls offline, to learn which registers only Edits show.
         Window->SwitchMotorFamily(1);
-        SeedEditRegisters();
+        SeedEditRegisters({1, 2, 24, 25, 35, 36, 37, 99, 142, 146, 150, 151, 152, 165});
     }
 
-    // Distinct values for the registers that only Edits show: beyond 16 bits and negative in
-    // the 32-bit ones.
-    void SeedEditRegisters()
-    {
-        const std::set<int> special{1, 2, 24, 25, 35, 36, 37, 99, 142, 146, 150, 151, 152, 165};
-        for (int i = 0; i < Window->ControlCount(); ++i) {
-            const int reg = Window->Control(i)->Register();
-            if (reg < 3 || reg > 255 || special.count(reg) || (reg >= 81 && reg <= 96))
-                continue;
-            bool onlyEdits = true;
-            bool wide = false;
-            for (const vx::CParamControl* control : Window->RegisterControls(reg)) {
-                const auto* edit = dynamic_cast<const vx::CParamControlEdit*>(control);
-                onlyEdits = onlyEdits && edit != nullptr;
-                wide = wide || (edit && edit->Model().ReadWidth() == 4);
-            }
-            if (!onlyEdits)
-                continue;
-            Motor->SetRegister(reg, wide ? (reg % 2 ? -70000 - reg : 70000 + reg) : 100 + reg);
-        }
-    }
-
-    bool WaitThrough()
-    {
-        return WaitOnline(30000) && WaitUntil([&] { return Window->FSerialNumber == Serial; }, 30000) &&
-               WaitUntil([&] { return Window->Link()->FState == vx::csRunQueue; }, 30000);
-    }
-
-    // The controls that show a register below 256 (the Info rows aside) and do not show the
-    // motor's value.
-    std::vector<std::string> Mismatches() const
-    {
-        std::vector<std::string> wrong;
-        for (int i = 0; i < Window->ControlCount(); ++i) {
-            const vx::CParamControl* control = Window->Control(i);
-            const int reg = control->Register();
-            if (reg < 2 || reg > 255 || dynamic_cast<const vx::CParamControlInfo*>(control))
-                continue;
-            const auto& bound = Window->RegisterControls(reg);
-            if (std::find(bound.begin(), bound.end(), control) == bound.end())
-                continue;
-            const auto expected =
-                static_cast<std::int32_t>(static_cast<std::uint32_t>(Motor->Register(reg)) & control->Mask());
-            if (control->GetValue() != expected)
-                wrong.push_back(control->Caption() + " (" + std::to_string(reg) + "): " +
-                                std::to_string(control->GetValue()) + " != " + std::to_string(expected));
-        }
-        return wrong;
-    }
-
-    // The registers read from the frame on, with how often each was read.
-    std::map<int, int> ReadsSince(std::size_t from) const
-    {
-        std::map<int, int> reads;
-        const std::vector<vxsim::TSimFrame> frames = Line->Frames();
-        for (std::size_t i = from; i < frames.size(); ++i)
-            if (frames[i].Command == 'P' && frames[i].Params.size() >= 2)
-                ++reads[frames[i].Params[1]];
-        return reads;
-    }
-
-    // The registers some row of the table binds.
-    std::set<int> TableRegisters() const
-    {
-        std::set<int> regs;
-        for (int i = 0; i < Window->ControlCount(); ++i)
-            if (!Window->RegisterControls(Window->Control(i)->Register()).empty())
-                regs.insert(Window->Control(i)->Register());
-        return regs;
-    }
-
-    // The controls of the pages and the status panel that stand hidden.
-    std::vector<std::string> HiddenControls() const
-    {
-        std::vector<std::string> hidden;
-        for (int i = 0; i < Window->ControlCount(); ++i) {
-            vx::CParamControl* control = Window->Control(i);
-            if (control->Parent() == Window->paTestControls)
-                continue;
-            bool shown = false;
-            if (auto* page = dynamic_cast<vx::CParamControlPage*>(control)) {
-                if (page->NoSheet())
-                    continue;
-                shown = Window->pcParams->isTabVisible(Window->pcParams->indexOf(page->Sheet()));
-            } else {
-                for (QWidget* widget : control->OwnedWidgets())
-                    shown = shown || widget->isVisibleTo(control->Parent());
-            }
-            if (!shown)
-                hidden.push_back(control->Caption());
-        }
-        return hidden;
-    }
-
-    // (register, value) of every register write from the frame on.
-    std::vector<std::pair<int, std::int32_t>> WritesSince(std::size_t from) const
-    {
-        std::vector<std::pair<int, std::int32_t>> writes;
-        const std::vector<vxsim::TSimFrame> frames = Line->Frames();
-        for (std::size_t i = from; i < frames.size(); ++i) {
-            const auto& p = frames[i].Params;
-            if (frames[i].Command != 'R' || p.size() < 3 || p.size() < 3u + p[2])
-                continue;
-            std::uint32_t value = 0;
-            for (int b = 0; b < p[2] && b < 4; ++b)
-                value |= static_cast<std::uint32_t>(p[3 + static_cast<std::size_t>(b)]) << (8 * b);
-            writes.emplace_back(p[1], static_cast<std::int32_t>(value));
-        }
-        return writes;
-    }
-
-    vx::CParamBitLampsBase* Lamps(int reg, const char* caption) const
-    {
-        return dynamic_cast<vx::CParamBitLampsBase*>(Window->FindControlByRegisterAndCaption(reg, caption));
-    }
-
-    static void ClickLamp(vx::CParamBitLampsBase& lamps, int bit)
-    {
-        const vx::TLampGeometry& g = lamps.Geometry();
-        for (int k = 0; k < g.BitWidth; ++k)
-            if (g.BitOfLamp(k) == bit) {
-                lamps.LampMouseMove(QPoint((g.ImageWidth + 2) * k + 3, g.TextBand + 3));
-                lamps.LampClick();
-                return;
-            }
-        ADD_FAILURE() << "no lamp for bit " << bit;
-    }
-
-    vxsim::TSimLine* Line = nullptr;
-    std::shared_ptr<vxsim::TSimMotor> Motor;
     std::shared_ptr<vxsim::TSimProgramModule> Program;
 };
 
@@ -196,7 +66,7 @@ TEST_F(Dul75SessionTest, TheTableShowsTheMotorsValuesAndItsRowsReadTheStatusCycl
     Window->show();  // a page control laid out at the window's start size, wide enough for two columns
     QApplication::processEvents();
     Window->StartUp("");
-    ASSERT_TRUE(WaitThrough());
+    ASSERT_TRUE(WaitThrough(Serial));
     EXPECT_EQ(Window->FMotorFamily, 1);
     EXPECT_EQ(Window->FModelCode, 65);
     EXPECT_EQ(Window->ControlCount(), ControlsOfTheTable);
@@ -278,7 +148,7 @@ TEST_F(Dul75SessionTest, AnOutputLampSwitchesTheMotorsOutputThroughItsProgramMod
     vxsim::SetModuleStatus(*Motor, {4});  // the output command goes by the program module
     Motor->SetRegister(19, 0);
     Window->StartUp("");
-    ASSERT_TRUE(WaitThrough());
+    ASSERT_TRUE(WaitThrough(Serial));
     vx::CParamBitLampsBase* outputs = Lamps(19, "Outputs");
     ASSERT_NE(outputs, nullptr);
 
@@ -305,7 +175,7 @@ TEST_F(Dul75SessionTest, AStartupModeWithChangeActualModeWritesBothRegistersAndL
     Window->show();
     QApplication::processEvents();
     Window->StartUp("");
-    ASSERT_TRUE(WaitThrough());
+    ASSERT_TRUE(WaitThrough(Serial));
     ASSERT_TRUE(WaitUntil([&] { return Mismatches().empty(); }, 30000));
     auto hides = [&](const std::string& caption) {
         const std::vector<std::string> hidden = HiddenControls();
@@ -337,7 +207,7 @@ TEST_F(Dul75SessionTest, TheErrorGroupFoldsInALowWindowAndOpensForAnError)
     QApplication::processEvents();
     ASSERT_EQ(Window->height(), 700);
     Window->StartUp("");
-    ASSERT_TRUE(WaitThrough());
+    ASSERT_TRUE(WaitThrough(Serial));
     ASSERT_TRUE(WaitUntil([&] { return Mismatches().empty(); }, 30000));
     auto* errors = dynamic_cast<vx::CParamControlBitStrView*>(Window->FindControlByRegisterAndCaption(35, "Error List"));
     ASSERT_NE(errors, nullptr);
