@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace vx {
 
@@ -49,6 +50,9 @@ public:
     virtual void SetEthernetSetupBlock(const std::array<std::uint8_t, 148>& block) {}
     virtual void QueueEthernetSetupWrite() {}
     virtual void QueueEthernetApply() {}
+    // The DeviceNet module's baud code and node id; a raw block for the fieldbus module.
+    virtual void QueueDeviceNetSetup(int baudIndex, int nodeId) {}
+    virtual void QueueRawModuleWrite(const std::vector<std::uint8_t>& block) {}
 };
 
 // No protocol thread: writes come back at once as WM_VX_REGVALUE to the window, the rest

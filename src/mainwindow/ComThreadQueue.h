@@ -33,6 +33,8 @@ public:
     void SetEthernetSetupBlock(const std::array<std::uint8_t, 148>& block) override;
     void QueueEthernetSetupWrite() override;
     void QueueEthernetApply() override;
+    void QueueDeviceNetSetup(int baudIndex, int nodeId) override;
+    void QueueRawModuleWrite(const std::vector<std::uint8_t>& block) override;
 
 private:
     ComThread& FThread;
