@@ -38,6 +38,7 @@ class TfrmCyclicZupHelp;
 class TLanguageTargets;
 class TRadioGroup;
 class TfrmDeviceNetParameters;
+class TfrmFSSetup;
 enum class TAddressField;
 struct TEthernetPageEntries;
 struct TDebugReportTexts;
@@ -211,6 +212,10 @@ public:
     void WMEthernetStatus(const TMessage& message);
     void WMEthernetAddress(const TMessage& message);
     void btnDeviceNetSetupClick();
+    void btnFSSetupClick();
+    // Fills the FS setup dialog from a status block that holds the settings block.
+    void FillFSSetupFromStatus(const TStatusBlock& block);
+    TfrmFSSetup* frmFSSetup = nullptr;
     // The "Module Error" balloon of an Ethernet module that misses its motor; its timer hides it.
     void ShowModuleErrorBalloon();
     void HideModuleErrorBalloon();

@@ -167,6 +167,7 @@ void TModulePages::WMFieldbusStatus(const TMessage& message)
             lblFSBaudrate->setText(QString::fromStdString(FsBaudText(*baud)));
         SetLampRun(block, lblFSInput, 0);
         SetLamp(lblFSInputAIN, block.Bit(0, 4));
+        FillFSSetupFromStatus(block);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/dialogs/DeviceNetParameters.h"
+#include "modules/FSSetup.h"
 #include "ui/LanguageTargets.h"
 
 #include <QGridLayout>
@@ -154,6 +155,8 @@ void TModulePages::BuildStatusControls()
     AddLog(tsFS, meFSDebug, {btnFSDebugClear, btnFSSetup});
     QObject::connect(btnFSDebugClear, &QPushButton::clicked, meFSDebug, &QPlainTextEdit::clear);
     FDeviceNetDialog = new TfrmDeviceNetParameters(&FWindow);
+    frmFSSetup = new TfrmFSSetup(FBoxes, &FWindow);
+    QObject::connect(btnFSSetup, &QPushButton::clicked, [this] { btnFSSetupClick(); });
     SetStatusTextDefaults();
 }
 
