@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace vx {
 
@@ -51,6 +52,9 @@ public:
     virtual void QueueEthernetApply() {}
     // A program-module command by the older path (the output command goes only that way).
     virtual void QueueZekCommand(int subCommand, int first, int second) {}
+    // The DeviceNet module's baud code and node id; a raw block for the fieldbus module.
+    virtual void QueueDeviceNetSetup(int baudIndex, int nodeId) {}
+    virtual void QueueRawModuleWrite(const std::vector<std::uint8_t>& block) {}
 };
 
 // No protocol thread: writes come back at once as WM_VX_REGVALUE to the window, the rest

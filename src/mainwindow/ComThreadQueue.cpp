@@ -118,5 +118,10 @@ void TComThreadQueue::SetEthernetSetupBlock(const std::array<std::uint8_t, 148>&
 
 void TComThreadQueue::QueueEthernetSetupWrite() { FThread.QueueEthernetSetupWrite(); }
 void TComThreadQueue::QueueEthernetApply() { FThread.QueueEthernetApply(); }
+void TComThreadQueue::QueueDeviceNetSetup(int baudIndex, int nodeId) { FThread.QueueDeviceNetSetup(baudIndex, nodeId); }
+void TComThreadQueue::QueueRawModuleWrite(const std::vector<std::uint8_t>& block)
+{
+    FThread.QueueRawModuleWrite(block.data(), static_cast<int>(block.size()));
+}
 
 } // namespace vx

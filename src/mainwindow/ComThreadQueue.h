@@ -34,6 +34,8 @@ public:
     void QueueEthernetSetupWrite() override;
     void QueueEthernetApply() override;
     void QueueZekCommand(int subCommand, int first, int second) override;
+    void QueueDeviceNetSetup(int baudIndex, int nodeId) override;
+    void QueueRawModuleWrite(const std::vector<std::uint8_t>& block) override;
 
 private:
     ComThread& FThread;

@@ -176,6 +176,8 @@ bool TfrmVeltrix::LinkIdentifiedHandled(std::intptr_t lParam)
         FComThread->FFirmwareVersion = FFirmwareVersion;
     FBetaFirmware = (lParam & 0x2000) != 0;
     FSerialNumber = -1;
+    if (FPeers.ModulePages)
+        FPeers.ModulePages->ForgetModuleLamps();
     FPeers.ProgramEditor->SetOnline(true);
     if (FComThread)
         FModuleType = FComThread->ModuleType();

@@ -27,14 +27,15 @@ void TfrmVeltrix::WMModuleInfo(TMessage& message)
 // Until the module pages show them, the records are only handed back, so the link polls on.
 void TfrmVeltrix::WMModuleStatusRecord(TMessage& message)
 {
+    // The record is handed back only after the page has read it.
+    if (FOtherMessages)
+        FOtherMessages(message);
     if (FComThread) {
         if (message.Code == WM_VX_PROFIBUSSTATUS)
             FComThread->FProfibusStatus.Busy.store(false, std::memory_order_release);
         else
             FComThread->FRidaDidStatus.Busy.store(false, std::memory_order_release);
     }
-    if (FOtherMessages)
-        FOtherMessages(message);
 }
 
 } // namespace vx

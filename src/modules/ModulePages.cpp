@@ -20,6 +20,7 @@ TModulePages::TModulePages(TfrmVeltrix& window, IMessageBoxes& boxes)
     BuildEthernetPage();
     BuildFieldbusPages();
     BuildRidaDidPage();
+    BuildStatusControls();
     LoadRidaDidFormats();
 }
 
@@ -32,8 +33,7 @@ std::unique_ptr<TModulePages> TModulePages::Attach(TfrmVeltrix& window, TSession
     window.SetPeers(peers);
     TModulePages* self = pages.get();
     window.SetOtherMessageHandler([self, former = window.OtherMessageHandler()](TMessage& message) {
-        if (message.Code == WM_VX_MODULEINFO)
-            self->WMModuleInfo(message);
+        self->ModuleMessage(message);
         if (former)
             former(message);
     });
@@ -52,6 +52,22 @@ std::unique_ptr<TModulePages> TModulePages::Attach(TfrmVeltrix& window, TSession
         self->RegisterTexts(targets);
     };
     return pages;
+}
+
+void TModulePages::ModuleMessage(const TMessage& message)
+{
+    switch (message.Code) {
+    case WM_VX_MODULEINFO: WMModuleInfo(message); break;
+    case WM_VX_PROFIBUSSTATUS: WMProfiBusStatus(message); break;
+    case WM_VX_RIDADIDSTATUS: WMRidaDidStatus(message); break;
+    case WM_VX_CANOPENTEXT: WMCanOpenDebugText(message); break;
+    case WM_VX_FIELDBUSTEXT: WMFieldbusDebugText(message); break;
+    case WM_VX_FIELDBUSSTATUS: WMFieldbusStatus(message); break;
+    case WM_VX_ETHERNETTEXT: WMEthernetDebugText(message); break;
+    case WM_VX_ETHERNETSTATUS: WMEthernetStatus(message); break;
+    case WM_VX_ETHERNETADDR: WMEthernetAddress(message); break;
+    default: break;
+    }
 }
 
 int TModulePages::CyclicFamily() const

@@ -5,10 +5,13 @@
 // Created once, with the window and before its first family switch; lives in the GUI thread.
 // The pages' widgets belong to the window; the loaded formats belong to this object.
 #include "modules/EthernetBlockTexts.h"
+#include "modules/ModuleStatusDecoders.h"
 #include "modules/RidaDIDFormat.h"
 
 #include "platform/Messages.h"
 #include "ui/SessionPeers.h"
+
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -25,6 +28,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
+class QTimer;
 
 namespace vx {
 class TfrmVeltrix;
@@ -33,6 +37,8 @@ class TfrmPLCAssistance;
 class TfrmCyclicZupHelp;
 class TLanguageTargets;
 class TRadioGroup;
+class TfrmDeviceNetParameters;
+class TfrmFSSetup;
 enum class TAddressField;
 struct TEthernetPageEntries;
 struct TDebugReportTexts;
@@ -63,6 +69,7 @@ public:
     void IdentityOnlinePages() override;
     void IdentityOfflinePages() override;
     void IdentityCommonPages() override;
+    void ForgetModuleLamps() override;
 
     // ---- Module information (ModulePagesModuleInfo.cpp) ----
     // WM_VX_MODULEINFO after the window's part: wParam the 102-byte record, lParam the
@@ -192,6 +199,77 @@ public:
     QLabel* lblVersion = nullptr;
     QLabel* lblCurrentPowerup = nullptr;
 
+    // ---- Module status and debug pages (ModulePagesStatus.cpp, ModulePagesStatusBuild.cpp) ----
+    // The status messages and texts of the fitted module, from the window's message hook.
+    // Every block stays the sender's; the ProfiBus and RidaDID records are handed back last.
+    void ModuleMessage(const TMessage& message);
+    void WMProfiBusStatus(const TMessage& message);
+    void WMRidaDidStatus(const TMessage& message);
+    void WMCanOpenDebugText(const TMessage& message);
+    void WMFieldbusDebugText(const TMessage& message);
+    void WMFieldbusStatus(const TMessage& message);
+    void WMEthernetDebugText(const TMessage& message);
+    void WMEthernetStatus(const TMessage& message);
+    void WMEthernetAddress(const TMessage& message);
+    void btnDeviceNetSetupClick();
+    void btnFSSetupClick();
+    // Fills the FS setup dialog from a status block that holds the settings block.
+    void FillFSSetupFromStatus(const TStatusBlock& block);
+    TfrmFSSetup* frmFSSetup = nullptr;
+    // The "Module Error" balloon of an Ethernet module that misses its motor; its timer hides it.
+    void ShowModuleErrorBalloon();
+    void HideModuleErrorBalloon();
+    bool FModuleErrorBalloonShowing = false;
+    QTimer* FModuleErrorBalloonTimer = nullptr;
+    static constexpr int ModuleErrorBalloonMs = 20000;
+    // Appends a module's text to a log and keeps its newest MaxLogLines lines.
+    static void AppendLogText(QPlainTextEdit* log, const QString& text);
+    static constexpr int MaxLogLines = 1000;
+    int FDeviceNetNode = 0;
+    int FDeviceNetBaud = 0;
+    std::array<std::uint8_t, 255> FFSStatus{};
+    // The Ethernet module's input and output lamps; NoControlId until looked up.
+    std::int64_t FInputsLamp = 0;
+    std::int64_t FOutputsLamp = 0;
+    // Program-wide: the last logged Ethernet debug text and device state.
+    static std::string LastEthernetDebugText;
+    static int LastEthernetDeviceState;
+    // Language texts 3889 to 3894.
+    std::array<std::string, 6> FProfiStateTexts{"Idle - OK", "Executing request", "Reserved", "Limit switch active",
+                                                "Profi error", "Connecting to Vox Motor"};
+    static constexpr const char* SelectEveryListText = "Select a value in every list first.";
+
+    QLabel* lblError = nullptr;
+    QLabel* lblInPosition = nullptr;
+    QLabel* lblAccelerating = nullptr;
+    QLabel* lblDecelerating = nullptr;
+    std::array<QLabel*, 4> lblIN{};
+    QLabel* lblNL = nullptr;
+    QLabel* lblPL = nullptr;
+    QLabel* lblProfiStatus = nullptr;
+    QLabel* lblNanoState = nullptr;
+    std::array<QLabel*, 6> lblNanoIN{};
+    std::array<QLabel*, 4> lblNanoOUT{};
+    QLabel* lblRidaDIDRun = nullptr;
+    QPlainTextEdit* RichEdit1 = nullptr;
+    QPushButton* btnDebugClear = nullptr;
+    QLabel* lblDeviceNetPower = nullptr;
+    QLabel* lblDeviceNetNode = nullptr;
+    QLabel* lblDeviceNetBaudrate = nullptr;
+    QPlainTextEdit* meDeviceNetDebug = nullptr;
+    QPushButton* btnClearDeviceNetDebug = nullptr;
+    QPushButton* btnDeviceNetSetup = nullptr;
+    QLabel* lblFSGroupID = nullptr;
+    QLabel* lblFSAddress = nullptr;
+    QLabel* lblFSBaudrate = nullptr;
+    std::array<QLabel*, 4> lblFSInput{};
+    QLabel* lblFSInputAIN = nullptr;
+    QPlainTextEdit* meFSDebug = nullptr;
+    QPushButton* btnFSDebugClear = nullptr;
+    QPushButton* btnFSSetup = nullptr;
+    // One DeviceNet dialog, created with the pages and reused.
+    TfrmDeviceNetParameters* FDeviceNetDialog = nullptr;
+
     // ---- Language (ModulePagesLanguage.cpp) ----
     void RegisterTexts(TLanguageTargets& targets);
 
@@ -204,6 +282,12 @@ private:
     void BuildCyclicGroup(QWidget* page);
     void BuildStatusGroups(QWidget* page);
     void BuildFieldbusPages();
+    void BuildStatusControls();
+    void SetStatusTextDefaults();
+    void RegisterStatusTexts(TLanguageTargets& targets);
+    bool EthernetModuleFitted() const;
+    void EtherCatStatus(TStatusBlock block);
+    std::string LanguageText(int id) const;
     void WireEthernetPage();
     void AddressExit(QLineEdit* field, TAddressField kind);
     TEthernetPageEntries EthernetPageEntries() const;

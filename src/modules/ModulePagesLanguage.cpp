@@ -56,6 +56,7 @@ void TModulePages::RegisterTexts(TLanguageTargets& targets)
                    [group = grEthernetErrorHandling](const QString& text) { group->AddItem(text); });
     for (int id : {4051, 4052, 4053, 4054, 4055, 4061, 4114, 4115})
         targets.Member(id, &FModuleTexts[static_cast<std::size_t>(id - 4050)]);
+    RegisterStatusTexts(targets);
 }
 
 } // namespace vx

@@ -111,6 +111,8 @@ public:
     virtual void IdentityOnlinePages() {}
     virtual void IdentityOfflinePages() {}
     virtual void IdentityCommonPages() {}
+    // A motor was identified: its controls are rebuilt, so cached module lamps are forgotten.
+    virtual void ForgetModuleLamps() {}
 };
 
 // The main window's own displays and commands that other work fills in.

@@ -61,6 +61,13 @@ public:
     }
     void QueueEthernetSetupWrite() override { Calls.push_back({"ethsetup"}); }
     void QueueEthernetApply() override { Calls.push_back({"ethapply"}); }
+    void QueueDeviceNetSetup(int baudIndex, int nodeId) override { Calls.push_back({"devicenet", nodeId, baudIndex}); }
+    void QueueRawModuleWrite(const std::vector<std::uint8_t>& block) override
+    {
+        Calls.push_back({"rawmodule", static_cast<int>(block.size())});
+        RawModuleBlocks.push_back(block);
+    }
+    std::vector<std::vector<std::uint8_t>> RawModuleBlocks;
     // The blocks handed over, in order.
     std::vector<std::array<std::uint8_t, 148>> SetupBlocks;
     // Reg is the sub-command, Value the first and Width the second argument.

@@ -1,0 +1,69 @@
+#pragma once
+// The FS module's setup dialog: communication settings, mode and, in DMX mode, the DMX
+// settings block. One instance, created with the module pages and reused; shown modally.
+#include "modules/FSModuleSettings.h"
+
+#include <QDialog>
+
+#include <array>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vx {
+class IMessageBoxes;
+struct TStatusBlock;
+
+class TfrmFSSetup : public QDialog {
+public:
+    TfrmFSSetup(IMessageBoxes& boxes, QWidget* parent);
+
+    void EnableDmxControls(bool enable);
+    bool CheckRange(std::int64_t min, std::int64_t max, const std::string& text);
+    // Enter in entry field i (table order): takes the number or restores the read-out.
+    bool TakeEntry(std::size_t i);
+    // Fills the read-outs, zero search mode and option boxes from a status block (bytes 8 on).
+    void ShowStatusSettings(const TStatusBlock& block);
+    // Every read-out "0", no zero search mode or option, DMX controls off.
+    void ResetReadOuts();
+
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void CheckBoxClick(int bit);
+    // Before and after each showing.
+    void FormShow();
+    void FormClose();
+    void btnOkClick();
+    void btnCancelClick();
+
+    bool FShowing = false;
+    bool FDmxEnabled = false;
+    bool FStatusTaken = false;
+    SFSModuleSettings FSettings;
+    SFSModuleSettings FSavedSettings;
+
+    QComboBox* cbBaudrate = nullptr;
+    QComboBox* cbAddress = nullptr;
+    QComboBox* cbGroupID = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    // In table order: MaskEdit7, 8, 9, 10, 4, 5, 6, 1, 2, 3, 13, 11, 12 and their read-outs.
+    std::array<QLineEdit*, FSEntryFieldCount> Entries{};
+    std::array<QLabel*, FSEntryFieldCount> ReadOuts{};
+    std::array<QCheckBox*, 4> Options{};
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
+    static constexpr const char* IllegalValueText = "Illegal value entered";
+
+private:
+    QGroupBox* BuildDmxGroup(const char* title, std::initializer_list<std::size_t> fields);
+    std::vector<QWidget*> FDmxControls;
+    IMessageBoxes& FBoxes;
+};
+
+} // namespace vx

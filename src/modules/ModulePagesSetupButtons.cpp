@@ -1,0 +1,96 @@
+// The DeviceNet "Parameters..." and FS "Setup" buttons: the dialogs preset from the last
+// status, their result sent to the module; and the FS dialog's fill from the status.
+#include "modules/ModulePages.h"
+
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/dialogs/DeviceNetParameters.h"
+#include "modules/FSSetup.h"
+#include "ui/ModalRun.h"
+
+#include <QComboBox>
+
+namespace vx {
+
+namespace {
+
+bool EverySelected(std::initializer_list<const QComboBox*> lists)
+{
+    for (const QComboBox* list : lists)
+        if (list->currentIndex() < 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TModulePages::btnDeviceNetSetupClick()
+{
+    TfrmDeviceNetParameters& dialog = *FDeviceNetDialog;
+    dialog.cbNode->setCurrentIndex(FDeviceNetNode & 0x3F);
+    // Code 3 has no item: no rate is selected then.
+    dialog.cbBaudrate->setCurrentIndex((FDeviceNetBaud & 3) < dialog.cbBaudrate->count() ? FDeviceNetBaud & 3 : -1);
+    // OK with an empty list would send -1: the dialog stays until every list has a value.
+    for (;;) {
+        if (RunModal(dialog) != QDialog::Accepted)
+            return;
+        if (EverySelected({dialog.cbBaudrate, dialog.cbNode}))
+            break;
+        FBoxes.Show(SelectEveryListText, "", TBoxIcon::Warning, TBoxButtons::Ok);
+    }
+    FWindow.ComQueue().QueueDeviceNetSetup(dialog.cbBaudrate->currentIndex(), dialog.cbNode->currentIndex());
+}
+
+void TModulePages::btnFSSetupClick()
+{
+    TfrmFSSetup& dialog = *frmFSSetup;
+    auto preset = [](QComboBox* list, int index) { list->setCurrentIndex(index < list->count() ? index : -1); };
+    preset(dialog.cbAddress, FFSStatus[5] - 1);
+    preset(dialog.cbGroupID, FFSStatus[6]);
+    // Codes 5 to 7 have no item: no rate is selected then.
+    preset(dialog.cbBaudrate, FFSStatus[4] & 7);
+    dialog.FormShow();
+    int result = QDialog::Rejected;
+    for (;;) {
+        result = RunModal(dialog);
+        if (result != QDialog::Accepted || EverySelected({dialog.cbBaudrate, dialog.cbAddress, dialog.cbGroupID}))
+            break;
+        FBoxes.Show(SelectEveryListText, "", TBoxIcon::Warning, TBoxButtons::Ok);
+    }
+    dialog.FormClose();
+    if (result != QDialog::Accepted)
+        return;
+    std::vector<std::uint8_t> frame{static_cast<std::uint8_t>(dialog.cbBaudrate->currentIndex()),
+                                    static_cast<std::uint8_t>(dialog.cbAddress->currentIndex() + 1),
+                                    static_cast<std::uint8_t>(dialog.cbGroupID->currentIndex()), 20};
+    frame.insert(frame.end(), dialog.FSettings.Bytes.begin(), dialog.FSettings.Bytes.end());
+    FWindow.ComQueue().QueueRawModuleWrite(frame);
+}
+
+void TModulePages::FillFSSetupFromStatus(const TStatusBlock& block)
+{
+    constexpr std::size_t SettingsAt = 8;
+    if (!block.Holds(SettingsAt, SFSModuleSettings::Size))
+        return;
+    TfrmFSSetup& dialog = *frmFSSetup;
+    auto copySettings = [&] {
+        std::copy_n(block.Data + SettingsAt, SFSModuleSettings::Size, dialog.FSettings.Bytes.begin());
+    };
+    const bool dmxReported = block.Data[SettingsAt] == SFSModuleSettings::DmxMode;
+    if (dialog.FSettings.Bytes[SFSModuleSettings::ModeAt] == SFSModuleSettings::DmxMode && !dialog.FStatusTaken) {
+        dialog.ShowStatusSettings(block);
+        copySettings();
+        dialog.FSettings.Bytes[SFSModuleSettings::ModeAt] = SFSModuleSettings::DmxMode;
+        dialog.FStatusTaken = true;
+    } else if (dmxReported && !dialog.FShowing) {
+        dialog.ComboBox1->setCurrentIndex(SFSModuleSettings::DmxMode);
+        if (!dialog.FDmxEnabled)
+            dialog.EnableDmxControls(true);
+        dialog.ShowStatusSettings(block);
+        copySettings();
+    } else if (!dmxReported && !dialog.FShowing) {
+        dialog.ComboBox1->setCurrentIndex(0);
+        dialog.ResetReadOuts();
+    }
+}
+
+} // namespace vx
