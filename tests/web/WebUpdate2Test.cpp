@@ -9,6 +9,8 @@
 #include "platform/WindowMessages.h"
 #include "web/WebUpdate2.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -164,6 +166,13 @@ protected:
         FUpdate->Start();
     }
 
+    // The thread has ended: whatever it posted is queued by now.
+    static void DeliverQueued()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
     bool Saw(int code) const { return std::find(FRun.Codes.begin(), FRun.Codes.end(), code) != FRun.Codes.end(); }
 
     // Fetches and, when that worked, installs; returns when the thread has ended or is idle.
@@ -175,9 +184,8 @@ protected:
         ASSERT_TRUE(Saw(vx::puReleaseRead));
         FUpdate->StartDownload();
         ASSERT_TRUE(FTarget.WaitFor([this](auto&) { return Saw(vx::puStaged) || Saw(vx::puFailed); }, RunBoundMs));
+        // 7 or 2 is the last message of an install, so everything before it was recorded.
         ASSERT_TRUE(FUpdate->WaitFor(StopBoundMs));
-        // Whatever was still queued.
-        WaitUntil([] { return false; }, 50);
     }
 
     std::string Staged() const { return vx::TWebUpdate2::StagingDir() + "/files"; }
@@ -287,7 +295,7 @@ TEST_F(WebUpdate2Test, AFetchThatFailsTwentyOneTimesEndsInOneFailure)
     FUpdate->StartDownload();
     FUpdate->Terminate();
     ASSERT_TRUE(FUpdate->WaitFor(StopBoundMs));
-    WaitUntil([] { return false; }, 100);
+    DeliverQueued();
     std::vector<int> expected(21, vx::puFetching);
     expected.push_back(vx::puFailed);
     EXPECT_EQ(FRun.Codes, expected);
@@ -413,7 +421,7 @@ TEST_F(WebUpdate2Test, WithoutServerOrKeyNothingIsRequested)
         ASSERT_TRUE(FTarget.WaitFor([this](auto&) { return Saw(vx::puFailed); }, RunBoundMs));
         FUpdate->Terminate();
         ASSERT_TRUE(FUpdate->WaitFor(StopBoundMs));
-        WaitUntil([] { return false; }, 50);
+        DeliverQueued();
         EXPECT_EQ(FRun.Codes, (std::vector<int>{vx::puFetching, vx::puFailureText, vx::puFailed}));
         EXPECT_EQ(FRun.Texts, std::vector<std::string>{c.Text});
     }
