@@ -46,6 +46,7 @@ namespace {
 
 constexpr int TopPanelHeight = 33;
 constexpr int MouseScrollHoldOff = 20000;
+constexpr int HintHideDelay = 32767;
 
 QPushButton* AddButton(QWidget* parent, const char* caption, int left, int width)
 {
@@ -111,8 +112,8 @@ TPlovWare::TPlovWare(IPlovPrompt& prompt, TPlovWareSelectCommand& palette, QWidg
     FMouseScroll->setInterval(MouseScrollHoldOff);
     connect(FMouseScroll, &QTimer::timeout, this, &TPlovWare::tmMouseScrollTimer);
 
-    // Qt shows a tool tip after its own wake-up delay and keeps it up as long as the pointer
-    // rests; only the hide delay per tip can be set, which ShowRow's hints take.
+    // Qt's tool tip wake-up delay belongs to the application's style; the hide delay is set on
+    // each row label (HintHideDelay).
     FState->SetView(this);
     FScrollBar->setMaximum(Program().GetLastIndex());
     Program().SetProgramMode(pmNone);
@@ -137,10 +138,10 @@ void TPlovWare::CreateRunPanel()
     FPauseButton->setEnabled(false);
     FSingleStepButton = AddButton(FTopPanel, "S&ingle Step", 320, 80);
     FSingleStepButton->setEnabled(false);
-    FUserRegisterButton = AddButton(FTopPanel, "Define user registers", 404, 140);
-    FDebugInfoLabel = AddLabel(FTopPanel, "", QRect(548, 2, 120, 14));
-    FCHSLabel = AddLabel(FTopPanel, "Checksum:", QRect(548, 17, 120, 14));
-    FTransferedLabel = AddLabel(FTopPanel, "Program not transferred", QRect(672, 8, 160, 16));
+    FUserRegisterButton = AddButton(FTopPanel, "Define user registers", 692, 140);
+    FDebugInfoLabel = AddLabel(FTopPanel, "", QRect(404, 2, 120, 14));
+    FCHSLabel = AddLabel(FTopPanel, "Checksum:", QRect(404, 17, 120, 14));
+    FTransferedLabel = AddLabel(FTopPanel, "Program not transferred", QRect(528, 8, 160, 16));
     FTransferedLabel->setStyleSheet("color: red");
     for (QPushButton* button : {FTransferButton, FStartButton, FStopButton, FPauseButton, FSingleStepButton})
         button->setFocusPolicy(Qt::TabFocus);
@@ -191,7 +192,7 @@ void TPlovWare::FormResize()
     TUpdateLock lock(*this);
     FUserRegisterButton->setEnabled(true);
     FTopPanel->setGeometry(0, 0, width(), TopPanelHeight);
-    FUserRegisterButton->move(std::max(404, width() - FUserRegisterButton->width() - 4), 4);
+    FUserRegisterButton->move(std::max(692, width() - FUserRegisterButton->width() - 4), 4);
     switch (Program().GetProgramMode()) {
     case pmRelativeAbsolute:
     case pmEndlessRelative:
@@ -257,6 +258,8 @@ void TPlovWare::CreateRow(int row)
         label->setWordWrap(true);
         label->setFont(font);
         label->setContextMenuPolicy(Qt::CustomContextMenu);
+        label->setToolTipDuration(HintHideDelay);
+        label->installEventFilter(this);
         connect(label, &QWidget::customContextMenuRequested, this, [this, row, label](const QPoint& point) {
             FPopupIndex = FTopIndex + row;
             FPopupMenu->popup(label->mapToGlobal(point));
@@ -472,6 +475,13 @@ void TPlovWare::EndJumpTargetChoice()
 {
     FJumpSource = -1;
     SetJumpCursor(false);
+}
+
+bool TPlovWare::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(watched))
+        NumberLabelClick();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TPlovWare::resizeEvent(QResizeEvent* event)

@@ -87,6 +87,7 @@ public:
     bool JumpCursorOn() const { return FJumpCursorOn; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 

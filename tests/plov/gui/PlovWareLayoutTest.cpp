@@ -54,6 +54,8 @@ TEST_F(EditorTest, RowGeometryLeavesRoomForTheLinesAndTheScrollBar)
     EXPECT_EQ(Editor->RowNumberLabel(2)->font().pointSize(), 10);
     EXPECT_EQ(Editor->ClientPanel()->geometry(), QRect(100, 33, 600 - scrollBar - 100, 28 * 3));
     EXPECT_EQ(Editor->ScrollBar()->geometry(), QRect(600 - scrollBar, 33, scrollBar, 28 * 3));
+    Layout(1000, HeightForRows(3));
+    EXPECT_EQ(Editor->UserRegisterButton()->geometry().right(), 1000 - 4 - 1);
 }
 
 TEST_F(EditorTest, LineAreaWidthFollowsTheLaneCountWithinHalfTheClientWidth)
@@ -110,6 +112,7 @@ TEST_F(EditorTest, EmptyRowShowsOnlyItsNumberAndLongTextsEndInAnEllipsis)
     EXPECT_LE(description->fontMetrics().horizontalAdvance(description->text()), description->contentsRect().width());
     EXPECT_TRUE(description->toolTip().contains(QString::fromStdString(remark)));
     EXPECT_EQ(Editor->RowNumberLabel(0)->toolTip(), description->toolTip());
+    EXPECT_EQ(description->toolTipDuration(), 32767);
 }
 
 TEST_F(EditorTest, RemarkBytesReachTheLabelsAsTheirCharacters)
