@@ -2,6 +2,8 @@
 #include "legacy/qt/PaletteSystemColors.h"
 #include "mainwindow/MainWindow.h"
 #include "modules/ModulePages.h"
+#include "plov/gui/PlovWare.h"
+#include "plov/gui/ProgrammingForms.h"
 #include "platform/Messages.h"
 #include "platform/qt/ComPortSettings.h"
 #include "platform/qt/DesignFont.h"
@@ -25,13 +27,21 @@ int main(int argc, char** argv)
     // COMn paths from the settings section "ComPorts" (VELTRIX_COMn still overrides them).
     vx::InstallComPortSettings();
 
-    // Declared first, so that the window goes before its module pages on every way out.
+    // Declared first, so that the window goes before its module pages and the forms it docked
+    // on every way out.
+    vx::TQtMessageBoxes boxes;
+    std::unique_ptr<vx::TProgrammingForms> programming;
     std::unique_ptr<vx::TModulePages> modulePages;
     std::unique_ptr<vx::TfrmVeltrix> mainWindow;
     if (!vx::TGuardedApplication::StartUpGuarded([&] {
+            programming = std::make_unique<vx::TProgrammingForms>(boxes);
             mainWindow = std::make_unique<vx::TfrmVeltrix>(vx::TfrmVeltrix::TSessionOptions{});
+            vx::TSessionPeers peers;
+            peers.Boxes = &boxes;
+            peers.ProgramEditor = &programming->Editor();
+            mainWindow->SetDialogTexts([&](vx::TLanguageTargets& targets) { programming->RegisterTexts(targets); });
             // The module pages join the window before its first family switch.
-            modulePages = vx::TModulePages::Attach(*mainWindow, vx::TSessionPeers{});
+            modulePages = vx::TModulePages::Attach(*mainWindow, peers);
             mainWindow->SetFamilyTables(vx::FamilyParamLists);
             mainWindow->SetTextSources({}, [](int id) { return std::string(vx::ProgramString(id)); });
             mainWindow->show();
@@ -43,6 +53,7 @@ int main(int argc, char** argv)
     // The session ends (threads, then the settings) before messaging goes.
     mainWindow.reset();
     modulePages.reset();
+    programming.reset();
     vx::ShutdownMessaging();
     return exitCode;
 }

@@ -100,6 +100,8 @@ public:
     void SetComQueue(IComQueue* queue);
     void SetPeers(const TSessionPeers& peers);
     void SetTextSources(TTextLookup languageTexts, TTextLookup stringTable);
+    // The language targets of the windows of their own, which LoadLanguage fills with the rest.
+    void SetDialogTexts(std::function<void(TLanguageTargets&)> texts) { FDialogTexts = std::move(texts); }
     void SetFamilyTables(TTableLookup tables);
     void SetRandomSource(TRandomSource random);
     // Messages that no handler here takes (the handlers of the other main-window work).
@@ -169,6 +171,8 @@ public:
     // ---- Session (MainWindowStartup.cpp, MainWindowClose.cpp) ----
     bool HasSession() const { return FRegistry != nullptr; }
     void StartUp(const std::string& fileName);
+    // Puts the program editor into the programming sheet, filling it; it stays there.
+    void DockProgramEditor();
     void FormActivate();
     void SetFileName(const std::string& name);
     std::string FileName() const { return FFileName; }
@@ -520,6 +524,7 @@ public:
     // The window's parts that the register traffic touches.
     QTabWidget* pcParams = nullptr;
     QWidget* tsPlov = nullptr;
+    QGroupBox* gbPlov = nullptr;
     QWidget* tsTests = nullptr;
     QWidget* paView = nullptr;
     QGroupBox* paTestControls_frame = nullptr;

@@ -427,10 +427,20 @@ void TfrmVeltrix::StartUp(const std::string& fileName)
         SelectMotorModel(*model);
     PostOfflineDefaults(FModelCode);
     FPeers.Display->UpdateMotorIdentity();
+    DockProgramEditor();
     FComThread->Start();
     FLinkStarted = true;
     if (!file.empty())
         PostMessage(Window(), WM_VX_OPENFILE, 0, 0, MakePayload(file));
+}
+
+void TfrmVeltrix::DockProgramEditor()
+{
+    QWidget* editor = FPeers.ProgramEditor->EditorWidget();
+    if (!editor || !gbPlov || editor->parentWidget() == gbPlov)
+        return;
+    gbPlov->layout()->addWidget(editor);
+    editor->show();
 }
 
 void TfrmVeltrix::FormActivate()

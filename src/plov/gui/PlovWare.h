@@ -4,6 +4,7 @@
 // The program and all that can be done without a window live in the state it owns.
 #include "plov/PlovView.h"
 #include "plov/PlovWareState.h"
+#include "ui/SessionPeers.h"
 
 #include <QImage>
 #include <QWidget>
@@ -31,7 +32,7 @@ class CPlovVOXParmListZek;
 constexpr int MaxRows = 100;
 constexpr int RowHeight = 28;
 
-class TPlovWare : public QWidget, public IPlovView {
+class TPlovWare : public QWidget, public IPlovView, public IProgramEditor {
     Q_OBJECT
 public:
     // The prompt and the palette are not owned and outlive the editor.
@@ -52,9 +53,19 @@ public:
     void NumberLabelClick();
     bool IsRelAbsProgram() const;
     // The editor's part of a motor family switch: the program's catalogue and the layout.
-    void SetMotorType(int family);
+    void SetMotorType(int family) override;
     void SetProgramAddress(std::uint16_t address) { FProgramAddress = address; }
     void RegisterTexts(TLanguageTargets& targets);
+
+    // What the main window asks of the editor.
+    bool ProgramIsEmpty() const override { return FState->Program().IsEmpty(); }
+    bool BinaryEmpty() const override { return FState->Program().IsBinaryEmpty(); }
+    bool ProgramModified() const override { return FState->Modified(); }
+    void ClearModified() override { FState->SetModified(false); }
+    void SetOnline(bool online) override { FMotorConnected = online; }
+    bool MotorConnected() const { return FMotorConnected; }
+    bool ProgramTransferred() const override { return FState->Transferred(); }
+    QWidget* EditorWidget() override { return this; }
 
     void Relayout() override { FormResize(); }
     void ApplyMotorFamily(int family) override;
