@@ -172,9 +172,10 @@ void TPlovWare::CreateNewProgramPanel()
                        QRect(184, 22, 360, 36));
 }
 
+// Qt paints every widget double-buffered already; what is left is the jump cursor.
 void TPlovWare::FormCreate()
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    FJumpCursor = JumpCursor();
 }
 
 int TPlovWare::ScrollBarWidth() const
@@ -411,7 +412,7 @@ void TPlovWare::PlaceDebugPointer()
 void TPlovWare::SetJumpCursor(bool on)
 {
     FJumpCursorOn = on;
-    setCursor(on ? JumpCursor() : QCursor(Qt::ArrowCursor));
+    setCursor(on ? FJumpCursor : QCursor(Qt::ArrowCursor));
     FClientPanel->setCursor(cursor());
     for (int row = 0; row < FRowCount; ++row)
         FRowButtons[static_cast<std::size_t>(row)]->setCursor(cursor());

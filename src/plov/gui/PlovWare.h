@@ -6,6 +6,7 @@
 #include "plov/PlovWareState.h"
 #include "ui/SessionPeers.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QWidget>
 
@@ -169,6 +170,7 @@ private:
     bool FJumpCursorOn = false;
     int FUpdateLocks = 0;
     QImage FLineImage;
+    QCursor FJumpCursor;
 };
 
 } // namespace vx

@@ -70,9 +70,12 @@ TEST_F(EditorLocalisation, TheDefaultLibraryGivesTheEnglishTexts)
     EXPECT_EQ(Palette->CommandLabel(13)->text(), "Wait for an input combination before continuing");
     const vx::TPlovTexts defaults = vx::DefaultPlovTexts();
     for (std::size_t index = 0; index < defaults.size(); ++index) {
-        if (!defaults[index].empty() && index != 125)
+        if (!defaults[index].empty() && index != 125) {
             EXPECT_EQ(Editor->State().Texts()[index], defaults[index]) << index;
+        }
     }
+    // 3714 is also the pause button's caption, which keeps its access key.
+    EXPECT_EQ(Editor->State().Texts()[125], "&Pause");
 }
 
 TEST_F(EditorLocalisation, EveryIdReachesATargetOfItsKind)
@@ -91,8 +94,9 @@ TEST_F(EditorLocalisation, EveryIdReachesATargetOfItsKind)
         EXPECT_EQ(targets[0].Kind, vx::TTextTargetKind::Caption) << id;
         EXPECT_NE(targets[0].Object, nullptr) << id;
         const auto expected = captions.find(id);
-        if (expected != captions.end() && expected->second)
+        if (expected != captions.end()) {
             EXPECT_EQ(targets[0].Object, expected->second) << id;
+        }
     }
     // 3714 is the pause button's caption and a text member.
     EXPECT_EQ(Targets.TargetsOf(3714).size(), 2u);
