@@ -3,6 +3,8 @@
 #include "legacy/qt/PaletteSystemColors.h"
 #include "mainwindow/MainWindow.h"
 #include "modules/ModulePages.h"
+#include "plov/gui/PlovWare.h"
+#include "plov/gui/ProgrammingForms.h"
 #include "platform/Messages.h"
 #include "platform/qt/ComPortSettings.h"
 #include "platform/qt/DesignFont.h"
@@ -27,19 +29,25 @@ int main(int argc, char** argv)
     // COMn paths from the settings section "ComPorts" (VELTRIX_COMn still overrides them).
     vx::InstallComPortSettings();
 
-    // Declared first, so that the window goes before its module pages and its filter windows on
-    // every way out. The scope window is the main window's child and goes with it, after the
-    // session's end has saved the sample setup through it.
-    vx::TQtMessageBoxes scopeBoxes;
+    // Declared first, so that the window goes before its module pages, its filter windows and the
+    // forms it docked on every way out. The scope window is the main window's child and goes with
+    // it, after the session's end has saved the sample setup through it.
+    vx::TQtMessageBoxes boxes;
+    std::unique_ptr<vx::TProgrammingForms> programming;
     vx::TFilterWindows filterWindows;
     std::unique_ptr<vx::TModulePages> modulePages;
     std::unique_ptr<vx::TfrmVeltrix> mainWindow;
     if (!vx::TGuardedApplication::StartUpGuarded([&] {
+            programming = std::make_unique<vx::TProgrammingForms>(boxes);
             mainWindow = std::make_unique<vx::TfrmVeltrix>(vx::TfrmVeltrix::TSessionOptions{});
             vx::TSessionPeers peers;
+            peers.Boxes = &boxes;
+            peers.ProgramEditor = &programming->Editor();
+            mainWindow->SetDialogTexts([&](vx::TLanguageTargets& targets) { programming->RegisterTexts(targets); });
+            // These add their texts after those set before.
             filterWindows = vx::TFilterWindows::Attach(*mainWindow, peers);
             // No setup-file writer yet: the scope's sets are recorded without setup lines.
-            peers.Scope = vx::TfrmScope::Create(*mainWindow, scopeBoxes, mainWindow->FDialogTexts);
+            peers.Scope = vx::TfrmScope::Create(*mainWindow, boxes, mainWindow->FDialogTexts);
             // The module pages join the window before its first family switch.
             modulePages = vx::TModulePages::Attach(*mainWindow, peers);
             mainWindow->SetFamilyTables(vx::FamilyParamLists);
@@ -54,6 +62,7 @@ int main(int argc, char** argv)
     mainWindow.reset();
     modulePages.reset();
     filterWindows = {};
+    programming.reset();
     vx::ShutdownMessaging();
     return exitCode;
 }

@@ -115,6 +115,12 @@ void TfrmVeltrix::BuildParts()
     pcParams->addTab(tsTests, "Tests");
     pcParams->addTab(tsScope, "Scope");
     pcParams->addTab(tsPlov, "VOX00-Zek");
+    // The programming sheet: the start step docks the program editor into gbPlov.
+    auto* plovSheet = new QVBoxLayout(tsPlov);
+    gbPlov = new QGroupBox("VOX00-Zek Programming sheet", tsPlov);
+    gbPlov->setObjectName("gbPlov");
+    plovSheet->addWidget(gbPlov);
+    new QVBoxLayout(gbPlov);
     right->addWidget(pcParams, 1);
     auto* testsColumn = new QVBoxLayout(tsTests);
     paTestControls_frame = new QGroupBox("Test Settings", tsTests);

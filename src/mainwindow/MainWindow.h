@@ -103,6 +103,8 @@ public:
     IComQueue& SessionQueue() const { return *FQueue; }
     void SetPeers(const TSessionPeers& peers);
     void SetTextSources(TTextLookup languageTexts, TTextLookup stringTable);
+    // The language targets of the windows of their own, which LoadLanguage fills with the rest.
+    void SetDialogTexts(std::function<void(TLanguageTargets&)> texts) { FDialogTexts = std::move(texts); }
     void SetFamilyTables(TTableLookup tables);
     void SetRandomSource(TRandomSource random);
     // Messages that no handler here takes (the handlers of the other main-window work).
@@ -177,6 +179,8 @@ public:
     // ---- Session (MainWindowStartup.cpp, MainWindowClose.cpp) ----
     bool HasSession() const { return FRegistry != nullptr; }
     void StartUp(const std::string& fileName);
+    // Puts the program editor into the programming sheet, filling it; it stays there.
+    void DockProgramEditor();
     void FormActivate();
     // Hands the scope its link and docks its window into the "Scope" sheet.
     void DockScope();
@@ -534,6 +538,7 @@ public:
     // The window's parts that the register traffic touches.
     QTabWidget* pcParams = nullptr;
     QWidget* tsPlov = nullptr;
+    QGroupBox* gbPlov = nullptr;
     QWidget* tsTests = nullptr;
     QWidget* tsScope = nullptr;
     QWidget* paView = nullptr;

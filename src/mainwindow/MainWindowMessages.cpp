@@ -418,7 +418,8 @@ void TfrmVeltrix::WMSelectBaud(const TMessage& message)
 
 void TfrmVeltrix::Button1Click()
 {
-    if (!FPeers.ProgramEditor->ProgramIsEmpty() && FPeers.ProgramEditor->ProgramModified()) {
+    // A program whose rows were all removed is still unsaved.
+    if (FPeers.ProgramEditor->ProgramModified()) {
         const int answer =
             ShowMsgDial(*FMsgDial, MsgText(2130), MsgText(2033), 2, 0, MsgText(2110), "", MsgText(2111));
         if (answer == mdLeft && FSaveSetupAs && FSaveSetupAs())

@@ -428,6 +428,7 @@ void TfrmVeltrix::StartUp(const std::string& fileName)
         SelectMotorModel(*model);
     PostOfflineDefaults(FModelCode);
     FPeers.Display->UpdateMotorIdentity();
+    DockProgramEditor();
     // Before the link runs: a run's sampling job reads the record.
     DockScope();
     FPeers.Scope->LoadSampleSetup(*FRegistry);
@@ -447,6 +448,15 @@ void TfrmVeltrix::DockScope()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scope);
     scope->setVisible(true);
+}
+
+void TfrmVeltrix::DockProgramEditor()
+{
+    QWidget* editor = FPeers.ProgramEditor->EditorWidget();
+    if (!editor || !gbPlov || editor->parentWidget() == gbPlov)
+        return;
+    gbPlov->layout()->addWidget(editor);
+    editor->show();
 }
 
 void TfrmVeltrix::FormActivate()

@@ -92,6 +92,9 @@ public:
     virtual void ClearModified() {}
     // Clears the module program in the motor.
     virtual void ClearModuleProgram() {}
+    // The editor's window, which the start step docks into the programming sheet; null docks
+    // nothing.
+    virtual QWidget* EditorWidget() { return nullptr; }
 };
 
 class IPasswordDialogs {

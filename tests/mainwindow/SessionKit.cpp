@@ -84,6 +84,11 @@ void TSessionFixture::Create()
     });
     vx::TSessionPeers peers;
     peers.Boxes = &Boxes;
+    if (RealForms) {
+        Programming = std::make_unique<vx::TProgrammingForms>(Boxes);
+        peers.ProgramEditor = &Programming->Editor();
+        Window->SetDialogTexts([this](vx::TLanguageTargets& targets) { Programming->RegisterTexts(targets); });
+    }
     Window->SetPeers(peers);
     Window->SetOtherMessageHandler([this](vx::TMessage& message) {
         vx::TMessage copy;
@@ -104,6 +109,7 @@ void TSessionFixture::Start(const std::string& fileName)
 void TSessionFixture::Close()
 {
     Window.reset();
+    Programming.reset();
     Drain();
 }
 

@@ -8,6 +8,7 @@
 #include "SimLine.h"
 #include "TempDir.h"
 #include "mainwindow/MainWindow.h"
+#include "plov/gui/ProgrammingForms.h"
 #include "ui/ModalRun.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,8 @@ protected:
     // A pseudo-terminal without a motor on COMn.
     void SilentOn(int n);
 
-    // Creates the window (constructor only).
+    // Creates the window (constructor only); with RealForms set, with the forms of graphical
+    // programming as the program makes them.
     void Create();
     // Creates the window and runs its start step.
     void Start(const std::string& fileName = "");
@@ -72,6 +74,9 @@ protected:
     TRecordingBoxes Boxes;
     TModalAnswers Modal;
     std::vector<vx::TMessage> OtherMessages;
+    bool RealForms = false;
+    // Before the window, which takes the docked editor along when it goes.
+    std::unique_ptr<vx::TProgrammingForms> Programming;
     std::unique_ptr<vx::TfrmVeltrix> Window;
 };
 

@@ -1,0 +1,176 @@
+#pragma once
+// The program editor: the run panel, the jump-line area, the program rows and the scroll bar, or
+// the new-program panel, or the line that gives a binary-only program's size, by program mode.
+// The program and all that can be done without a window live in the state it owns.
+#include "plov/PlovView.h"
+#include "plov/PlovWareState.h"
+#include "ui/SessionPeers.h"
+
+#include <QCursor>
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+namespace vx {
+
+class IPlovPrompt;
+class TLanguageTargets;
+class TPlovWareLineArea;
+class TPlovWareSelectCommand;
+class CPlovVOXParmListZek;
+
+constexpr int MaxRows = 100;
+constexpr int RowHeight = 28;
+
+class TPlovWare : public QWidget, public IPlovView, public IProgramEditor {
+    Q_OBJECT
+public:
+    // The prompt and the palette are not owned and outlive the editor.
+    TPlovWare(IPlovPrompt& prompt, TPlovWareSelectCommand& palette, QWidget* parent = nullptr);
+    ~TPlovWare() override;
+
+    TPlovWareState& State() { return *FState; }
+    CGraphicProgram& Program() { return FState->Program(); }
+
+    void FormCreate();
+    void FormResize();
+    void Redraw();
+    void SetJumpCursor(bool on);
+    int RowOfButton(const QObject* control) const;
+    void ScrollBarScroll(int position);
+    void FormMouseWheel(int delta);
+    void tmMouseScrollTimer();
+    void NumberLabelClick();
+    bool IsRelAbsProgram() const;
+    // The editor's part of a motor family switch: the program's catalogue and the layout.
+    void SetMotorType(int family) override;
+    void SetProgramAddress(std::uint16_t address) { FProgramAddress = address; }
+    void RegisterTexts(TLanguageTargets& targets);
+
+    // What the main window asks of the editor.
+    bool ProgramIsEmpty() const override { return FState->Program().IsEmpty(); }
+    bool BinaryEmpty() const override { return FState->Program().IsBinaryEmpty(); }
+    bool ProgramModified() const override { return FState->Modified(); }
+    void ClearModified() override { FState->SetModified(false); }
+    void SetOnline(bool online) override { FMotorConnected = online; }
+    bool MotorConnected() const { return FMotorConnected; }
+    bool ProgramTransferred() const override { return FState->Transferred(); }
+    QWidget* EditorWidget() override { return this; }
+
+    void Relayout() override { FormResize(); }
+    void ApplyMotorFamily(int family) override;
+    void EndJumpTargetChoice() override;
+    void ReloadSetupControls(const ProgramSetup&) override {}
+
+    // What the layout made, for the tests.
+    int RowCount() const { return FRowCount; }
+    int LineWidth() const { return FLineWidth; }
+    int TopIndex() const { return FTopIndex; }
+    int MotorFamily() const { return FMotorFamily; }
+    const CPlovVOXParmListZek* ParmList() const { return FParmList; }
+    const QImage& LineImage() const { return FLineImage; }
+    QPushButton* RowButton(int row) const { return FRowButtons[static_cast<std::size_t>(row)]; }
+    QLabel* RowNumberLabel(int row) const { return FRowNumberLabels[static_cast<std::size_t>(row)]; }
+    QLabel* RowDescLabel(int row) const { return FRowDescLabels[static_cast<std::size_t>(row)]; }
+    QWidget* TopPanel() const { return FTopPanel; }
+    QWidget* ClientPanel() const { return FClientPanel; }
+    QWidget* NewProgramPanel() const { return FNewProgram; }
+    QLabel* BinInfoLabel() const { return FBinInfoLabel; }
+    QLabel* DebugPointer() const { return FDebugPointer; }
+    QPushButton* TransferButton() const { return FTransferButton; }
+    QPushButton* SingleStepButton() const { return FSingleStepButton; }
+    QPushButton* UserRegisterButton() const { return FUserRegisterButton; }
+    QPushButton* EndlessRelativeBtn() const { return FEndlessRelativeBtn; }
+    QLabel* RelAbsLabel() const { return FRelAbsLabel; }
+    QPushButton* RelAbsBtn() const { return FRelAbsBtn; }
+    QScrollBar* ScrollBar() const { return FScrollBar; }
+    QTimer* MouseScrollTimer() const { return FMouseScroll; }
+    bool JumpCursorOn() const { return FJumpCursorOn; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    class TUpdateLock;
+
+    void CreateRunPanel();
+    void CreateNewProgramPanel();
+    void CreateRow(int row);
+    void FreeRow(int row);
+    void PlaceRowLabels(int row);
+    void LayoutRows();
+    void LayoutBinaryOnly();
+    void LayoutNewProgram();
+    void ShowRow(int row, int index);
+    void DrawJumpLines();
+    void PlaceDebugPointer();
+    int ScrollBarWidth() const;
+    int AreaHeight() const;
+
+    std::unique_ptr<TPlovWareState> FState;
+    TPlovWareSelectCommand& FPalette;
+
+    QWidget* FTopPanel = nullptr;
+    QPushButton* FTransferButton = nullptr;
+    QPushButton* FStartButton = nullptr;
+    QPushButton* FStopButton = nullptr;
+    QPushButton* FPauseButton = nullptr;
+    QPushButton* FSingleStepButton = nullptr;
+    QPushButton* FUserRegisterButton = nullptr;
+    QLabel* FDebugInfoLabel = nullptr;
+    QLabel* FCHSLabel = nullptr;
+    QLabel* FTransferedLabel = nullptr;
+    TPlovWareLineArea* FLineArea = nullptr;
+    QWidget* FClientPanel = nullptr;
+    QLabel* FDebugPointer = nullptr;
+    QScrollBar* FScrollBar = nullptr;
+    QWidget* FNewProgram = nullptr;
+    QGroupBox* FProgramTypeGroupBox = nullptr;
+    QPushButton* FRelAbsBtn = nullptr;
+    QLabel* FRelAbsLabel = nullptr;
+    QPushButton* FEndlessRelativeBtn = nullptr;
+    QLabel* FEndlessRelLabel = nullptr;
+    QGroupBox* FProgramGroupBox = nullptr;
+    QPushButton* FUploadBtn = nullptr;
+    QLabel* FLabel1 = nullptr;
+    QLabel* FBinInfoLabel = nullptr;
+    QMenu* FPopupMenu = nullptr;
+    QTimer* FMouseScroll = nullptr;
+
+    std::array<QPushButton*, MaxRows> FRowButtons{};
+    std::array<QLabel*, MaxRows> FRowDescLabels{};
+    std::array<QLabel*, MaxRows> FRowNumberLabels{};
+    const CPlovVOXParmListZek* FParmList = nullptr;
+    int FRowCount = 0;
+    std::uint16_t FTopIndex = 0;
+    int FJumpSource = -1;
+    std::uint8_t FJumpCommand = 0;
+    int FPopupIndex = -1;
+    std::uint16_t FProgramAddress = 0;
+    int FPaused = 0;
+    int FHoldPointer = 1;
+    int FMotorFamily = 0;
+    int FLineWidth = 100;
+    bool FMotorConnected = false;
+    std::uint8_t FClipCommand = 0;
+    std::string FClipRemark;
+    bool FJumpCursorOn = false;
+    int FUpdateLocks = 0;
+    QImage FLineImage;
+    QCursor FJumpCursor;
+};
+
+} // namespace vx

@@ -1,0 +1,26 @@
+#include "plov/gui/ProgrammingForms.h"
+
+#include "plov/gui/PlovWare.h"
+#include "plov/gui/PlovWareSelectCommand.h"
+
+namespace vx {
+
+TProgrammingForms::TProgrammingForms(IMessageBoxes& boxes)
+    : FPrompt(boxes)
+    , FPalette(std::make_unique<TPlovWareSelectCommand>())
+    , FEditor(new TPlovWare(FPrompt, *FPalette))
+{
+}
+
+TProgrammingForms::~TProgrammingForms()
+{
+    delete FEditor.data();
+}
+
+void TProgrammingForms::RegisterTexts(TLanguageTargets& targets)
+{
+    FEditor->RegisterTexts(targets);
+    FPalette->RegisterTexts(targets);
+}
+
+} // namespace vx

@@ -1,0 +1,38 @@
+#pragma once
+// The forms of graphical programming, created once when the program starts: the editor, its
+// command palette and the prompt through which the programming library speaks. The main window
+// docks the editor and then owns it.
+#include "plov/gui/PlovWare.h"
+#include "plov/gui/QtPlovPrompt.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace vx {
+
+class IMessageBoxes;
+class TLanguageTargets;
+class TPlovWareSelectCommand;
+
+class TProgrammingForms {
+public:
+    // The boxes are not owned and outlive the forms.
+    explicit TProgrammingForms(IMessageBoxes& boxes);
+    // Frees the editor unless a window it was docked into took it along.
+    ~TProgrammingForms();
+    TProgrammingForms(const TProgrammingForms&) = delete;
+    TProgrammingForms& operator=(const TProgrammingForms&) = delete;
+
+    TPlovWare& Editor() { return *FEditor; }
+    TPlovWareSelectCommand& Palette() { return *FPalette; }
+    // The language texts of every form.
+    void RegisterTexts(TLanguageTargets& targets);
+
+private:
+    TQtPlovPrompt FPrompt;
+    std::unique_ptr<TPlovWareSelectCommand> FPalette;
+    QPointer<TPlovWare> FEditor;
+};
+
+} // namespace vx

@@ -1,0 +1,19 @@
+#include "plov/gui/QtPlovPrompt.h"
+
+#include "ui/SessionPeers.h"
+
+namespace vx {
+
+void TQtPlovPrompt::ShowMessage(const std::string& text)
+{
+    FBoxes.Show(text, "", TBoxIcon::None, TBoxButtons::Ok);
+}
+
+bool TQtPlovPrompt::Ask(const std::string& text, const std::string& caption, EPlovButtons buttons)
+{
+    const bool yesNo = buttons == EPlovButtons::YesNo;
+    const int answer = FBoxes.Show(text, caption, TBoxIcon::Question, yesNo ? TBoxButtons::YesNo : TBoxButtons::OkCancel);
+    return answer == (yesNo ? brYes : brOk);
+}
+
+} // namespace vx
