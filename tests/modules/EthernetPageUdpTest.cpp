@@ -54,7 +54,11 @@ protected:
         Type("127.0.0.2");
         Boxes.Answer = vx::brNo;
         Window->ComboBoxEx1KeyUp(Qt::Key_Return);
-        return WaitUntil([&] { return Window->FOnline && Window->FModuleType == 52; }, 60000);
+        // The module type is known at the identification, its block only when the module's
+        // report has come in after it.
+        return WaitUntil([&] {
+            return Window->FOnline && Window->FModuleType == 52 && Window->FEthernetSetupBlock != vx::TEthernetBlock{};
+        }, 60000);
     }
     std::unique_ptr<vx::TModulePages> Pages;
 };
