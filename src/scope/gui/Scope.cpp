@@ -95,6 +95,8 @@ TfrmScope::TfrmScope(IMessageBoxes& boxes, QWidget* owner) : QWidget(owner), FBo
         Redraw();
     });
     connect(tiUpdateScope, &QTimer::timeout, this, [this] { Redraw(); });
+    BuildTabMenu();
+    BuildDrawingMenu();
 }
 
 TfrmScope::~TfrmScope()
@@ -104,6 +106,8 @@ TfrmScope::~TfrmScope()
         for (auto& set : FSets)
             if (set.get() == FUploading)
                 (void)set.release();
+        if (FClosedUploading.get() == FUploading)
+            (void)FClosedUploading.release();
     }
     FView.SetCurrent(nullptr);
     FView.SetReference(nullptr);
@@ -278,8 +282,10 @@ void TfrmScope::Redraw()
         sbarX->setEnabled(bar.Enabled);
     }
     ShowLabels();
-    if (result.ReferenceDropped)
-        FBoxes.Show(FTexts[5], FTexts[6], TBoxIcon::None, TBoxButtons::Ok);
+    if (result.ReferenceDropped && !FReferenceWarningPending) {
+        FReferenceWarningPending = true;
+        QTimer::singleShot(0, this, [this] { WarnReferenceDropped(); });
+    }
 }
 
 void TfrmScope::UpdateLabels(bool keepReadout)
@@ -307,7 +313,7 @@ void TfrmScope::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (FView.Current())
-        Redraw();
+        tcScopesResize();
 }
 
 } // namespace vx

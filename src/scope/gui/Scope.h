@@ -16,7 +16,10 @@
 #include <vector>
 
 class QGroupBox;
+class QAction;
+class QFileDialog;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QScrollBar;
 class QTabBar;
@@ -72,6 +75,24 @@ public:
     void tcScopesChange();
     void Redraw();
     void UpdateLabels(bool keepReadout);
+    void imScopeMouseMove(int x);
+    void tcScopesResize();
+
+    // The tab menu, opened over the tab at the position of the strip; no menu where no tab lies.
+    // Returns the menu shown, or null.
+    QMenu* PopupTabMenu(const QPoint& position);
+    void RenameClick();
+    void CloseClick();
+    void UseAsReferenceClick();
+    // Saves the set, or every set in tab order with none.
+    void SaveSets(TSampleSet* set);
+    void LoadScopesClick();
+    // The drawing menu's popup handler.
+    void pmScopePopup();
+    void ZoomClick(int zoomType);
+    void ShowChannelClick(int channel);
+    void InfoBoxClick();
+    int TabUnderMouse() const { return FTabUnderMouse; }
 
     QWidget* Panel1 = nullptr;
     QGroupBox* gbMes = nullptr;
@@ -93,6 +114,15 @@ public:
     QLabel* imScope = nullptr;
     QScrollBar* sbarX = nullptr;
     QTimer* tiUpdateScope = nullptr;
+    QMenu* pmScopeTabs = nullptr;
+    QAction* miUseAsReference = nullptr;
+    QMenu* pmScope = nullptr;
+    std::array<QAction*, 3> miZoom{};
+    QAction* miZoomSeparator = nullptr;
+    std::array<QAction*, SampleChannelCount> miShowChannel{};
+    QAction* miChannelSeparator = nullptr;
+    QAction* miLoadScopes = nullptr;
+    QAction* miInfoBox = nullptr;
 
     // The replaceable texts (index as the language ids map them).
     std::array<std::string, 20> FTexts;
@@ -101,6 +131,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildPanel();
@@ -114,6 +145,12 @@ private:
     void CloseTrigStatus();
     void UpdateButtons();
     void ShowLabels();
+    void BuildTabMenu();
+    void BuildDrawingMenu();
+    TSampleSet* SetUnderMouse() const;
+    void WarnReferenceDropped();
+    // The chosen file name, or empty when the dialog was cancelled.
+    std::string RunFileDialog(bool save);
 
     IMessageBoxes& FBoxes;
     std::unique_ptr<TMessageWindow> FMessages;
@@ -142,6 +179,9 @@ private:
     bool FAborted = false;
     // The link has stopped at the session's end: nothing it held is in use any more.
     bool FLinkStopped = false;
+    // A closed set that its upload still writes, freed at the upload's done message.
+    std::unique_ptr<TSampleSet> FClosedUploading;
+    bool FReferenceWarningPending = false;
 };
 
 } // namespace vx

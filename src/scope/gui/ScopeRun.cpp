@@ -179,6 +179,7 @@ void TfrmScope::CreateSet()
 void TfrmScope::OnUploadDone(int count, std::intptr_t estimate)
 {
     FUploading = nullptr;
+    FClosedUploading.reset();
     CloseTrigStatus();
     tiUpdateScope->stop();
     Redraw();
