@@ -86,8 +86,8 @@ void TModulePages::BuildFieldbusPages()
     (new QVBoxLayout(GroupBox15))->addWidget(Label35);
     tsFS->layout()->addWidget(GroupBox15);
 
-    gbPlov = Named(new QGroupBox("VOX00-Rx programming", FWindow.tsPlov), "gbPlov");
-    (new QVBoxLayout(FWindow.tsPlov))->addWidget(gbPlov);
+    // The window's programming sheet, which holds the docked program editor.
+    gbPlov = FWindow.gbPlov;
 }
 
 } // namespace vx
