@@ -8,7 +8,6 @@
 #include "ui/SessionPeers.h"
 
 #include <string>
-#include <utility>
 
 namespace vx {
 
@@ -25,12 +24,7 @@ std::unique_ptr<TformFilterSelector> MakeSelector(TfrmVeltrix& mainWindow)
     auto selector = std::make_unique<TformFilterSelector>(options);
     TformFilterSelector* shown = selector.get();
     mainWindow.FShowFilterSelector = [&mainWindow, shown] { shown->Open(mainWindow.Window()); };
-    auto before = std::move(mainWindow.FDialogTexts);
-    mainWindow.FDialogTexts = [before = std::move(before), shown](TLanguageTargets& targets) {
-        if (before)
-            before(targets);
-        shown->RegisterTexts(targets);
-    };
+    AppendTexts(mainWindow.FDialogTexts, [shown](TLanguageTargets& targets) { shown->RegisterTexts(targets); });
     return selector;
 }
 

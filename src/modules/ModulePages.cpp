@@ -46,11 +46,7 @@ std::unique_ptr<TModulePages> TModulePages::Attach(TfrmVeltrix& window, TSession
         }
     };
     window.FDebugReportEthernet = [self](TDebugReportTexts& texts) { self->FillDebugReport(texts); };
-    window.FDialogTexts = [self, former = window.FDialogTexts](TLanguageTargets& targets) {
-        if (former)
-            former(targets);
-        self->RegisterTexts(targets);
-    };
+    AppendTexts(window.FDialogTexts, [self](TLanguageTargets& targets) { self->RegisterTexts(targets); });
     return pages;
 }
 

@@ -12,6 +12,7 @@
 #include <QTextEdit>
 
 #include <exception>
+#include <utility>
 
 namespace vx {
 
@@ -159,6 +160,15 @@ void FillMsgTexts(const TLanguageLibrary* library, std::vector<std::string>& msg
             ids.push_back(id);
     }
     FillTextTable(library, msgTexts, 2000, ids);
+}
+
+void AppendTexts(TTextRegistration& hook, TTextRegistration more)
+{
+    hook = [before = std::move(hook), more = std::move(more)](TLanguageTargets& targets) {
+        if (before)
+            before(targets);
+        more(targets);
+    };
 }
 
 } // namespace vx

@@ -70,4 +70,9 @@ void FillTextTable(const TLanguageLibrary* library, std::vector<std::string>& ta
 // id - 2000; the others stay empty. Without a library every element is empty.
 void FillMsgTexts(const TLanguageLibrary* library, std::vector<std::string>& msgTexts);
 
+// A hook through which a window registers the texts of its dialogs; AppendTexts makes it
+// register those of `more` after the ones it registered before.
+using TTextRegistration = std::function<void(TLanguageTargets&)>;
+void AppendTexts(TTextRegistration& hook, TTextRegistration more);
+
 } // namespace vx

@@ -117,12 +117,10 @@ TfrmScope::~TfrmScope()
 TfrmScope* TfrmScope::Create(QWidget& window, IMessageBoxes& boxes, std::function<void(TLanguageTargets&)>& dialogTexts)
 {
     QPointer<TfrmScope> scope(new TfrmScope(boxes, &window));
-    dialogTexts = [former = std::move(dialogTexts), scope](TLanguageTargets& targets) {
-        if (former)
-            former(targets);
+    AppendTexts(dialogTexts, [scope](TLanguageTargets& targets) {
         if (scope)
             scope->RegisterTexts(targets);
-    };
+    });
     return scope;
 }
 
