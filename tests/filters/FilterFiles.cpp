@@ -26,20 +26,20 @@ std::vector<std::uint8_t> MakeFilterHeader(int recordSize, const std::array<int,
     return bytes;
 }
 
-std::vector<std::uint8_t> MakeFilterFile(const TFilterFileSpec& spec)
+std::vector<std::uint8_t> MakeFilterFile(const TFilterFileShape& shape)
 {
-    std::array<int, 7> d = spec.Dims;
+    std::array<int, 7> d = shape.Dims;
     for (int& size : d)
         if (size == 0)
             size = 1;
     std::size_t records = 1;
     for (int size : d)
         records *= static_cast<std::size_t>(size);
-    const std::size_t r = static_cast<std::size_t>(spec.RecordSize);
-    std::vector<std::uint8_t> bytes = MakeFilterHeader(spec.RecordSize, spec.Dims, (records + 1) * r);
-    PutInt16(bytes, 2, spec.Major);
-    PutInt16(bytes, 4, spec.Minor);
-    if (!spec.Exists)
+    const std::size_t r = static_cast<std::size_t>(shape.RecordSize);
+    std::vector<std::uint8_t> bytes = MakeFilterHeader(shape.RecordSize, shape.Dims, (records + 1) * r);
+    PutInt16(bytes, 2, shape.Major);
+    PutInt16(bytes, 4, shape.Minor);
+    if (!shape.Exists)
         return bytes;
     vx::CManyFilt::TBlock i{};
     // The record order of the file: part 4 fastest, then 3, 2, 1, 6, 5 and 7.
@@ -51,8 +51,8 @@ std::vector<std::uint8_t> MakeFilterFile(const TFilterFileSpec& spec)
                     for (i[2] = 0; i[2] < d[1]; ++i[2])
                         for (i[3] = 0; i[3] < d[2]; ++i[3])
                             for (i[4] = 0; i[4] < d[3]; ++i[4], ++n)
-                                if (spec.Exists(i))
-                                    bytes[(n + 1) * r + (spec.Large ? 24 : 0)] = 1;
+                                if (shape.Exists(i))
+                                    bytes[(n + 1) * r + (shape.Large ? 24 : 0)] = 1;
     return bytes;
 }
 
@@ -64,26 +64,26 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_
         throw std::runtime_error("cannot write " + path.string());
 }
 
-TFilterFileSpec LargeSpec(std::function<bool(const vx::CManyFilt::TBlock&)> exists)
+TFilterFileShape LargeShape(std::function<bool(const vx::CManyFilt::TBlock&)> exists)
 {
-    TFilterFileSpec spec;
-    spec.Dims = {5, 5, 5, 5, 1, 0, 2};
-    spec.Major = 3;
-    spec.Minor = 1;
-    spec.Large = true;
-    spec.Exists = std::move(exists);
-    return spec;
+    TFilterFileShape shape;
+    shape.Dims = {5, 5, 5, 5, 1, 0, 2};
+    shape.Major = 3;
+    shape.Minor = 1;
+    shape.Large = true;
+    shape.Exists = std::move(exists);
+    return shape;
 }
 
-TFilterFileSpec SmallSpec(std::function<bool(const vx::CManyFilt::TBlock&)> exists)
+TFilterFileShape SmallShape(std::function<bool(const vx::CManyFilt::TBlock&)> exists)
 {
-    TFilterFileSpec spec;
-    spec.Dims = {5, 5, 5, 5, 4, 3, 0};
-    spec.Major = 1;
-    spec.Minor = 7;
-    spec.Large = false;
-    spec.Exists = std::move(exists);
-    return spec;
+    TFilterFileShape shape;
+    shape.Dims = {5, 5, 5, 5, 4, 3, 0};
+    shape.Major = 1;
+    shape.Minor = 7;
+    shape.Large = false;
+    shape.Exists = std::move(exists);
+    return shape;
 }
 
 } // namespace vxtest

@@ -11,7 +11,7 @@
 
 namespace vxtest {
 
-struct TFilterFileSpec {
+struct TFilterFileShape {
     int RecordSize = 128;
     std::array<int, 7> Dims{5, 5, 5, 5, 1, 0, 0};  // D1 to D7 as stored
     int Major = 2;
@@ -22,14 +22,14 @@ struct TFilterFileSpec {
     std::function<bool(const vx::CManyFilt::TBlock&)> Exists;
 };
 
-std::vector<std::uint8_t> MakeFilterFile(const TFilterFileSpec& spec);
+std::vector<std::uint8_t> MakeFilterFile(const TFilterFileShape& shape);
 // A file of the header alone, with any byte count behind it.
 std::vector<std::uint8_t> MakeFilterHeader(int recordSize, const std::array<int, 7>& dims, std::size_t totalSize);
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 // The two files of the selector's tests: a large one (D1 to D4 = 5, D5 = 1, D7 = 2) and a
 // small one (D1 to D4 = 5, D5 = 4 models, D6 = 3 current filters), each with the given filters.
-TFilterFileSpec LargeSpec(std::function<bool(const vx::CManyFilt::TBlock&)> exists);
-TFilterFileSpec SmallSpec(std::function<bool(const vx::CManyFilt::TBlock&)> exists);
+TFilterFileShape LargeShape(std::function<bool(const vx::CManyFilt::TBlock&)> exists);
+TFilterFileShape SmallShape(std::function<bool(const vx::CManyFilt::TBlock&)> exists);
 
 } // namespace vxtest

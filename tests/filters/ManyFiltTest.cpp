@@ -96,10 +96,10 @@ TEST(ManyFilt, AFailedLoadNamesNoRecordAndALaterLoadTriesAgain)
 TEST(ManyFilt, VersionTextAndTheFileOnDisk)
 {
     vxtest::TTempDir dir;
-    vxtest::TFilterFileSpec spec;
-    spec.Major = 2;
-    spec.Minor = 5;
-    vxtest::WriteBytes(dir / "manyfilt.dat", vxtest::MakeFilterFile(spec));
+    vxtest::TFilterFileShape shape;
+    shape.Major = 2;
+    shape.Minor = 5;
+    vxtest::WriteBytes(dir / "manyfilt.dat", vxtest::MakeFilterFile(shape));
     CManyFilt file;
     file.Load((dir / "manyfilt.dat").string());
     EXPECT_TRUE(file.Loaded);

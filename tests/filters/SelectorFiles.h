@@ -31,12 +31,12 @@ inline bool SmallHasFilter(const vx::CManyFilt::TBlock& i)
 
 inline std::vector<std::uint8_t> LargeFile()
 {
-    return MakeFilterFile(LargeSpec(LargeHasFilter));
+    return MakeFilterFile(LargeShape(LargeHasFilter));
 }
 
 inline std::vector<std::uint8_t> SmallFile()
 {
-    return MakeFilterFile(SmallSpec(SmallHasFilter));
+    return MakeFilterFile(SmallShape(SmallHasFilter));
 }
 
 } // namespace vxtest
