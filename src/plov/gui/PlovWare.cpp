@@ -463,6 +463,8 @@ void TPlovWare::SetMotorType(int family)
 {
     FState->SetMotorType(family);
     FParmList = &Program().Catalogue();
+    for (const auto& step : FMotorTypeSteps)
+        step(family);
     ApplyMotorFamily(family);
 }
 

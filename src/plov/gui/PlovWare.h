@@ -12,8 +12,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -55,6 +57,8 @@ public:
     bool IsRelAbsProgram() const;
     // The editor's part of a motor family switch: the program's catalogue and the layout.
     void SetMotorType(int family) override;
+    // A step of SetMotorType that hands the family and the catalogue on to command dialogs.
+    void AddMotorTypeStep(std::function<void(int family)> step) { FMotorTypeSteps.push_back(std::move(step)); }
     void SetProgramAddress(std::uint16_t address) { FProgramAddress = address; }
     void RegisterTexts(TLanguageTargets& targets);
 
@@ -171,6 +175,7 @@ private:
     int FUpdateLocks = 0;
     QImage FLineImage;
     QCursor FJumpCursor;
+    std::vector<std::function<void(int)>> FMotorTypeSteps;
 };
 
 } // namespace vx

@@ -9,6 +9,7 @@ TProgrammingForms::TProgrammingForms(IMessageBoxes& boxes)
     : FPrompt(boxes)
     , FPalette(std::make_unique<TPlovWareSelectCommand>())
     , FEditor(new TPlovWare(FPrompt, *FPalette))
+    , FRegisterDialogs(std::make_unique<TPlovRegisterDialogs>(FPrompt, *FEditor))
 {
 }
 
@@ -21,6 +22,7 @@ void TProgrammingForms::RegisterTexts(TLanguageTargets& targets)
 {
     FEditor->RegisterTexts(targets);
     FPalette->RegisterTexts(targets);
+    FRegisterDialogs->RegisterTexts(targets);
 }
 
 } // namespace vx

@@ -2,6 +2,7 @@
 // The forms of graphical programming, created once when the program starts: the editor, its
 // command palette and the prompt through which the programming library speaks. The main window
 // docks the editor and then owns it.
+#include "plov/gui/PlovRegisterDialogs.h"
 #include "plov/gui/PlovWare.h"
 #include "plov/gui/QtPlovPrompt.h"
 
@@ -26,6 +27,7 @@ public:
 
     TPlovWare& Editor() { return *FEditor; }
     TPlovWareSelectCommand& Palette() { return *FPalette; }
+    TPlovRegisterDialogs& RegisterDialogs() { return *FRegisterDialogs; }
     // The language texts of every form.
     void RegisterTexts(TLanguageTargets& targets);
 
@@ -33,6 +35,7 @@ private:
     TQtPlovPrompt FPrompt;
     std::unique_ptr<TPlovWareSelectCommand> FPalette;
     QPointer<TPlovWare> FEditor;
+    std::unique_ptr<TPlovRegisterDialogs> FRegisterDialogs;
 };
 
 } // namespace vx

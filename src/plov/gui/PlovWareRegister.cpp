@@ -1,0 +1,195 @@
+#include "plov/gui/PlovWareRegister.h"
+
+#include "plov/PlovParmList.h"
+#include "plov/PlovPrompt.h"
+#include "plov/RealText.h"
+#include "plov/ValueCell.h"
+#include "plov/gui/RegisterChoice.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+namespace vx {
+namespace {
+
+constexpr const char* OperatorItems[] = {
+    "= (Equal)",          "< (Less than)",         "> (Greater than)",
+    "<= (Less or equal)", ">= (Greater or equal)", "<> (Not equal)",
+};
+
+QLabel* AddLabel(QWidget* form, const char* text, int left, int top)
+{
+    auto* label = new QLabel(text, form);
+    label->setGeometry(left, top, 60, 21);
+    return label;
+}
+
+} // namespace
+
+TPlovWareRegister::TPlovWareRegister(IPlovPrompt& prompt, QWidget* parent)
+    : QDialog(parent, Qt::Tool)
+    , FPrompt(prompt)
+{
+    setWindowTitle("Register condition");
+    AddLabel(this, "Reg. No.:", 7, 7);
+    FRegNo = new QComboBox(this);
+    FRegNo->setEditable(true);
+    FRegNo->setCompleter(nullptr);
+    FRegNo->setInsertPolicy(QComboBox::NoInsert);
+    FRegNo->setMaxVisibleItems(20);
+    FRegNo->setGeometry(72, 7, 280, 23);
+    AddLabel(this, "Operator", 7, 37);
+    FOperator = new QComboBox(this);
+    for (const char* item : OperatorItems)
+        FOperator->addItem(item);
+    FOperator->setCurrentIndex(0);
+    FOperator->setGeometry(72, 37, 160, 23);
+    AddLabel(this, "Value:", 7, 67);
+    FValue = new QLineEdit("0", this);
+    FValue->setGeometry(72, 67, 120, 23);
+    FUnit = new QComboBox(this);
+    FUnit->setMaxVisibleItems(20);
+    FUnit->setGeometry(198, 67, 154, 23);
+    FOKButton = new QPushButton("OK", this);
+    FOKButton->setDefault(true);
+    FOKButton->setGeometry(196, 102, 75, 25);
+    FCancelButton = new QPushButton("Cancel", this);
+    FCancelButton->setGeometry(277, 102, 75, 25);
+    setFixedSize(359, 134);
+
+    connect(FOKButton, &QPushButton::clicked, this, [this] {
+        OKButtonClick();
+        if (FCloseAllowed)
+            done(Accepted);
+    });
+    connect(FCancelButton, &QPushButton::clicked, this, &TPlovWareRegister::reject);
+    connect(FRegNo, &QComboBox::editTextChanged, this, [this] {
+        if (!FLoading)
+            RegNoChange();
+    });
+    connect(FRegNo, &QComboBox::activated, this, [this] { RegNoSelect(); });
+}
+
+void TPlovWareRegister::SetParmList(CPlovParmList* catalogue)
+{
+    const QScopedValueRollback loading(FLoading, true);
+    FParmList = catalogue;
+    FRegister = 0xFFFF;
+    SetComboItems(*FRegNo, catalogue ? catalogue->GetRegisterList(true) : TStringList{});
+}
+
+void TPlovWareRegister::LoadCells(const TElementCells& cells, std::size_t first)
+{
+    const QScopedValueRollback loading(FLoading, true);
+    FOperator->setCurrentIndex(cells[first + 1]);
+    const QString number = QString::number(cells[first]);
+    ShowUnchosenText(*FRegNo, number);
+    FRegister = cells[first];
+    const int item = FirstItemStartingWith(*FRegNo, number + " - ");
+    if (item >= 0)
+        FRegNo->setCurrentIndex(item);
+    std::size_t cursor = first + 2;
+    std::uint8_t unit = 0;
+    double value = 0.0;
+    ReadValueCell(cells, cursor, unit, value);
+    FillUnits(*FUnit, FParmList, FRegister, unit);
+    FValue->setText(QString::fromStdString(FormatReal(value)));
+}
+
+void TPlovWareRegister::SaveCells(TElementCells& cells, std::size_t first)
+{
+    long long reg = 0;
+    if (const auto chosen = ChosenRegister())
+        reg = *chosen;
+    else
+        FPrompt.ShowMessage(NotWholeNumberText(FRegNo->currentText()));
+    cells[first] = static_cast<std::uint8_t>(reg);
+    FRegister = cells[first];
+    cells[first + 1] = static_cast<std::uint8_t>(FOperator->currentIndex());
+    const auto unit = static_cast<std::uint8_t>(FUnit->currentIndex());
+    if (FParmList)
+        FParmList->SetSelectedUnit(FRegister, unit);
+    std::size_t cursor = first + 2;
+    WriteValueCell(cells, cursor, unit, DecimalNumber(FValue->text()).value_or(0.0));
+}
+
+std::optional<long long> TPlovWareRegister::ChosenRegister() const
+{
+    const int item = ChosenItem(*FRegNo);
+    return WholeNumber(item >= 0 ? NumberPart(FRegNo->itemText(item)) : FRegNo->currentText());
+}
+
+void TPlovWareRegister::OKButtonClick()
+{
+    FCloseAllowed = true;
+    const QString text = FRegNo->currentText();
+    const bool typed = ChosenItem(*FRegNo) < 0;
+    std::string refusal;
+    QWidget* field = FRegNo;
+    const auto reg = ChosenRegister();
+    if (typed && !reg) {
+        refusal = NotWholeNumberText(text);
+    } else if (typed && (*reg < 1 || *reg > 255)) {
+        // Only the low byte is stored: 300 would test register 44.
+        refusal = "The register number must be 1 to 255.";
+    } else if (!DecimalNumber(FValue->text())) {
+        refusal = NotNumberText(FValue->text());
+        field = FValue;
+    }
+    if (refusal.empty())
+        return;
+    FCloseAllowed = false;
+    FPrompt.ShowMessage(refusal);
+    field->setFocus();
+}
+
+void TPlovWareRegister::CancelButtonClick()
+{
+    FCloseAllowed = true;
+}
+
+void TPlovWareRegister::RegNoChange()
+{
+    UnitsForText(*FUnit, FParmList, FRegNo->currentText(), FRegister);
+}
+
+void TPlovWareRegister::RegNoSelect()
+{
+    const int item = ChosenItem(*FRegNo);
+    UnitsForText(*FUnit, FParmList, item >= 0 ? FRegNo->itemText(item) : FRegNo->currentText(), FRegister);
+}
+
+void TPlovWareRegister::FormShow()
+{
+    FRegNo->setFocus();
+}
+
+void TPlovWareRegister::showEvent(QShowEvent* event)
+{
+    CentreOnMainWindow(*this);
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+// The close box does nothing until OK or Cancel allowed it, and then closes like Cancel.
+void TPlovWareRegister::closeEvent(QCloseEvent* event)
+{
+    if (!FCloseAllowed) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+// Escape and the Cancel button.
+void TPlovWareRegister::reject()
+{
+    CancelButtonClick();
+    QDialog::reject();
+}
+
+} // namespace vx
