@@ -463,6 +463,7 @@ void TPlovWare::SetMotorType(int family)
 {
     FState->SetMotorType(family);
     FParmList = &Program().Catalogue();
+    emit CatalogueSet(&Program().Catalogue());
     ApplyMotorFamily(family);
 }
 

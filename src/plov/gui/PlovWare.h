@@ -28,6 +28,7 @@ class IPlovPrompt;
 class TLanguageTargets;
 class TPlovWareLineArea;
 class TPlovWareSelectCommand;
+class CPlovParmListEx;
 class CPlovVOXParmListZek;
 
 constexpr int MaxRows = 100;
@@ -97,6 +98,10 @@ public:
     QScrollBar* ScrollBar() const { return FScrollBar; }
     QTimer* MouseScrollTimer() const { return FMouseScroll; }
     bool JumpCursorOn() const { return FJumpCursorOn; }
+
+signals:
+    // At every family switch: the catalogue the command dialogs list and name registers from.
+    void CatalogueSet(vx::CPlovParmListEx* catalogue);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

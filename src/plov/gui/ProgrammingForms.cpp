@@ -1,5 +1,6 @@
 #include "plov/gui/ProgrammingForms.h"
 
+#include "plov/gui/CalculatorDialogs.h"
 #include "plov/gui/PlovWare.h"
 #include "plov/gui/PlovWareSelectCommand.h"
 
@@ -9,11 +10,13 @@ TProgrammingForms::TProgrammingForms(IMessageBoxes& boxes)
     : FPrompt(boxes)
     , FPalette(std::make_unique<TPlovWareSelectCommand>())
     , FEditor(new TPlovWare(FPrompt, *FPalette))
+    , FCalculatorDialogs(std::make_unique<TCalculatorDialogs>(*FEditor, FPrompt))
 {
 }
 
 TProgrammingForms::~TProgrammingForms()
 {
+    FCalculatorDialogs.reset();
     delete FEditor.data();
 }
 

@@ -12,6 +12,7 @@
 namespace vx {
 
 class IMessageBoxes;
+class TCalculatorDialogs;
 class TLanguageTargets;
 class TPlovWareSelectCommand;
 
@@ -26,6 +27,7 @@ public:
 
     TPlovWare& Editor() { return *FEditor; }
     TPlovWareSelectCommand& Palette() { return *FPalette; }
+    TCalculatorDialogs& CalculatorDialogs() { return *FCalculatorDialogs; }
     // The language texts of every form.
     void RegisterTexts(TLanguageTargets& targets);
 
@@ -33,6 +35,7 @@ private:
     TQtPlovPrompt FPrompt;
     std::unique_ptr<TPlovWareSelectCommand> FPalette;
     QPointer<TPlovWare> FEditor;
+    std::unique_ptr<TCalculatorDialogs> FCalculatorDialogs;
 };
 
 } // namespace vx
