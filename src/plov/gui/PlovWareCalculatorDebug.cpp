@@ -70,6 +70,9 @@ void TPlovWareCalculator::CreateDebugTab()
     grid->setColumnWidth(0, 23);
     grid->setColumnWidth(1, 68);
     grid->setColumnWidth(2, 289);
+    // The type column is narrow: its text is cut, never replaced by an ellipsis.
+    grid->setTextElideMode(Qt::ElideNone);
+    grid->setStyleSheet("QTableWidget::item { padding: 0px; }");
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->OnActivate = [this] { OpDebugListDblClick(); };
