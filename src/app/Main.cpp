@@ -3,7 +3,9 @@
 #include "legacy/qt/PaletteSystemColors.h"
 #include "mainwindow/MainWindow.h"
 #include "modules/ModulePages.h"
+#include "plov/gui/CalculatorDialogs.h"
 #include "plov/gui/PlovWare.h"
+#include "plov/gui/PlovWareCalculator.h"
 #include "plov/gui/ProgrammingForms.h"
 #include "platform/Messages.h"
 #include "platform/qt/ComPortSettings.h"
@@ -40,6 +42,9 @@ int main(int argc, char** argv)
     if (!vx::TGuardedApplication::StartUpGuarded([&] {
             programming = std::make_unique<vx::TProgrammingForms>(boxes);
             mainWindow = std::make_unique<vx::TfrmVeltrix>(vx::TfrmVeltrix::TSessionOptions{});
+            // The calculator shows its debug page while the window's "View Hidden pages" is checked.
+            programming->CalculatorDialogs().Calculator().SetHiddenPagesQuery(
+                [&] { return mainWindow->tbViewHidden && mainWindow->tbViewHidden->isChecked(); });
             vx::TSessionPeers peers;
             peers.Boxes = &boxes;
             peers.ProgramEditor = &programming->Editor();

@@ -22,6 +22,15 @@ void CCalcCmd::AddOperation(CalcOperationType type, double value)
     ++FCount;
 }
 
+void CCalcCmd::SetOperation(int row, CalcOperationType type, double value, bool last)
+{
+    if (row < 0 || row >= MaxOperations)
+        return;
+    FOperations[static_cast<std::size_t>(row)] = {type, value};
+    if (last)
+        FCount = static_cast<std::uint8_t>(row + 1);
+}
+
 bool CCalcCmd::Save(TElementCells& cells) const
 {
     cells[0] = FCount;

@@ -36,6 +36,9 @@ public:
     int GetPrecision() const { return FPrecision; }
     // Ignored once MaxOperations are in use.
     void AddOperation(CalcOperationType type, double value);
+    // Replaces the operation of a row below MaxOperations; a last one ends the command there, so
+    // a row at or past the count extends it, the rows between keeping what they held.
+    void SetOperation(int row, CalcOperationType type, double value, bool last);
     int GetCount() const { return FCount; }
     const SCalcOperation& GetOperation(int index) const { return FOperations[static_cast<std::size_t>(index)]; }
     CPlovParmListEx* GetParmList() const { return FCatalogue; }

@@ -2,30 +2,12 @@
 
 #include "platform/Errors.h"
 
-#include <array>
-
 namespace vx {
 namespace {
 
 constexpr char Digits[] = "0123456789ABCDEF";
 constexpr std::size_t CountDigits = 8;
 constexpr std::size_t SumDigits = 8;
-
-// Digit values by character; -1 for a character that is no digit.
-constexpr std::array<std::int8_t, 256> MakeDigitValues()
-{
-    std::array<std::int8_t, 256> values{};
-    for (auto& v : values)
-        v = -1;
-    for (int i = 0; i < 10; ++i)
-        values['0' + i] = static_cast<std::int8_t>(i);
-    for (int i = 0; i < 6; ++i) {
-        values['A' + i] = static_cast<std::int8_t>(10 + i);
-        values['a' + i] = static_cast<std::int8_t>(10 + i);
-    }
-    return values;
-}
-constexpr std::array<std::int8_t, 256> DigitValues = MakeDigitValues();
 
 [[noreturn]] void ThrowBadDigit()
 {
@@ -35,8 +17,8 @@ constexpr std::array<std::int8_t, 256> DigitValues = MakeDigitValues();
 // The byte of the two digits at text; both must exist.
 inline std::uint8_t ByteAt(const char* text)
 {
-    const int high = DigitValues[static_cast<unsigned char>(text[0])];
-    const int low = DigitValues[static_cast<unsigned char>(text[1])];
+    const int high = HexDigitValue(text[0]);
+    const int low = HexDigitValue(text[1]);
     if ((high | low) < 0)
         ThrowBadDigit();
     return static_cast<std::uint8_t>((high << 4) | low);
@@ -53,27 +35,6 @@ std::uint32_t ReadUnsigned(std::string_view text, int n)
 }
 
 } // namespace
-
-void IntToHexChars(char* buffer, std::uint32_t value, int n)
-{
-    for (int i = 2 * n - 1; i >= 0; --i) {
-        buffer[i] = Digits[value & 0xF];
-        value >>= 4;
-    }
-}
-
-int HexCharValue(char c)
-{
-    const int value = DigitValues[static_cast<unsigned char>(c)];
-    if (value < 0)
-        ThrowBadDigit();
-    return value;
-}
-
-int HexCharsToInt(std::string_view text, int n)
-{
-    return static_cast<int>(ReadUnsigned(text, n));
-}
 
 std::string StreamToHexText(std::span<const std::uint8_t> stream)
 {

@@ -30,6 +30,7 @@ class IPlovPrompt;
 class TLanguageTargets;
 class TPlovWareLineArea;
 class TPlovWareSelectCommand;
+class CPlovParmListEx;
 class CPlovVOXParmListZek;
 
 constexpr int MaxRows = 100;

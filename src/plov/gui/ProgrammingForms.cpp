@@ -1,5 +1,6 @@
 #include "plov/gui/ProgrammingForms.h"
 
+#include "plov/gui/CalculatorDialogs.h"
 #include "plov/gui/PlovWare.h"
 #include "plov/gui/PlovWareSelectCommand.h"
 
@@ -10,11 +11,13 @@ TProgrammingForms::TProgrammingForms(IMessageBoxes& boxes)
     , FPalette(std::make_unique<TPlovWareSelectCommand>())
     , FEditor(new TPlovWare(FPrompt, *FPalette))
     , FRegisterDialogs(std::make_unique<TPlovRegisterDialogs>(FPrompt, *FEditor))
+    , FCalculatorDialogs(std::make_unique<TCalculatorDialogs>(*FEditor, FPrompt))
 {
 }
 
 TProgrammingForms::~TProgrammingForms()
 {
+    FCalculatorDialogs.reset();
     delete FEditor.data();
 }
 

@@ -13,6 +13,7 @@
 namespace vx {
 
 class IMessageBoxes;
+class TCalculatorDialogs;
 class TLanguageTargets;
 class TPlovWareSelectCommand;
 
@@ -28,6 +29,7 @@ public:
     TPlovWare& Editor() { return *FEditor; }
     TPlovWareSelectCommand& Palette() { return *FPalette; }
     TPlovRegisterDialogs& RegisterDialogs() { return *FRegisterDialogs; }
+    TCalculatorDialogs& CalculatorDialogs() { return *FCalculatorDialogs; }
     // The language texts of every form.
     void RegisterTexts(TLanguageTargets& targets);
 
@@ -36,6 +38,7 @@ private:
     std::unique_ptr<TPlovWareSelectCommand> FPalette;
     QPointer<TPlovWare> FEditor;
     std::unique_ptr<TPlovRegisterDialogs> FRegisterDialogs;
+    std::unique_ptr<TCalculatorDialogs> FCalculatorDialogs;
 };
 
 } // namespace vx
