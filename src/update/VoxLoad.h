@@ -64,6 +64,10 @@ public:
     // The loader's port; only while the thread does not run.
     TSerCom& Port() { return FProtocol.Port(); }
 
+    // A register read of the motor protocol whose reply must name the register asked for.
+    // Throws the framing's failures (vx::Exception, TSerErr, ReplyFailure).
+    static int MotorReadRegister(TSerCom& port, int address, int reg, bool width32);
+
 protected:
     void Execute() override;
 
@@ -96,8 +100,6 @@ private:
     // The module download over the motor protocol, loader kind 8 (VoxLoadMotorPath.cpp).
     // The value of register 1, 0 on failure; a stop ends the rate search with 0.
     int MotorConnect();
-    // Throws the framing's failures (vx::Exception, TSerErr, ReplyFailure).
-    int MotorReadRegister(int address, int reg, bool width32);
     bool MotorDownload();
     void MotorWriteBlocks(const std::uint8_t* data, int length, int blockType);
     // One try of the rate search at that rate; true when the motor acknowledged.

@@ -77,7 +77,7 @@ int TVoxLoad::MotorConnect()
         if (Terminated())
             return 0;
     try {
-        return MotorReadRegister(BroadcastAddress, IdentityRegister, true);
+        return MotorReadRegister(FProtocol.Port(), BroadcastAddress, IdentityRegister, true);
     } catch (const Exception&) {
     } catch (const TSerErr&) {
     } catch (int) {
@@ -108,10 +108,10 @@ bool TVoxLoad::TryMotorConnect(int baud)
     return false;
 }
 
-int TVoxLoad::MotorReadRegister(int address, int reg, bool width32)
+int TVoxLoad::MotorReadRegister(TSerCom& port, int address, int reg, bool width32)
 {
     int echo = -1;
-    const int value = TMotorFraming(FProtocol.Port()).ReadRegister(address, reg, width32 ? 4 : 2, &echo);
+    const int value = TMotorFraming(port).ReadRegister(address, reg, width32 ? 4 : 2, &echo);
     if (echo != reg)
         throw ReplyFailure;
     return value;

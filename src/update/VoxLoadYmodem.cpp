@@ -27,9 +27,10 @@ constexpr int StartCommand = 7;
 constexpr int StartDelayMs = 1000;
 constexpr int FirmwareProgress = 6;
 constexpr int SecondImageProgress = 11;
-// Room for a closing port to hand its last bytes to the line, as a serial driver drains
-// its output on close.
-constexpr int DrainMarginMs = 5;
+// Room for the last bytes to reach the device before the port closes and changes its rate:
+// not every driver drains its output on close (a pseudo-terminal does not), and a byte still
+// on its way would cross at the new rate.
+constexpr int DrainMarginMs = 50;
 
 int WireMs(int bytes, int baud)
 {
