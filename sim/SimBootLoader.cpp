@@ -598,7 +598,8 @@ bool TSimBootLoader::WaitForFiles(std::size_t count, int timeoutMs) const
 // boot loader that takes it listens at 115200 from now on.
 bool TSimBootLoader::TakePreamble()
 {
-    if (!IsYmodemLoader() || !std::equal(FFrame.begin(), FFrame.end(), std::begin(YmodemPreamble), std::end(YmodemPreamble)))
+    const bool preamble = std::equal(FFrame.begin(), FFrame.end(), std::begin(YmodemPreamble), std::end(YmodemPreamble));
+    if (!IsYmodemLoader() || !preamble)
         return false;
     const bool follows = FFrameAtListenRate && !FFaults.Silent && !FIgnoresPreamble;
     FFrames.push_back({FFrame, FFrameBaud, !follows});

@@ -264,8 +264,8 @@ void TSimLine::Receive()
                 continue;
             }
             if (FIncoming.empty()) {
-                Deliver(chunk.Bytes, FParser.Feed(chunk.Bytes.data(), chunk.Bytes.size(), chunk.ReceivedUs, chunk.Peer, chunk.Baud),
-                        generation, false);
+                auto frames = FParser.Feed(chunk.Bytes.data(), chunk.Bytes.size(), chunk.ReceivedUs, chunk.Peer, chunk.Baud);
+                Deliver(chunk.Bytes, std::move(frames), generation, false);
                 continue;
             }
             // Pacing was switched off while bytes were on their way: these follow them.

@@ -143,7 +143,8 @@ TEST_F(MotorPathRunTest, AMissingAcknowledgementOrABadRegisterReadEndsTheRun)
         std::vector<TBytes> payloads;
         const auto start = std::chrono::steady_clock::now();
         Run(ModuleContainer(20, payloads), 19200);
-        const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        const auto took = std::chrono::steady_clock::now() - start;
+        const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
 
         EXPECT_EQ(ErrorLog(), std::vector<std::string>{Failed}) << c.Name;
         EXPECT_EQ(FinalStatuses(), (std::vector<TStatus>{{9, 8, FLoader->RunId()}})) << c.Name;

@@ -5,7 +5,7 @@
 
 #include "update/BootEntry.h"
 
-#include "ScriptedYmodemReceiver.h"
+#include "ScriptedYmodemPeer.h"
 #include "SimRbProcess.h"
 #include "WaitUntil.h"
 #include "update/YmodemSender.h"
@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
@@ -95,62 +94,6 @@ std::vector<int> TransferRates(const std::vector<vxsim::TSimWireBytes>& wire)
     return rates;
 }
 
-// A scripted receiver behind the boot loader: asks for the header once it is started, as rb
-// does, and answers each block by its script. The test keeps the record.
-struct TScriptRecord {
-    mutable std::mutex Mutex;
-    TScriptedYmodemReceiver Receiver;
-    std::vector<std::int64_t> UnitUs;
-
-    std::vector<TYmodemUnit> Units() const
-    {
-        std::lock_guard lock(Mutex);
-        return Receiver.Units();
-    }
-    std::size_t UnitsAfterAnswer(std::size_t index) const
-    {
-        std::lock_guard lock(Mutex);
-        return Receiver.UnitsAfterAnswer(index);
-    }
-    std::vector<std::int64_t> Times() const
-    {
-        std::lock_guard lock(Mutex);
-        return UnitUs;
-    }
-};
-
-class TScriptedPeer : public vxsim::TSimYmodemPeer {
-public:
-    explicit TScriptedPeer(std::shared_ptr<TScriptRecord> record) : FRecord(std::move(record)) {}
-
-    std::vector<std::uint8_t> Take(const std::uint8_t* data, std::size_t length) override
-    {
-        std::lock_guard lock(FRecord->Mutex);
-        TBytes answer = FRecord->Receiver.Take(data, length);
-        const auto& units = FRecord->Receiver.Units();
-        FRecord->UnitUs.resize(units.size(), vxsim::SteadyNowUs());
-        return answer;
-    }
-    std::vector<std::uint8_t> Pump() override
-    {
-        if (FAsked)
-            return {};
-        FAsked = true;
-        return {'C'};
-    }
-    bool BatchEnded() const override
-    {
-        std::lock_guard lock(FRecord->Mutex);
-        const auto& units = FRecord->Receiver.Units();
-        const auto eot = std::find_if(units.begin(), units.end(), [](const TYmodemUnit& u) { return u.Bytes == TBytes{0x04}; });
-        return eot != units.end() && std::any_of(eot, units.end(), [](const TYmodemUnit& u) { return u.Bytes.size() == 133; });
-    }
-
-private:
-    std::shared_ptr<TScriptRecord> FRecord;
-    bool FAsked = false;
-};
-
 class YmodemRunTest : public LoadRunTest {
 protected:
     // A case of a table starts with no loader, a fresh record and an undecided entry.
@@ -169,19 +112,17 @@ protected:
     }
     // The first transfer goes to a receiver with this script, the later ones to receivers
     // that acknowledge everything and ask for the next header at once.
-    std::shared_ptr<TScriptRecord> ScriptFirstTransfer(std::vector<TYmodemReply> script)
+    std::shared_ptr<TScriptedYmodemRecord> ScriptFirstTransfer(std::vector<TYmodemReply> script)
     {
-        auto first = std::make_shared<TScriptRecord>();
-        first->Receiver = TScriptedYmodemReceiver(std::move(script));
+        auto first = std::make_shared<TScriptedYmodemRecord>(std::move(script));
         FBoot->SetYmodemPeerFactory([first, used = false]() mutable -> std::unique_ptr<vxsim::TSimYmodemPeer> {
             if (!used) {
                 used = true;
-                return std::make_unique<TScriptedPeer>(first);
+                return std::make_unique<TScriptedYmodemPeer>(first);
             }
-            auto later = std::make_shared<TScriptRecord>();
-            later->Receiver = TScriptedYmodemReceiver(
-                {TYmodemReply::Ack, TYmodemReply::Ack, TYmodemReply::AckAndAsk, TYmodemReply::Ack});
-            return std::make_unique<TScriptedPeer>(later);
+            using R = TYmodemReply;
+            return std::make_unique<TScriptedYmodemPeer>(
+                std::make_shared<TScriptedYmodemRecord>(std::vector<R>{R::Ack, R::Ack, R::AckAndAsk, R::Ack}));
         });
         return first;
     }
@@ -267,13 +208,18 @@ TEST_F(YmodemRunTest, KindSevenGoesStraightToTheTransferAtTheRateThePreambleLeav
         EXPECT_TRUE(WaitUntil([&] { return FBoot->Started(); }, 10000)) << c.Name;
         const auto frames = FBoot->Frames();
         EXPECT_TRUE(FramesOf(frames, LineTestAnnounce).empty()) << c.Name << ": no line test";
-        const auto pings = FramesOf(frames, PingFrame);
-        const auto pingsAtPreambleRate = std::count_if(pings.begin(), pings.end(), [](const auto& f) { return f.Baud == 115200; });
-        EXPECT_EQ(static_cast<std::size_t>(pingsAtPreambleRate), c.Pings) << c.Name;
-        const auto fallbacks = FramesOf(frames, FallbackFrame);
-        EXPECT_EQ(fallbacks.size(), c.IgnoresPreamble ? 5u : 0u) << c.Name;
-        for (const auto& f : fallbacks)
-            EXPECT_EQ(f.Baud, 115200) << c.Name;
+        // Each failed ping is followed by the fallback to 19200, both at 115200.
+        std::vector<TBytes> tries;
+        for (const auto& f : frames)
+            if (f.Baud == 115200 && (f.Bytes == PingFrame || f.Bytes == FallbackFrame))
+                tries.push_back(f.Bytes);
+        std::vector<TBytes> expected;
+        for (std::size_t i = 0; i < c.Pings; ++i) {
+            expected.push_back(PingFrame);
+            if (c.IgnoresPreamble)
+                expected.push_back(FallbackFrame);
+        }
+        EXPECT_EQ(tries, expected) << c.Name;
         const auto receiver = FramesOf(frames, FirmwareReceiverFrame);
         ASSERT_EQ(receiver.size(), 1u) << c.Name;
         EXPECT_EQ(receiver[0].Baud, c.TransferBaud) << c.Name;
