@@ -17,6 +17,10 @@ constexpr std::uint8_t StopCommand = 'T';
 constexpr std::size_t MotorFrameLength = 7;
 constexpr std::uint8_t AckByte = 0x11;
 constexpr int BurstLength = 2048;
+constexpr int YmodemFirmwareCommand = 9;
+constexpr int YmodemSecondImageCommand = 10;
+constexpr int BaudCommand = 11;
+constexpr std::uint8_t YmodemPreamble[] = {0xAB, 0x01, 0x03, 0xAF};
 
 // The sim's own check sums, so that it does not lean on the code it tests.
 std::uint16_t SimCrc16Xmodem(const std::uint8_t* data, std::size_t size)
@@ -256,6 +260,11 @@ std::size_t TSimBootLoader::Take(const TSimRawBytes& bytes, std::vector<TSimRepl
         if (!FStarted && bytes.Size > 0)
             FWire.push_back({bytes.Baud, bytes.AtUs, std::vector<std::uint8_t>(bytes.Data, bytes.Data + bytes.Size)});
         while (taken < bytes.Size && !FStarted) {
+            if (FPeer) {
+                Relay(bytes, taken, replies);
+                taken = bytes.Size;
+                break;
+            }
             const std::uint8_t b = bytes.Data[taken++];
             if (FInBoot)
                 TakeByte(b, bytes.Baud, replies);
@@ -375,6 +384,8 @@ void TSimBootLoader::EndFrame(std::vector<TSimReply>& replies)
     std::uint8_t sum = 0;
     for (std::uint8_t b : FFrame)
         sum = static_cast<std::uint8_t>(sum + b);
+    if (TakePreamble())
+        return;
     const bool ignored = !FFrameAtListenRate || sum != 0;
     FFrames.push_back({FFrame, FFrameBaud, ignored});
     // A host that starts over at the base rate finds the boot loader there again.
@@ -388,6 +399,17 @@ void TSimBootLoader::EndFrame(std::vector<TSimReply>& replies)
 
 void TSimBootLoader::Answer(int command, const std::vector<std::uint8_t>& data, std::vector<TSimReply>& replies)
 {
+    if (IsYmodemLoader()) {
+        if (command == YmodemFirmwareCommand || command == YmodemSecondImageCommand) {
+            StartRelay();
+            return;
+        }
+        if (command == BaudCommand && data.size() == 1 && data[0] == 1) {
+            replies.push_back({Reply(BaudCommand, {}), 0});
+            FListenBaud = YmodemFallbackBaud;
+            return;
+        }
+    }
     switch (command) {
     case 0:
         replies.push_back({Reply(0, {}), 0});
@@ -546,6 +568,108 @@ std::vector<std::uint8_t> TSimBootLoader::Reply(int command, const std::vector<s
             bytes.back() = static_cast<std::uint8_t>(bytes.back() + 1);
     }
     return bytes;
+}
+
+void TSimBootLoader::SetYmodemPeerFactory(TYmodemPeerFactory factory)
+{
+    std::lock_guard lock(FMutex);
+    FPeerFactory = std::move(factory);
+}
+
+void TSimBootLoader::SetIgnoresPreamble(bool ignores)
+{
+    std::lock_guard lock(FMutex);
+    FIgnoresPreamble = ignores;
+}
+
+std::vector<TSimYmodemFile> TSimBootLoader::ReceivedFiles() const
+{
+    std::lock_guard lock(FMutex);
+    return FFiles;
+}
+
+bool TSimBootLoader::WaitForFiles(std::size_t count, int timeoutMs) const
+{
+    std::unique_lock lock(FMutex);
+    return FChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return FFiles.size() >= count; });
+}
+
+// The preamble is no valid frame (its last byte is the sum, not the complement); a YMODEM
+// boot loader that takes it listens at 115200 from now on.
+bool TSimBootLoader::TakePreamble()
+{
+    const bool preamble = std::equal(FFrame.begin(), FFrame.end(), std::begin(YmodemPreamble), std::end(YmodemPreamble));
+    if (!IsYmodemLoader() || !preamble)
+        return false;
+    const bool follows = FFrameAtListenRate && !FFaults.Silent && !FIgnoresPreamble;
+    FFrames.push_back({FFrame, FFrameBaud, !follows});
+    if (follows)
+        FListenBaud = YmodemPreambleBaud;
+    return true;
+}
+
+void TSimBootLoader::StartRelay()
+{
+    try {
+        FPeer = FPeerFactory ? FPeerFactory() : std::make_unique<TSimRbRelay>();
+    } catch (const std::exception&) {
+        FPeer.reset();  // no receiver: the sender hears nothing
+    }
+}
+
+// Bytes at another rate arrive garbled: they are lost to the receiver.
+void TSimBootLoader::Relay(const TSimRawBytes& bytes, std::size_t from, std::vector<TSimReply>& replies)
+{
+    if (bytes.Baud != FListenBaud)
+        return;
+    std::vector<std::uint8_t> answer = FPeer->Take(bytes.Data + from, bytes.Size - from);
+    if (!answer.empty())
+        replies.push_back({std::move(answer), 0});
+    EndBatchIfOver();
+}
+
+int TSimBootLoader::PollFd() const
+{
+    std::lock_guard lock(FMutex);
+    if (FPeer)
+        return FPeer->Fd();
+    return FFinishing.empty() ? -1 : FFinishing.front()->Fd();
+}
+
+void TSimBootLoader::Pump(std::vector<TSimReply>& replies)
+{
+    {
+        std::lock_guard lock(FMutex);
+        if (FPeer) {
+            std::vector<std::uint8_t> said = FPeer->Pump();
+            if (!said.empty())
+                replies.push_back({std::move(said), 0});
+            EndBatchIfOver();
+        }
+        CollectFinished();
+    }
+    FChanged.notify_all();
+}
+
+void TSimBootLoader::EndBatchIfOver()
+{
+    if (FPeer && FPeer->BatchEnded())
+        FFinishing.push_back(std::move(FPeer));
+    CollectFinished();
+}
+
+void TSimBootLoader::CollectFinished()
+{
+    for (auto it = FFinishing.begin(); it != FFinishing.end();) {
+        (*it)->Pump();
+        if (!(*it)->Finished()) {
+            ++it;
+            continue;
+        }
+        for (auto& file : (*it)->Files())
+            FFiles.push_back(std::move(file));
+        it = FFinishing.erase(it);
+    }
 }
 
 bool TSimBootLoader::SendsEraseStatus() const

@@ -7,12 +7,19 @@
 // motor may run its firmware, which only acknowledges the stop frame and goes into the boot
 // loader on the enter-boot command and a sync burst.
 //
+// A boot loader with a device code of 80 or more takes its firmware over YMODEM: its rate
+// goes to 115200 on the preamble AB 01 03 AF and to 19200 on command 11 with index 1, and on
+// command 9 or 10 it relays the line both ways to a YMODEM receiver (rb, unless a test gives
+// its own) until the batch is over, then takes boot frames again.
+//
 // Threading: every public operation may be called from any thread (one lock); the line's
 // thread calls Take.
 #include "SimLine.h"
+#include "SimYmodemPeer.h"
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -78,6 +85,9 @@ public:
     static constexpr int TestBlockLength = 4096;
     // The rates of the baud switch's index 0 to 8.
     static constexpr int BaudTable[] = {2400, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600};
+    static constexpr int YmodemDeviceCode = 80;
+    static constexpr int YmodemPreambleBaud = 115200;
+    static constexpr int YmodemFallbackBaud = 19200;
 
     // A boot loader of loader kind kind (it decides the block formats and which erases get a
     // status) that listens at baud, in front of the motor it starts after command 7.
@@ -114,6 +124,16 @@ public:
     void SetFirmwareAfterStart(std::int32_t word);
     void SetFaults(const TSimBootFaults& faults);
 
+    using TYmodemPeerFactory = std::function<std::unique_ptr<TSimYmodemPeer>()>;
+    // The receiver each YMODEM transfer relays to (default: rb in a fresh folder).
+    void SetYmodemPeerFactory(TYmodemPeerFactory factory);
+    // A YMODEM boot loader that stays at its rate on the preamble.
+    void SetIgnoresPreamble(bool ignores);
+    // The files the receivers wrote, in the order of the transfers (each once its receiver has
+    // finished).
+    std::vector<TSimYmodemFile> ReceivedFiles() const;
+    bool WaitForFiles(std::size_t count, int timeoutMs) const;
+
     int ListenBaud() const;
     bool InBoot() const;
     // Sync replies sent.
@@ -131,6 +151,8 @@ public:
 
     bool Active() const override;
     std::size_t Take(const TSimRawBytes& bytes, std::vector<TSimReply>& replies) override;
+    int PollFd() const override;
+    void Pump(std::vector<TSimReply>& replies) override;
 
 private:
     enum class TState { Header, Count, Data, Check, Block };
@@ -148,6 +170,14 @@ private:
     std::vector<std::uint8_t> ReadReply(const std::vector<std::uint8_t>& data);
     std::vector<std::uint8_t> Reply(int command, const std::vector<std::uint8_t>& data, int lengthHighBits = 0);
     bool SendsEraseStatus() const;
+    bool IsYmodemLoader() const { return FDeviceCode >= YmodemDeviceCode; }
+    // True when the frame was the YMODEM loader's preamble.
+    bool TakePreamble();
+    void StartRelay();
+    void Relay(const TSimRawBytes& bytes, std::size_t from, std::vector<TSimReply>& replies);
+    // Hands an ended batch's receiver over to finish, and keeps the files of those finished.
+    void EndBatchIfOver();
+    void CollectFinished();
 
     std::shared_ptr<TSimMotor> FMotor;
     const int FKind;
@@ -192,6 +222,12 @@ private:
 
     std::vector<TSimBootFrame> FFrames;
     std::vector<TSimBootBlock> FBlocks;
+
+    TYmodemPeerFactory FPeerFactory;
+    bool FIgnoresPreamble = false;
+    std::unique_ptr<TSimYmodemPeer> FPeer;
+    std::vector<std::unique_ptr<TSimYmodemPeer>> FFinishing;
+    std::vector<TSimYmodemFile> FFiles;
 };
 
 } // namespace vxsim

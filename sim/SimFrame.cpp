@@ -42,7 +42,7 @@ std::int64_t SteadyNowUs()
 }
 
 std::vector<TSimFrame> TSimFrameParser::Feed(const std::uint8_t* data, std::size_t length, std::int64_t nowUs,
-                                             int peer)
+                                             int peer, int baud)
 {
     if (!FPending.empty() && nowUs - FLastUs > StaleUs) {
         for (std::uint8_t b : FPending)
@@ -72,6 +72,7 @@ std::vector<TSimFrame> TSimFrameParser::Feed(const std::uint8_t* data, std::size
         frame.Bytes.assign(FPending.begin(), FPending.begin() + static_cast<std::ptrdiff_t>(frameLength));
         frame.ReceivedUs = nowUs;
         frame.Peer = peer;
+        frame.Baud = baud;
         frames.push_back(std::move(frame));
         FPending.erase(FPending.begin(), FPending.begin() + static_cast<std::ptrdiff_t>(frameLength));
     }

@@ -14,6 +14,7 @@ struct TSimFrame {
     std::vector<std::uint8_t> Bytes;   // the frame as it came on the wire
     std::int64_t ReceivedUs = 0;       // steady clock (kernel time for datagrams)
     int Peer = 0;                      // the sender, for a line with several peers
+    int Baud = 0;                      // the sender's line speed as it was read (0: none)
 };
 
 // Bytes that made no frame, as one run.
@@ -28,8 +29,9 @@ public:
     // A partial frame older than this is dropped when new bytes come.
     static constexpr std::int64_t StaleUs = 500000;
 
-    // Adds received bytes; returns the frames they complete.
-    std::vector<TSimFrame> Feed(const std::uint8_t* data, std::size_t length, std::int64_t nowUs, int peer);
+    // Adds received bytes, sent at baud; returns the frames they complete.
+    std::vector<TSimFrame> Feed(const std::uint8_t* data, std::size_t length, std::int64_t nowUs, int peer,
+                                int baud = 0);
     // The runs of skipped bytes that ended so far: a run ends where a frame begins, or with a
     // stale partial frame dropped.
     std::vector<TSimRejected> TakeRejected();

@@ -202,8 +202,12 @@ void TSimLine::Run()
     prctl(PR_SET_TIMERSLACK, TimerSlackNs);
     while (!FStop) {
         std::vector<pollfd> fds;
-        for (int fd : FTransport->PollFds())
+        const std::vector<int> transportFds = FTransport->PollFds();
+        for (int fd : transportFds)
             fds.push_back({fd, POLLIN, 0});
+        const auto raw = RawHandler();
+        if (const int rawFd = raw ? raw->PollFd() : -1; rawFd >= 0)
+            fds.push_back({rawFd, POLLIN, 0});
         fds.push_back({FWakeFd, POLLIN, 0});
         std::int64_t waitNs = IdlePollNs;
         if (const auto next = NextEventNs())
@@ -213,9 +217,11 @@ void TSimLine::Run()
         if (FStop)
             break;
         // A wake for a due byte reads nothing: only the transport's readiness does.
-        if (ready > 0 && std::any_of(fds.begin(), fds.end() - 1, [](const pollfd& p) { return p.revents != 0; }))
+        if (ready > 0 && std::any_of(fds.begin(), fds.begin() + static_cast<std::ptrdiff_t>(transportFds.size()),
+                                     [](const pollfd& p) { return p.revents != 0; }))
             Receive();
         DeliverDue();
+        PumpRaw();
         WriteDue();
     }
 }
@@ -258,8 +264,8 @@ void TSimLine::Receive()
                 continue;
             }
             if (FIncoming.empty()) {
-                Deliver(chunk.Bytes, FParser.Feed(chunk.Bytes.data(), chunk.Bytes.size(), chunk.ReceivedUs, chunk.Peer),
-                        generation, false);
+                auto frames = FParser.Feed(chunk.Bytes.data(), chunk.Bytes.size(), chunk.ReceivedUs, chunk.Peer, chunk.Baud);
+                Deliver(chunk.Bytes, std::move(frames), generation, false);
                 continue;
             }
             // Pacing was switched off while bytes were on their way: these follow them.
@@ -292,7 +298,7 @@ void TSimLine::DeliverDue()
             FIncoming.pop_front();
             bytes.push_back(in.Byte);
             // One byte at a time, so that a frame carries the arrival of its own last byte.
-            for (auto& frame : FParser.Feed(&in.Byte, 1, in.DueNs / 1000, in.Peer))
+            for (auto& frame : FParser.Feed(&in.Byte, 1, in.DueNs / 1000, in.Peer, in.Baud))
                 frames.push_back(std::move(frame));
         }
         Deliver(bytes, std::move(frames), generation, true);
@@ -313,6 +319,18 @@ void TSimLine::DeliverDueRaw(std::int64_t nowNs)
         }
         Route(bytes, first.Baud, lastNs / 1000, first.Peer, first.Generation, true);
     }
+}
+
+void TSimLine::PumpRaw()
+{
+    // Also an inactive handler: a relay may still have a process to see to its end.
+    const auto raw = RawHandler();
+    if (!raw)
+        return;
+    std::vector<TSimReply> replies;
+    raw->Pump(replies);
+    if (!replies.empty())
+        Schedule(std::move(replies), SteadyNowNs(), 0);
 }
 
 void TSimLine::Route(const std::vector<std::uint8_t>& bytes, int baud, std::int64_t atUs, int peer,
@@ -338,7 +356,7 @@ void TSimLine::Route(const std::vector<std::uint8_t>& bytes, int baud, std::int6
     if (taken == bytes.size())
         return;
     const std::vector<std::uint8_t> rest(bytes.begin() + static_cast<std::ptrdiff_t>(taken), bytes.end());
-    Deliver(rest, FParser.Feed(rest.data(), rest.size(), atUs, peer), generation, atArrival);
+    Deliver(rest, FParser.Feed(rest.data(), rest.size(), atUs, peer, baud), generation, atArrival);
 }
 
 void TSimLine::Deliver(const std::vector<std::uint8_t>& bytes, std::vector<TSimFrame> frames, unsigned generation,

@@ -48,6 +48,10 @@ public:
     // Takes bytes from the front and appends its replies; returns how many it took. It may stop
     // being active on the way: the bytes it leaves go to the frame parser.
     virtual std::size_t Take(const TSimRawBytes& bytes, std::vector<TSimReply>& replies) = 0;
+    // A handler that also speaks on its own (a relay to a process) names the descriptor the
+    // line waits on, and the line lets it append what it has to say whenever it wakes.
+    virtual int PollFd() const { return -1; }
+    virtual void Pump(std::vector<TSimReply>& replies) { (void)replies; }
 };
 
 class TSimLine {
@@ -125,6 +129,8 @@ private:
     void Route(const std::vector<std::uint8_t>& bytes, int baud, std::int64_t atUs, int peer, unsigned generation,
                bool atArrival);
     void DeliverDueRaw(std::int64_t nowNs);
+    // Lets the raw handler add what it says on its own.
+    void PumpRaw();
     std::shared_ptr<TSimRawHandler> RawHandler() const;
     void Schedule(std::vector<TSimReply> replies, std::int64_t fromNs, int peer);
     void WriteDue();

@@ -189,9 +189,15 @@ void TSimMotor::SetCommandHandler(std::uint8_t command, TCommandHandler handler)
     FHandlers[command] = std::move(handler);
 }
 
+void TSimMotor::SetListenBaud(int baud)
+{
+    std::lock_guard lock(FMutex);
+    FListenBaud = baud;
+}
+
 bool TSimMotor::Addressed(const TSimFrame& frame) const
 {
-    if (frame.Params.empty())
+    if (frame.Params.empty() || (FListenBaud != 0 && frame.Baud != FListenBaud))
         return false;
     const int address = frame.Params[0];
     return address == FAddress || (address == BroadcastAddress && !FIgnoreBroadcast);

@@ -54,6 +54,9 @@ public:
     void SetAddress(int address);
     // A motor that ignores 255 answers only its own address (one of several on a bus).
     void SetIgnoreBroadcast(bool ignore);
+    // A motor that listens at one rate hears nothing of frames sent at another (0: hears every
+    // frame, as on a line without rates; -1: hears none).
+    void SetListenBaud(int baud);
 
     std::int32_t Register(int reg) const;
     void SetRegister(int reg, std::int32_t value);
@@ -109,6 +112,7 @@ private:
     mutable std::mutex FMutex;
     int FAddress;
     bool FIgnoreBroadcast = false;
+    int FListenBaud = 0;
     std::array<std::int32_t, RegisterCount> FRegisters{};
     std::array<std::int32_t, RegisterCount> FFlash{};
     int FReadLength = DefaultReadLength;

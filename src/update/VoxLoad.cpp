@@ -1,6 +1,7 @@
 #include "update/VoxLoad.h"
 
 #include "platform/Errors.h"
+#include "platform/Events.h"
 #include "update/BootEntry.h"
 #include "update/FirmwareWords.h"
 
@@ -172,10 +173,50 @@ void TVoxLoad::Step(int& state)
         FProtocol.PostStatus(StatusFinished);
         state = FinishedState;
         return;
+    case 15:
+        FProtocol.PostStatus(StatusFinished);
+        state = FinishedState;
+        return;
+    case 16:
+        if (!YmodemFirmware())
+            CommunicationFailure();
+        state = 17;
+        return;
+    case 17:
+        if (!YmodemSecondImage())
+            CommunicationFailure();
+        state = 18;
+        return;
+    case 18:
+        StartYmodemFirmware();
+        state = 15;
+        return;
+    case 19:
+        if (MotorConnect() == 0)
+            CommunicationFailure();
+        state = 20;
+        return;
+    case 20:
+        if (!MotorDownload())
+            CommunicationFailure();
+        FProtocol.PostStatus(StatusFinished);
+        state = FinishedState;
+        return;
     default:
-        // The module paths and the transfers of the newer boot loaders.
+        // The module path of kind 6.
         Final(LoadText::NoTransferPath);
     }
+}
+
+void TVoxLoad::CommunicationFailure()
+{
+    FProtocol.FAttempts = TVoxLoadProtocol::MaxAttempts;
+    throw TSerErr(TSerErr::IoError, LoadText::CommunicationError);
+}
+
+bool TVoxLoad::Pause(int ms)
+{
+    return SleepMs(ms) != TWaitResult::Terminated;
 }
 
 // Kind 2 firmware for a big servo or WZ family must match the motor's model.

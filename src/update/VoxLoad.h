@@ -16,6 +16,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ constexpr const char* FlashDefective = "Flash memory defective!\nplease contact 
 constexpr const char* IncompatibleHardware = "Incompatible hardware!";
 constexpr const char* TypeNotRecognizable = "Type not recognizable";
 constexpr const char* NoFirmware = "No firmware in file";
-// Our own: the module paths are not part of this program yet.
+constexpr const char* CommunicationError = "Communication error";
+// Our own: the module path of kind 6 is not part of this program yet.
 constexpr const char* NoTransferPath = "This firmware needs a transfer path that is not available";
 } // namespace LoadText
 
@@ -39,6 +41,8 @@ int RequiredModelPattern(int modelCode);
 class TVoxLoad : public TWorker {
 public:
     static constexpr int DeviceCodeOfTransferPaths = 80;
+    static constexpr const char* YmodemFirmwareName = "dul85.bin";
+    static constexpr const char* YmodemSecondImageName = "FPGAimage.bin";
 
     // port: owned; opened now (a failure shows at the run's first use of it). Without a port
     // the loader only reads containers.
@@ -60,6 +64,10 @@ public:
     // The loader's port; only while the thread does not run.
     TSerCom& Port() { return FProtocol.Port(); }
 
+    // A register read of the motor protocol whose reply must name the register asked for.
+    // Throws the framing's failures (vx::Exception, TSerErr, ReplyFailure).
+    static int MotorReadRegister(TSerCom& port, int address, int reg, bool width32);
+
 protected:
     void Execute() override;
 
@@ -72,7 +80,32 @@ private:
     void CheckHardwareAndDevice();
     void CheckDeviceCode(int& state);
     [[noreturn]] void Final(const char* text);
+    // A failed YMODEM or motor-protocol step: final, as a serial error.
+    [[noreturn]] void CommunicationFailure();
     void AddLogLine(const std::string& line);
+    // Waits ms; false when the thread is told to stop.
+    bool Pause(int ms);
+
+    // The YMODEM path of the newer boot loaders (VoxLoadYmodem.cpp).
+    bool YmodemFirmware();
+    bool YmodemSecondImage();
+    void StartYmodemFirmware();
+    // One batch with one file; size on success, -1 on failure.
+    int YmodemSend(const std::uint8_t* data, const std::string& name, int size);
+    // The preamble and the pings at the YMODEM boot loader's rates; never fails by itself.
+    void PingYmodemBootLoader();
+    // The boot command that starts the receiver, then its answers: ACK or 'C' only.
+    bool StartReceiver(int command);
+
+    // The module download over the motor protocol, loader kind 8 (VoxLoadMotorPath.cpp).
+    // The value of register 1, 0 on failure; a stop ends the rate search with 0.
+    int MotorConnect();
+    bool MotorDownload();
+    void MotorWriteBlocks(const std::uint8_t* data, int length, int blockType);
+    // One try of the rate search at that rate; true when the motor acknowledged.
+    bool TryMotorConnect(int baud);
+    // Sends one block frame and awaits its acknowledgement under the long time-out.
+    void MotorWriteBlock(int command, int number, const std::uint8_t* data, int length);
 
     TVoxLoadCore FContainer;
     TVoxLoadProtocol FProtocol;

@@ -68,7 +68,10 @@ TYmodemAnswer CheckYmodemAnswer(TYmodemStage stage, const std::uint8_t* bytes, s
         return TYmodemAnswer::Refused;
     switch (stage) {
     case TYmodemStage::Header:
-        return AllAre(bytes, count, Ymodem::Ack, Ymodem::AskCrc) ? TYmodemAnswer::Accepted : TYmodemAnswer::Refused;
+        if (!AllAre(bytes, count, Ymodem::Ack, Ymodem::AskCrc))
+            return TYmodemAnswer::Refused;
+        return std::find(bytes, bytes + count, Ymodem::AskCrc) != bytes + count ? TYmodemAnswer::AcceptedAsking
+                                                                                : TYmodemAnswer::Accepted;
     case TYmodemStage::Data:
     case TYmodemStage::EndOfBatch:
         return AllAre(bytes, count, Ymodem::Ack, Ymodem::Ack) ? TYmodemAnswer::Accepted : TYmodemAnswer::Refused;
@@ -115,7 +118,7 @@ TYmodemAnswer TYmodemSender::Await(TYmodemStage stage)
     return TYmodemAnswer::Refused;
 }
 
-bool TYmodemSender::AwaitHeaderRequest()
+bool TYmodemSender::AwaitCrcRequest()
 {
     std::array<std::uint8_t, AnswerChunk> part{};
     for (int poll = 0; poll < Ymodem::Polls; ++poll) {
@@ -125,7 +128,7 @@ bool TYmodemSender::AwaitHeaderRequest()
         if (n > 0)
             return AllAre(part.data(), static_cast<std::size_t>(n), Ymodem::AskCrc, Ymodem::AskCrc);
     }
-    // A receiver that asks for nothing still gets the end of the batch.
+    // A receiver that asks for nothing still gets the next block.
     return true;
 }
 
@@ -138,7 +141,12 @@ int TYmodemSender::Send(const std::uint8_t* data, int size, const std::string& n
 {
     if (size < 0 || (size > 0 && !data))
         return -1;
-    if (!SendBlock(YmodemHeaderBlock(name, size)) || Await(TYmodemStage::Header) == TYmodemAnswer::Refused)
+    if (!SendBlock(YmodemHeaderBlock(name, size)))
+        return -1;
+    // The receiver acknowledges the header and asks for the data with 'C', which may come
+    // apart from the acknowledgement (rb opens the file first).
+    const TYmodemAnswer header = Await(TYmodemStage::Header);
+    if (header == TYmodemAnswer::Refused || (header == TYmodemAnswer::Accepted && !AwaitCrcRequest()))
         return -1;
     const int fullBlocks = size / Ymodem::BlockData;
     for (int i = 0; i < fullBlocks; ++i) {
@@ -160,7 +168,7 @@ int TYmodemSender::Send(const std::uint8_t* data, int size, const std::string& n
     if (!SendBlock({Ymodem::Eot}))
         return -1;
     const TYmodemAnswer eot = Await(TYmodemStage::Eot);
-    if (eot == TYmodemAnswer::Refused || (eot == TYmodemAnswer::Accepted && !AwaitHeaderRequest()))
+    if (eot == TYmodemAnswer::Refused || (eot == TYmodemAnswer::Accepted && !AwaitCrcRequest()))
         return -1;
     if (!SendBlock(YmodemEndOfBatchBlock()) || Await(TYmodemStage::EndOfBatch) == TYmodemAnswer::Refused)
         return -1;

@@ -42,13 +42,15 @@ enum class TYmodemStage { Header, Data, Eot, EndOfBatch };
 enum class TYmodemAnswer {
     Refused,
     Accepted,
-    // After the EOT: the acknowledgement and the receiver's 'C' for the next header.
+    // With the receiver's 'C' for the next block: after the header, the request for the data;
+    // after the EOT, for the next header.
     AcceptedAsking,
 };
 
 // Judges the bytes of one answer: after the header ACK or 'C' bytes; after a data block and
 // the end-of-batch block ACK bytes; after the EOT an ACK, then nothing but 'C' bytes. An empty
-// answer is refused.
+// answer is refused. An answer without 'C' after the header or the EOT is followed by polls for
+// the 'C' before the next block goes.
 TYmodemAnswer CheckYmodemAnswer(TYmodemStage stage, const std::uint8_t* bytes, std::size_t count);
 
 class TYmodemLink {
@@ -79,8 +81,9 @@ private:
     bool SendBlock(const std::vector<std::uint8_t>& block);
     // Reads everything waiting after the first bytes, in parts, into answer.
     bool TakeWaiting(std::vector<std::uint8_t>& answer);
-    // After an EOT acknowledged without 'C': polls for the 'C'; false on any other byte.
-    bool AwaitHeaderRequest();
+    // After a header or an EOT acknowledged without 'C': polls for the 'C'; false on any
+    // other byte. True also when none came.
+    bool AwaitCrcRequest();
 
     TYmodemLink& FLink;
 };

@@ -52,6 +52,7 @@ void TScriptedYmodemReceiver::Complete(std::vector<std::uint8_t>& answer)
         if (header)
             answer.push_back(AskCrc);
         break;
+    case TYmodemReply::AckAlone: answer.push_back(Ack); break;
     case TYmodemReply::Nak: answer.push_back(Nak); break;
     case TYmodemReply::Silence: break;
     case TYmodemReply::Stray: answer.push_back('X'); break;

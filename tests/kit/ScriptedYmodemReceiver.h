@@ -8,7 +8,8 @@
 
 namespace vxtest {
 
-enum class TYmodemReply { Ack, Nak, Silence, Stray, AckAndAsk };
+// Ack after a header comes with 'C'; AckAlone never does.
+enum class TYmodemReply { Ack, Nak, Silence, Stray, AckAndAsk, AckAlone };
 
 struct TYmodemUnit {
     std::vector<std::uint8_t> Bytes;

@@ -399,18 +399,6 @@ TEST_F(LoadRunTest, KindFourEntersOnItsCommandAloneAndGoesOnAt57600)
     EXPECT_EQ(FBoot->Blocks().size(), 3u);
 }
 
-TEST_F(LoadRunTest, ANewerBootLoaderEndsTheRunAfterTheLineTest)
-{
-    SimInBoot(0);
-    FBoot->SetIdentity(0x0300, 0, 80);
-    Run(KindContainer(0), 57600);
-    EXPECT_EQ(StatusCodes(), (std::vector<int>{1, 13, 9}));
-    EXPECT_EQ(ErrorLog(), (std::vector<std::string>{vx::LoadText::NoTransferPath}));
-    FLoader.reset();
-    MarkEnd(*FBoot, 57600);
-    EXPECT_EQ(CountHeaders(FramesBeforeMark(*FBoot), 0xA2), 0) << "nothing erased";
-}
-
 TEST_F(LoadRunTest, AStopDuringTheEntryResetsItAndReopensThePort)
 {
     SimInFirmware(0, 19200);

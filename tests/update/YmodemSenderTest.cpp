@@ -161,8 +161,9 @@ TEST(YmodemAnswers, EachStageTakesOnlyItsOwnAnswers)
         Bytes Answer;
         TYmodemAnswer Verdict;
     } cases[] = {
-        {TYmodemStage::Header, {0x06, 'C'}, TYmodemAnswer::Accepted},
-        {TYmodemStage::Header, {'C', 'C'}, TYmodemAnswer::Accepted},
+        {TYmodemStage::Header, {0x06, 'C'}, TYmodemAnswer::AcceptedAsking},
+        {TYmodemStage::Header, {'C', 'C'}, TYmodemAnswer::AcceptedAsking},
+        {TYmodemStage::Header, {0x06}, TYmodemAnswer::Accepted},
         {TYmodemStage::Header, {0x06, 'X'}, TYmodemAnswer::Refused},
         {TYmodemStage::Header, {}, TYmodemAnswer::Refused},
         {TYmodemStage::Data, {0x06, 0x06}, TYmodemAnswer::Accepted},
@@ -221,6 +222,14 @@ TEST(YmodemSender, TheScriptedReceiverEndsOrCompletesTheTransferByItsAnswers)
             EXPECT_EQ(link.PollsBeforeWrite[EndOfBatch], c.PollsBeforeEndOfBatch) << c.Name;
         }
     }
+
+    // A header acknowledged without 'C': the first data block waits for the 'C' through the
+    // polls, then goes all the same.
+    TScriptedLink link({TYmodemReply::AckAlone});
+    vx::TYmodemSender sender(link);
+    EXPECT_EQ(sender.Send(data.data(), 2048, "dul85.bin"), 2048);
+    ASSERT_GE(link.PollsBeforeWrite.size(), 2u);
+    EXPECT_EQ(link.PollsBeforeWrite[1], vx::Ymodem::Polls);
 }
 
 TEST(YmodemSender, BlocksCarryTheFileInOrderAndProgressRisesPerFullBlock)
@@ -287,7 +296,7 @@ TEST(YmodemSender, RbReceivesBothImagesByteForByte)
         vx::TYmodemSender sender(link);
         const Bytes data = Pattern(static_cast<std::size_t>(c.Size), static_cast<unsigned>(c.Size));
         // The loader's start command is answered by the receiver's first 'C'.
-        ASSERT_EQ(sender.Await(TYmodemStage::Header), TYmodemAnswer::Accepted) << c.Name;
+        ASSERT_EQ(sender.Await(TYmodemStage::Header), TYmodemAnswer::AcceptedAsking) << c.Name;
         EXPECT_EQ(sender.Send(data.data(), c.Size, c.Name), c.Size) << c.Name;
         ASSERT_TRUE(rb.WaitForExit(10000)) << c.Name << ": rb ends with the batch";
         EXPECT_EQ(rb.ExitCode(), 0) << c.Name;
