@@ -79,7 +79,7 @@ void TPlovWareRegister::SetParmList(CPlovParmList* catalogue)
     const QScopedValueRollback loading(FLoading, true);
     FParmList = catalogue;
     FRegister = 0xFFFF;
-    SetComboItems(*FRegNo, catalogue ? catalogue->GetRegisterList(true) : TStringList{});
+    SetRegisterItems(*FRegNo, catalogue ? catalogue->GetRegisterList(true) : TStringList{});
 }
 
 void TPlovWareRegister::LoadCells(const TElementCells& cells, std::size_t first)
@@ -119,7 +119,7 @@ void TPlovWareRegister::SaveCells(TElementCells& cells, std::size_t first)
 
 std::optional<long long> TPlovWareRegister::ChosenRegister() const
 {
-    const int item = ChosenItem(*FRegNo);
+    const int item = ItemOfText(*FRegNo);
     return WholeNumber(item >= 0 ? NumberPart(FRegNo->itemText(item)) : FRegNo->currentText());
 }
 
@@ -127,7 +127,7 @@ void TPlovWareRegister::OKButtonClick()
 {
     FCloseAllowed = true;
     const QString text = FRegNo->currentText();
-    const bool typed = ChosenItem(*FRegNo) < 0;
+    const bool typed = ItemOfText(*FRegNo) < 0;
     std::string refusal;
     QWidget* field = FRegNo;
     const auto reg = ChosenRegister();
@@ -159,7 +159,7 @@ void TPlovWareRegister::RegNoChange()
 
 void TPlovWareRegister::RegNoSelect()
 {
-    const int item = ChosenItem(*FRegNo);
+    const int item = ItemOfText(*FRegNo);
     UnitsForText(*FUnit, FParmList, item >= 0 ? FRegNo->itemText(item) : FRegNo->currentText(), FRegister);
 }
 

@@ -70,7 +70,7 @@ void TPlovWareSetReg::SetParmList(CPlovParmList2* catalogue)
     TStringList items;
     if (catalogue)
         catalogue->FillList(false, false, true, items);
-    SetComboItems(*FRegNo, items);
+    SetRegisterItems(*FRegNo, items);
 }
 
 std::uint16_t TPlovWareSetReg::StoredRegister(const TElementCells& cells)
@@ -119,14 +119,14 @@ void TPlovWareSetReg::SaveCells(TElementCells& cells)
 
 std::optional<long long> TPlovWareSetReg::RegisterOfText() const
 {
-    const int item = ChosenItem(*FRegNo);
+    const int item = ItemOfText(*FRegNo);
     return WholeNumber(item >= 0 ? NumberPart(FRegNo->itemText(item)) : FRegNo->currentText());
 }
 
 void TPlovWareSetReg::OKButtonClick()
 {
     FCloseAllowed = true;
-    if (ChosenItem(*FRegNo) < 0) {
+    if (ItemOfText(*FRegNo) < 0) {
         const int item = FirstItemStartingWith(*FRegNo, FRegNo->currentText());
         if (item >= 0)
             FRegNo->setCurrentIndex(item);
@@ -162,7 +162,7 @@ void TPlovWareSetReg::RegNoChange()
 
 void TPlovWareSetReg::RegNoSelect()
 {
-    const int item = ChosenItem(*FRegNo);
+    const int item = ItemOfText(*FRegNo);
     UnitsForText(*FUnit, FParmList, item >= 0 ? FRegNo->itemText(item) : FRegNo->currentText(), FRegister);
 }
 

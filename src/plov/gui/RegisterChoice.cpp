@@ -12,7 +12,7 @@
 
 namespace vx {
 
-void SetComboItems(QComboBox& box, const TStringList& items)
+void SetRegisterItems(QComboBox& box, const TStringList& items)
 {
     const QSignalBlocker quiet(box);
     box.clear();
@@ -21,7 +21,7 @@ void SetComboItems(QComboBox& box, const TStringList& items)
     box.setCurrentIndex(-1);
 }
 
-int ChosenItem(const QComboBox& box)
+int ItemOfText(const QComboBox& box)
 {
     const QString text = box.currentText();
     const int current = box.currentIndex();
@@ -82,14 +82,14 @@ void UnitsForText(QComboBox& unit, const CPlovParmList* catalogue, const QString
     }
     reg = static_cast<std::uint16_t>(*number);
     std::uint8_t selected = 0;
-    SetComboItems(unit, catalogue ? catalogue->GetUnitList(reg, selected) : TStringList{});
+    SetRegisterItems(unit, catalogue ? catalogue->GetUnitList(reg, selected) : TStringList{});
     unit.setCurrentIndex(selected);
 }
 
 void FillUnits(QComboBox& unit, const CPlovParmList* catalogue, std::uint16_t reg, int chosen)
 {
     std::uint8_t selected = 0;
-    SetComboItems(unit, catalogue ? catalogue->GetUnitList(reg, selected) : TStringList{});
+    SetRegisterItems(unit, catalogue ? catalogue->GetUnitList(reg, selected) : TStringList{});
     unit.setCurrentIndex(chosen < unit.count() ? chosen : -1);
 }
 

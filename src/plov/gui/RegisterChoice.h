@@ -17,9 +17,9 @@ namespace vx {
 class CPlovParmList;
 
 // The catalogue's items (Windows-1252) in place of the box's.
-void SetComboItems(QComboBox& box, const TStringList& items);
+void SetRegisterItems(QComboBox& box, const TStringList& items);
 // The item the box's text is, -1 when the text is no item (typed or cleared).
-int ChosenItem(const QComboBox& box);
+int ItemOfText(const QComboBox& box);
 // The first item that begins with prefix, -1 when none does.
 int FirstItemStartingWith(const QComboBox& box, const QString& prefix);
 // Clears the choice and shows text instead.
