@@ -11,7 +11,9 @@
 #include "platform/qt/ComPortSettings.h"
 #include "platform/qt/DesignFont.h"
 #include "platform/qt/GuardedApplication.h"
+#include "platform/Windows1252.h"
 #include "scope/gui/Scope.h"
+#include "setupfile/SetupFiles.h"
 #include "tables/FamilyTables.h"
 #include "tables/ProgramStrings.h"
 
@@ -38,6 +40,7 @@ int main(int argc, char** argv)
     std::unique_ptr<vx::TProgrammingForms> programming;
     vx::TFilterWindows filterWindows;
     std::unique_ptr<vx::TModulePages> modulePages;
+    std::unique_ptr<vx::TSetupFiles> setupFiles;
     std::unique_ptr<vx::TfrmVeltrix> mainWindow;
     if (!vx::TGuardedApplication::StartUpGuarded([&] {
             programming = std::make_unique<vx::TProgrammingForms>(boxes);
@@ -51,10 +54,19 @@ int main(int argc, char** argv)
             mainWindow->SetDialogTexts([&](vx::TLanguageTargets& targets) { programming->RegisterTexts(targets); });
             // These add their texts after those set before.
             filterWindows = vx::TFilterWindows::Attach(*mainWindow, peers);
-            // No setup-file writer yet: the scope's sets are recorded without setup lines.
-            peers.Scope = vx::TfrmScope::Create(*mainWindow, boxes, mainWindow->FDialogTexts);
+            vx::TfrmScope* scope = vx::TfrmScope::Create(*mainWindow, boxes, mainWindow->FDialogTexts);
+            peers.Scope = scope;
             // The module pages join the window before its first family switch.
             modulePages = vx::TModulePages::Attach(*mainWindow, peers);
+            setupFiles = vx::TSetupFiles::Attach(*mainWindow, modulePages.get());
+            // The scope's sets record the setup lines of the moment, as the GUI shows texts.
+            scope->SetSetupLinesSource([files = setupFiles.get()] {
+                std::vector<std::string> lines;
+                files->GetSetupLines(lines);
+                for (std::string& line : lines)
+                    line = vx::DecodeWindows1252(line);
+                return lines;
+            });
             mainWindow->SetFamilyTables(vx::FamilyParamLists);
             mainWindow->SetTextSources({}, [](int id) { return std::string(vx::ProgramString(id)); });
             mainWindow->show();
@@ -65,6 +77,7 @@ int main(int argc, char** argv)
     const int exitCode = app.exec();
     // The session ends (threads, then the settings) before messaging goes.
     mainWindow.reset();
+    setupFiles.reset();
     modulePages.reset();
     filterWindows = {};
     programming.reset();

@@ -165,8 +165,19 @@ void TfrmVeltrix::BuildParts()
 
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("File1");
+    Save1 = file->addAction("&Save");
+    Save1->setObjectName("Save1");
+    Saveas1 = file->addAction("Save &as...");
+    Saveas1->setObjectName("Saveas1");
     StartcsvLog1 = file->addAction("Start .csv Log");
     StartcsvLog1->setVisible(false);
+    file->addSeparator();
+    Exit1 = file->addAction("&Exit");
+    Exit1->setObjectName("Exit1");
+    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+    // On the tool bar of a session.
+    tbSave = new QAction("&Save", this);
+    tbSave->setObjectName("tbSave");
     View1 = menuBar()->addMenu("&View");
     View1->setObjectName("View1");
     tbViewHidden = View1->addAction("View Hidden pages");

@@ -225,8 +225,16 @@ public:
     static std::optional<int> BootFamilyOfIndex(int index);
     // The setup in the window is unsaved (cleared only by a successful save).
     bool FSetupUnsaved = false;
-    // Save As of the setup file; true when a file was written. Set by the setup-file work.
+    // Save As of the setup file, and the tool bar's Save (which asks before it overwrites);
+    // true when a file was written. Set by the setup-file work.
     std::function<bool()> FSaveSetupAs;
+    std::function<bool()> FSaveSetupWithQuestion;
+    // The File menu's and the tool bar's save items (the setup-file work serves them) and Exit.
+    QAction* Save1 = nullptr;
+    QAction* Saveas1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* tbSave = nullptr;
+    void Exit1Click();
     static int LastStatusCode;
     static int LastLinkCode;
     static bool BootStateBusy;

@@ -71,7 +71,7 @@ bool TfrmVeltrix::FormCloseQuery()
         if (answer == brCancel)
             return false;
         if (answer == brYes) {
-            if (FSaveSetupAs && FSaveSetupAs())
+            if (FSaveSetupWithQuestion && FSaveSetupWithQuestion())
                 FSetupUnsaved = false;
             if (FPeers.ProgramEditor->ProgramModified())
                 return false;

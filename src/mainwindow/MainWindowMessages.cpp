@@ -176,8 +176,10 @@ bool TfrmVeltrix::LinkIdentifiedHandled(std::intptr_t lParam)
         FComThread->FFirmwareVersion = FFirmwareVersion;
     FBetaFirmware = (lParam & 0x2000) != 0;
     FSerialNumber = -1;
-    if (FPeers.ModulePages)
+    if (FPeers.ModulePages) {
         FPeers.ModulePages->ForgetModuleLamps();
+        FPeers.ModulePages->ForgetModuleStatus();
+    }
     FPeers.ProgramEditor->SetOnline(true);
     if (FComThread)
         FModuleType = FComThread->ModuleType();
@@ -252,6 +254,8 @@ void TfrmVeltrix::LinkLost(std::intptr_t lParam)
 {
     FPeers.ProgramEditor->SetOnline(false);
     FPeers.FilterSelector->SetProgramState(0);
+    if (FPeers.ModulePages)
+        FPeers.ModulePages->ForgetModuleStatus();
     CategoryPanel2->setTitle("");
     imMotor->setToolTip("");
     FPeers.Display->StopTestRun();
@@ -389,7 +393,7 @@ void TfrmVeltrix::WMAskSave(const TMessage& message)
         return;
     const int answer = ShowMsgDial(*FMsgDial, MsgText(2131), MsgText(2033), 2, 0, "Yes", "", "No");
     if (answer == mdLeft) {
-        if (FSaveSetupAs && FSaveSetupAs())
+        if (FSaveSetupWithQuestion && FSaveSetupWithQuestion())
             FSetupUnsaved = false;
         if (FComThread)
             FComThread->FReopen = true;

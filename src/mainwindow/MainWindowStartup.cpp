@@ -234,6 +234,7 @@ void TfrmVeltrix::BuildSessionParts()
 {
     auto* toolbar = addToolBar("Main");
     toolbar->setObjectName("ToolBar1");
+    toolbar->addAction(tbSave);
     tbAutoScan = new QPushButton("&AutoScan", toolbar);
     tbAutoScan->setObjectName("tbAutoScan");
     toolbar->addWidget(tbAutoScan);
@@ -407,6 +408,11 @@ void TfrmVeltrix::BuildConnectionPanel(QWidget* parent)
     connect(ComboBoxEx1, &QComboBox::activated, this, [this] { ApplyIpEntry(); });
     connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
+
+void TfrmVeltrix::Exit1Click()
+{
+    close();
 }
 
 void TfrmVeltrix::SetFileName(const std::string& name)

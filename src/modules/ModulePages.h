@@ -227,7 +227,11 @@ public:
     static constexpr int MaxLogLines = 1000;
     int FDeviceNetNode = 0;
     int FDeviceNetBaud = 0;
+    // The FS module's last status report: its bytes and how many it held (0: none since the
+    // motor was identified).
     std::array<std::uint8_t, 255> FFSStatus{};
+    std::size_t FFSStatusLength = 0;
+    void ForgetModuleStatus() override;
     // The Ethernet module's input and output lamps; NoControlId until looked up.
     std::int64_t FInputsLamp = 0;
     std::int64_t FOutputsLamp = 0;

@@ -157,8 +157,10 @@ void TModulePages::WMFieldbusStatus(const TMessage& message)
             lblDeviceNetBaudrate->setText(QString::fromStdString(DeviceNetBaudText(*baud)));
         }
     } else if (FWindow.FModuleType == 6) {
-        if (block.Data)
-            std::copy_n(block.Data, std::min(block.Length, FFSStatus.size()), FFSStatus.begin());
+        if (block.Data) {
+            FFSStatusLength = std::min(block.Length, FFSStatus.size());
+            std::copy_n(block.Data, FFSStatusLength, FFSStatus.begin());
+        }
         if (const auto group = block.Byte(6))
             lblFSGroupID->setText(QString::number(*group));
         if (const auto address = block.Byte(5))
@@ -259,6 +261,12 @@ void TModulePages::ForgetModuleLamps()
 {
     FInputsLamp = NoControlId;
     FOutputsLamp = NoControlId;
+}
+
+void TModulePages::ForgetModuleStatus()
+{
+    FFSStatus.fill(0);
+    FFSStatusLength = 0;
 }
 
 void TModulePages::WMEthernetAddress(const TMessage& message)

@@ -90,6 +90,8 @@ public:
     // No binary block, or one of size 0.
     virtual bool BinaryEmpty() const { return true; }
     virtual void ClearModified() {}
+    // Appends the program's source to target; nothing for an editor without program elements.
+    virtual void SaveSourceToStream(std::vector<std::uint8_t>& target) {}
     // Clears the module program in the motor.
     virtual void ClearModuleProgram() {}
     // The editor's window, which the start step docks into the programming sheet; null docks
@@ -116,6 +118,9 @@ public:
     virtual void IdentityCommonPages() {}
     // A motor was identified: its controls are rebuilt, so cached module lamps are forgotten.
     virtual void ForgetModuleLamps() {}
+    // A motor was identified or the link was lost: the status a module reported before counts
+    // no more.
+    virtual void ForgetModuleStatus() {}
 };
 
 // The main window's own displays and commands that other work fills in.

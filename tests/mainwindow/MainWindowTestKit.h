@@ -156,7 +156,21 @@ class TRecordingEditor : public vx::IProgramEditor {
 public:
     void SetMotorType(int family) override { Families.push_back(family); }
     void ResetProgram() override { ++Resets; }
-    void ClearModified() override { ++ModifiedClears; }
+    void ClearModified() override
+    {
+        ++ModifiedClears;
+        Modified = false;
+    }
+    bool ProgramModified() const override { return Modified; }
+    void SaveSourceToStream(std::vector<std::uint8_t>& target) override
+    {
+        ++SourceSaves;
+        target.insert(target.end(), Source.begin(), Source.end());
+    }
+    // The source the editor saves, and its modified mark.
+    std::vector<std::uint8_t> Source;
+    bool Modified = false;
+    int SourceSaves = 0;
     void ClearModuleProgram() override { ++ModuleProgramClears; }
     bool ProgramIsEmpty() const override { return Empty; }
     void SetModuleInfo(const std::vector<std::uint8_t>& block) override { ModuleInfo = block; }

@@ -96,10 +96,25 @@ TEST_F(LanguageSessionTest, EveryRegisteredIdReachesAControlOfItsKind)
     const vx::TLanguageTargets* targets = Window->LanguageTargets();
     ASSERT_NE(targets, nullptr);
     const std::vector<int> ids = targets->Ids();
-    for (int id : {1000, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1016, 1058, 1062, 1067, 1069, 1070, 1100, 1106, 3500, 3501,
+    for (int id : {1000, 1002, 1003, 1005, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1016, 1058, 1062, 1067, 1069, 1070, 1100, 1106, 3500, 3501,
                    3504, 3505, 3506, 3507, 3508, 3700, 1071, 1072, 1075, 1102, 1103, 1104, 1105, 1120, 1126, 1350, 1354, 1372,
                    1375, 30433, 30435, 30440})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    // The save items and Exit: "&" + the text on the menu, the text as it is on the tool button.
+    auto targetsOf = [&](int id) {
+        std::vector<std::pair<QObject*, vx::TTextTargetKind>> objects;
+        for (const auto& target : targets->TargetsOf(id))
+            objects.emplace_back(target.Object.data(), target.Kind);
+        return objects;
+    };
+    using K = vx::TTextTargetKind;
+    const auto save = targetsOf(1002);
+    EXPECT_NE(std::find(save.begin(), save.end(), std::pair<QObject*, K>{Window->Save1, K::MenuItem}), save.end());
+    EXPECT_NE(std::find(save.begin(), save.end(), std::pair<QObject*, K>{Window->tbSave, K::Caption}), save.end());
+    EXPECT_EQ(targetsOf(1003), (std::vector<std::pair<QObject*, K>>{{Window->Saveas1, K::MenuItem}}));
+    EXPECT_EQ(targetsOf(1005), (std::vector<std::pair<QObject*, K>>{{Window->Exit1, K::MenuItem}}));
+    EXPECT_EQ(Window->Saveas1->text(), "&Save as...");
+    EXPECT_EQ(Window->tbSave->text(), "Save");
     for (int id : ids) {
         for (const auto& target : targets->TargetsOf(id)) {
             if (!target.NeedsObject)

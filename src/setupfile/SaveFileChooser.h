@@ -1,0 +1,27 @@
+#pragma once
+// Where Save as asks for the file name: the save dialog, or in tests a name the test picks.
+#include <string>
+
+class QWidget;
+
+namespace vx {
+
+class ISaveFileChooser {
+public:
+    virtual ~ISaveFileChooser() = default;
+    // The name confirmed, empty when the user cancelled.
+    virtual std::string ChooseSaveFile() = 0;
+};
+
+// The save dialog: ".vox" added to a name without suffix, a question before an existing file
+// is replaced.
+class TQtSaveFileChooser : public ISaveFileChooser {
+public:
+    explicit TQtSaveFileChooser(QWidget* parent) : FParent(parent) {}
+    std::string ChooseSaveFile() override;
+
+private:
+    QWidget* FParent;
+};
+
+} // namespace vx

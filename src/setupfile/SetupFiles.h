@@ -1,0 +1,62 @@
+#pragma once
+// The main window's setup-file saving: the lines of its state, the file written whole, and the
+// commands Save, Save with question and Save as with their menu and tool-bar items. It reads
+// the window and its module pages, and serves the window's save hooks; it lives as long as the
+// window (the program destroys it after the window) and works in the GUI thread.
+#include "setupfile/SaveFileChooser.h"
+#include "setupfile/SetupFileLines.h"
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+class TfrmVeltrix;
+class TModulePages;
+
+class TSetupFiles {
+public:
+    // pages may be null (no module sections but the module type line); without a chooser the
+    // save dialog asks.
+    TSetupFiles(TfrmVeltrix& window, TModulePages* pages, std::unique_ptr<ISaveFileChooser> chooser = {});
+    TSetupFiles(const TSetupFiles&) = delete;
+    TSetupFiles& operator=(const TSetupFiles&) = delete;
+
+    // Serves the window's save hooks and its Save items from now on.
+    static std::unique_ptr<TSetupFiles> Attach(TfrmVeltrix& window, TModulePages* pages,
+                                               std::unique_ptr<ISaveFileChooser> chooser = {});
+
+    // The window's state as the file describes it. When the link reports an absolute encoder
+    // and the window's encoder type is 0, the type becomes 1 and stays so.
+    TSetupDescription Describe();
+    // Appends the head and parameter lines (Windows-1252).
+    void GetSetupLines(std::vector<std::string>& lines);
+    bool IsFilterType2() const;
+    // Writes the whole file; true when it was written. On success the name, the caption and
+    // the saved marks follow; on failure one error box and nothing else changes.
+    bool SaveSetupFile(const std::string& fileName);
+
+    // The commands; true when a file was written.
+    bool btnSaveClick();
+    void Save2Click() { btnSaveClick(); }
+    bool tbSaveClick();
+    bool btnSaveAsClick();
+    void Saveas1Click() { btnSaveAsClick(); }
+
+private:
+    std::array<std::int32_t, 4> FilterRegisters() const;
+    TEthernetSection EthernetSection() const;
+    std::optional<TDmxSection> DmxSection() const;
+    TDeviceNetSection DeviceNetSection() const;
+
+    TfrmVeltrix& FWindow;
+    TModulePages* FPages;
+    std::unique_ptr<ISaveFileChooser> FChooser;
+    // The connections of the items end with this object.
+    QObject FContext;
+};
+
+} // namespace vx

@@ -1,0 +1,271 @@
+// The setup file of the program's window in a session: a first start offline on a silent
+// line, and a simulated Vox140 on COM1, saved through the save commands.
+#include "SessionKit.h"
+#include "WaitUntil.h"
+#include "modules/ModulePages.h"
+#include "params/ParamControlEdit.h"
+#include "platform/WindowMessages.h"
+#include "setupfile/SetupFiles.h"
+#include "ui/MsgDial.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+using namespace vxtest;
+
+namespace {
+
+namespace fs = std::filesystem;
+using TLines = std::vector<std::string>;
+
+class TChooser : public vx::ISaveFileChooser {
+public:
+    std::string ChooseSaveFile() override
+    {
+        ++Calls;
+        return Name;
+    }
+    std::string Name;
+    int Calls = 0;
+};
+
+std::string Read(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TLines SplitCrLf(const std::string& text)
+{
+    TLines lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    if (at != text.size())
+        lines.push_back("<no CR LF>" + text.substr(at));
+    return lines;
+}
+
+std::string Padded(const std::string& caption, const std::string& value)
+{
+    return caption + std::string(caption.size() < 25 ? 25 - caption.size() : 0, ' ') + " = " + value;
+}
+
+bool Has(const TLines& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+bool HasCaption(const TLines& lines, const std::string& caption)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.starts_with(caption) && l.find(" = ") != std::string::npos &&
+               l.find_first_not_of(' ', caption.size()) == l.find(" = ", caption.size()) + 1;
+    });
+}
+
+class SaveSession : public TSessionFixture {
+protected:
+    SaveSession() : FFormerFolder(fs::current_path()) {}
+    ~SaveSession() override
+    {
+        Close();
+        std::error_code error;
+        fs::current_path(FFormerFolder, error);
+    }
+
+    void Attach()
+    {
+        Create();
+        vx::TSessionPeers peers;
+        peers.Boxes = &Boxes;
+        peers.ProgramEditor = &Editor;
+        Pages = vx::TModulePages::Attach(*Window, peers);
+        auto chooser = std::make_unique<TChooser>();
+        Chooser = chooser.get();
+        Files = vx::TSetupFiles::Attach(*Window, Pages.get(), std::move(chooser));
+    }
+
+    void Send(std::uint32_t code, std::intptr_t wParam, std::intptr_t lParam)
+    {
+        vx::TMessage message{code, wParam, lParam, nullptr, 0};
+        Window->Dispatch(message);
+    }
+
+    // Save as through the File menu into the test's folder.
+    TLines SaveAs(const std::string& name)
+    {
+        const fs::path path = Dir / name;
+        Chooser->Name = path.string();
+        Window->Saveas1->trigger();
+        Drain();
+        Saved = path;
+        return SplitCrLf(Read(path));
+    }
+
+    // The default language library beside the program: the boxes' texts come from it.
+    TTempDir Data;
+    TScopedEnv DataHome{"XDG_DATA_HOME", Data.Str()};
+    TScopedEnv ProgramDir{"VELTRIX_PROGRAM_DIR", fs::path(VX_DEFAULT_LANGUAGE_DLL).parent_path().string()};
+    fs::path FFormerFolder;
+    TTempDir Dir;
+    fs::path Saved;
+    TRecordingEditor Editor;
+    std::unique_ptr<vx::TModulePages> Pages;
+    TChooser* Chooser = nullptr;
+    std::unique_ptr<vx::TSetupFiles> Files;
+};
+
+TEST_F(SaveSession, FirstStartOfflineModel3)
+{
+    SilentOn(1);
+    Attach();
+    Window->StartUp("");
+    Window->FormActivate();
+    ASSERT_EQ(Window->FMotorFamily, 0);
+    ASSERT_EQ(Window->FModelCode, 3);
+    // The offline defaults come back as register values.
+    auto* velocity = Window->FindControlByCaption("Max velocity");
+    ASSERT_NE(velocity, nullptr);
+    ASSERT_TRUE(WaitUntil([&] {
+        Drain();
+        return velocity->StoredValue() == 210;
+    }, 10000));
+
+    const TLines lines = SaveAs("first.vox");
+    const std::string text = Read(Saved);
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(TLines(lines.begin(), lines.begin() + 8),
+              (TLines{"[Vox Setup file]", "[Halvex]", "[Motor type 3]", "[Encoder type: 0]",
+                      "[Veltrix Version: 1.60.042]", "[Motor FirmwareVersion: V]", "[Module FirmwareVersion: V]",
+                      "[Filter Type 1]"}));
+    for (const std::string& line : {Padded("Max velocity", "210"), Padded("Acceleration", "61"), Padded("Torque", "1023"),
+                                    Padded("I/O Type", "3"), Padded("Zero search velocity", "-105"),
+                                    Padded("Motor address", "255"),
+                                    std::string("Resyncronize position after passive mode = 0")})
+        EXPECT_TRUE(Has(lines, line)) << line;
+    for (const char* caption : {"Position", "At velocity window", "Command", "SSI position (P8)", "Max. velocity"})
+        EXPECT_FALSE(HasCaption(lines, caption)) << caption;
+    EXPECT_EQ(lines.back(), "[ModuleType 0]");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string()), 0);
+    EXPECT_NE(text.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
+    EXPECT_EQ(Window->windowTitle().toStdString(), "Veltrix - " + Saved.string());
+
+    // The parameter lines: one per control that gives one, in creation order, and none else.
+    TLines expected;
+    int infoRows = 0;
+    for (int i = 0; i < Window->ControlCount(); ++i) {
+        const vx::CParamControl* control = Window->Control(i);
+        const std::string line = control->GetSaveLine();
+        const int code = control->ControlCode();
+        if (code == 13)
+            ++infoRows;
+        if (code == 13 || code == 16 || code == 17) {
+            EXPECT_FALSE(line.empty()) << control->Caption();
+        }
+        // Bars, pages, bit views and lists, lamps: no line.
+        static const std::set<int> writers{1, 4, 5, 7, 10, 13, 16, 17, 18, 19, 22, 24, 25};
+        if (!writers.count(code)) {
+            EXPECT_TRUE(line.empty()) << control->Caption() << " kind " << code;
+        }
+        if (!line.empty())
+            expected.push_back(line);
+    }
+    EXPECT_GT(infoRows, 0);
+    EXPECT_EQ(TLines(lines.begin() + 8, lines.end() - 1), expected);
+
+    // Register 105 set to 1: the second filter kind.
+    Send(vx::WM_VX_REGVALUE, 105, 1);
+    EXPECT_EQ(SaveAs("type2.vox").at(7), "[Filter Type 2]");
+}
+
+TEST_F(SaveSession, Vox140FirmwareVelocityAndEncoder)
+{
+    vxsim::TSimLine& line = MotorOn(1);
+    auto motor = line.Motor();
+    motor->SetRegister(1, 0x0123);
+    motor->SetRegister(153, 3);
+    motor->SetRegister(154, 12345);
+    Attach();
+    Window->StartUp("");
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(WaitUntil([&] { return Window->FMotorFirmwareText == "18.03"; }, 20000)) << Window->FMotorFirmwareText;
+    auto* velocity = dynamic_cast<vx::CParamControlEdit*>(Window->FindControlByRegisterAndCaption(5, "Max velocity"));
+    ASSERT_NE(velocity, nullptr);
+    velocity->Entry()->setText("1000");
+    velocity->EntryConfirmed();
+    ASSERT_TRUE(WaitUntil([&] { return motor->Register(5) == 2097 && velocity->StoredValue() == 2097; }, 20000));
+
+    Window->Link()->FAbsEncoder = true;
+    Window->FEncoderType = 0;
+    TLines lines = SaveAs("vox140.vox");
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[3], "[Encoder type: 1]");
+    EXPECT_EQ(lines[5], "[Motor FirmwareVersion: V18.03]");
+    EXPECT_TRUE(Has(lines, Padded("Max velocity", "2097")));
+    EXPECT_FALSE(Window->Link()->FModified);
+    EXPECT_FALSE(Window->FSetupUnsaved);
+    lines = SaveAs("again.vox");
+    EXPECT_EQ(lines.at(3), "[Encoder type: 1]");
+}
+
+TEST_F(SaveSession, AskSaveYesAsksTheOverwriteQuestion)
+{
+    SilentOn(1);
+    Attach();
+    Window->StartUp("");
+    const fs::path named = Dir / "named.vox";
+    std::ofstream(named) << "old\r\n";
+    Window->SetFileName(named.string());
+    // "Yes" of the question about the unsaved setup.
+    Modal.Answers["Form2"] = [](QDialog& dialog) {
+        auto& form = static_cast<vx::TForm2&>(dialog);
+        form.Button1->click();
+        return form.FResult;
+    };
+    Boxes.Answer = vx::brNo;
+    Send(vx::WM_VX_ASKSAVE, 0, 1);
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Text, "Do you really want to overwrite the existing file ?");
+    EXPECT_EQ(Read(named), "old\r\n");
+    EXPECT_EQ(Chooser->Calls, 0);
+
+    Boxes.Answer = vx::brYes;
+    Send(vx::WM_VX_ASKSAVE, 0, 1);
+    EXPECT_EQ(Boxes.Shown.size(), 2u);
+    EXPECT_EQ(SplitCrLf(Read(named)).at(0), "[Vox Setup file]");
+
+    Chooser->Name = (Dir / "saveas.vox").string();
+    Send(vx::WM_VX_SAVEAS, 0, 0);
+    EXPECT_EQ(Chooser->Calls, 1);
+    EXPECT_TRUE(fs::exists(Dir / "saveas.vox"));
+
+    // Exit with an unsaved program: the close question; Yes saves through the tool bar's Save,
+    // which asks before it overwrites the named file.
+    Window->SetFileName(named.string());
+    std::ofstream(named, std::ios::trunc) << "old\r\n";
+    Editor.Modified = true;
+    Boxes.Shown.clear();
+    Boxes.Answer = vx::brCancel;
+    Window->Exit1->trigger();
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Text, Window->MsgText(2091));
+    EXPECT_FALSE(Window->Link()->Terminated());
+    Boxes.Answer = vx::brYes;
+    Window->Exit1->trigger();
+    ASSERT_EQ(Boxes.Shown.size(), 3u);
+    EXPECT_EQ(Boxes.Shown[2].Text, "Do you really want to overwrite the existing file ?");
+    EXPECT_EQ(SplitCrLf(Read(named)).at(0), "[Vox Setup file]");
+    EXPECT_FALSE(Editor.Modified);
+    EXPECT_TRUE(Window->Link()->Terminated());
+    EXPECT_EQ(Chooser->Calls, 1);
+}
+
+} // namespace
