@@ -165,7 +165,9 @@ void TfrmVeltrix::BuildParts()
 
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("File1");
-    StartcsvLog1 = file->addAction("Start .csv Log");
+    // The motor picture's pop-up menu takes it when that is built.
+    StartcsvLog1 = new QAction("Start .csv Log", this);
+    StartcsvLog1->setObjectName("StartcsvLog1");
     StartcsvLog1->setVisible(false);
     View1 = menuBar()->addMenu("&View");
     View1->setObjectName("View1");

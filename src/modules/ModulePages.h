@@ -39,6 +39,9 @@ class TLanguageTargets;
 class TRadioGroup;
 class TfrmDeviceNetParameters;
 class TfrmFSSetup;
+class TAbsEncoderPage;
+class TZeroSearchGroup;
+class TCsvLogger;
 enum class TAddressField;
 struct TEthernetPageEntries;
 struct TDebugReportTexts;
@@ -70,6 +73,12 @@ public:
     void IdentityOfflinePages() override;
     void IdentityCommonPages() override;
     void ForgetModuleLamps() override;
+    void ShowZeroSearchAngle(int value) override;
+
+    // ---- Absolute encoder page, zero search and the data logger ----
+    TAbsEncoderPage& AbsEncoderPage() const { return *FAbsEncoderPage; }
+    TZeroSearchGroup& ZeroSearch() const { return *FZeroSearch; }
+    TCsvLogger& CsvLogger() const { return *FCsvLogger; }
 
     // ---- Module information (ModulePagesModuleInfo.cpp) ----
     // WM_VX_MODULEINFO after the window's part: wParam the 102-byte record, lParam the
@@ -307,6 +316,9 @@ private:
     TfrmVeltrix& FWindow;
     IMessageBoxes& FBoxes;
     std::vector<std::unique_ptr<TRidaDIDFormat>> FRidaDidFormats;
+    std::unique_ptr<TAbsEncoderPage> FAbsEncoderPage;
+    std::unique_ptr<TZeroSearchGroup> FZeroSearch;
+    std::unique_ptr<TCsvLogger> FCsvLogger;
 };
 
 } // namespace vx
