@@ -93,6 +93,7 @@ void TAbsEncoderPage::BuildPositionGroup()
     grid->addWidget(Label60, 1, 2, Qt::AlignRight);
     auto* value = new QHBoxLayout;
     value->addWidget(Label55);
+    FWindow.Label56->setObjectName("Label56");
     FWindow.Label56->setParent(GroupBox21);
     FWindow.Label56->show();
     value->addWidget(FWindow.Label56);
@@ -120,8 +121,11 @@ void TAbsEncoderPage::BuildOffsetGroup()
     Button7->setObjectName("Button7");
     Button7->hide();
     grid->addWidget(Label58, 0, 0);
-    for (QLabel* value : {FWindow.Label59, FWindow.Label64, FWindow.Label65})
+    for (auto [value, name] : {std::pair{FWindow.Label59, "Label59"}, std::pair{FWindow.Label64, "Label64"},
+                               std::pair{FWindow.Label65, "Label65"}}) {
+        value->setObjectName(name);
         value->setParent(GroupBox22);
+    }
     grid->addWidget(FWindow.Label59, 0, 1);
     grid->addWidget(MaskEdit1, 0, 2);
     grid->addWidget(Label63, 1, 0);
