@@ -59,6 +59,7 @@ std::optional<std::int32_t> ParseSigned32(const std::string& text)
 
 TAbsEncoderPage::TAbsEncoderPage(TfrmVeltrix& window, IMessageBoxes& boxes) : FWindow(window), FBoxes(boxes)
 {
+    FWindow.CGauge1.SetRange(-16777216, 16777216);
     tsAbsPos = new QWidget;
     tsAbsPos->setObjectName("tsAbsPos");
     auto* column = new QVBoxLayout(tsAbsPos);

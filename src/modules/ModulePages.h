@@ -1,7 +1,8 @@
 #pragma once
 // The main window's module pages: tabs of its pcParams that the window knows only as its
 // IModulePages peer: the Ethernet module page with its cyclic words, the ProfiBus, CANopen,
-// DeviceNet, FS and RidaDID pages, and the module information handler that fills them.
+// DeviceNet, FS and RidaDID pages, and the module information handler that fills them; also the
+// absolute encoder page, the zero-search group of the Tests page and the CSV data logger.
 // Created once, with the window and before its first family switch; lives in the GUI thread.
 // The pages' widgets belong to the window; the loaded formats belong to this object.
 #include "modules/EthernetBlockTexts.h"

@@ -137,6 +137,9 @@ TEST_F(AbsEncoderPage, IdentityStepsByFamilyEncoderAndPath)
 TEST_F(AbsEncoderPage, EncoderRangeOffsetAndPositionValues)
 {
     SetUpBigServo(true);
+    // The range the page starts with, until the motor reports its own.
+    EXPECT_EQ(Window->CGauge1.MinValue(), -16777216);
+    EXPECT_EQ(Window->CGauge1.MaxValue(), 16777216);
     Send(vx::WM_VX_ENCODERRANGE, 2, 2048 * 4096);
     EXPECT_EQ(Window->CGauge1.MinValue(), -8388608);
     EXPECT_EQ(Window->CGauge1.MaxValue(), 8388608);

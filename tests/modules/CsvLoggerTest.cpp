@@ -58,7 +58,6 @@ protected:
                             EditRow("Bus voltage (P+)", 26, 1, 0.1),
                             EditRow("Inputs", 27, 1, 1.0),
                             ErrorListRow(0xFFFF)};
-        Tables[6].Status = Tables[1].Status;
         Logger.SetClock([this] { return Now; });
     }
     // One tick, then the clock a second on.
@@ -131,8 +130,12 @@ TEST_F(CsvLogger, Family1VelocityAsA16BitNumber)
 
 TEST_F(CsvLogger, AMissingControlStopsTheLoggerWithoutARow)
 {
-    // The big servo's row also reads "Temperature" among others its test table lacks.
-    Tables[6].Status.erase(Tables[6].Status.begin() + 4);
+    // Every caption of the big servo's row but "Temperature".
+    Tables[6].Status = {PageRow("DummyPage"), ErrorListRow(0xFFFF)};
+    int reg = 60;
+    for (const char* caption : {"Actual position", "Actual velocity", "Follow error", "Function error",
+                                "Motor load (mean)", "Actual motor torque", "Bus voltage", "Analogue input AIN1"})
+        Tables[6].Status.push_back(EditRow(caption, reg++, 2, 1.0));
     Connect(6, 88);
     Window->StartcsvLog1->trigger();
     Tick();
