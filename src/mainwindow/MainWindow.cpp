@@ -169,7 +169,9 @@ void TfrmVeltrix::BuildParts()
     Save1->setObjectName("Save1");
     Saveas1 = file->addAction("Save &as...");
     Saveas1->setObjectName("Saveas1");
-    StartcsvLog1 = file->addAction("Start .csv Log");
+    // The motor picture's pop-up menu takes it when that is built.
+    StartcsvLog1 = new QAction("Start .csv Log", this);
+    StartcsvLog1->setObjectName("StartcsvLog1");
     StartcsvLog1->setVisible(false);
     file->addSeparator();
     Exit1 = file->addAction("&Exit");

@@ -78,6 +78,7 @@ void TfrmVeltrix::BuildCommandMenus()
     Saveinflash1 = AddAction(this, pmMotor, "Saveinflash1", "Save in flash");
     Resetmotor2 = AddAction(this, pmMotor, "Resetmotor2", "Reset motor");
     Loadfactorydefault1 = AddAction(this, pmMotor, "Loadfactorydefault1", "Load factory default");
+    pmMotor->addAction(StartcsvLog1);
     connect(Saveinflash1, &QAction::triggered, tbSaveFlash, &QAction::trigger);
     connect(Resetmotor2, &QAction::triggered, tbReset, &QAction::trigger);
     connect(Loadfactorydefault1, &QAction::triggered, Loaddefault1, &QAction::trigger);

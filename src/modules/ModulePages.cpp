@@ -1,7 +1,10 @@
 #include "modules/ModulePages.h"
 
 #include "mainwindow/MainWindow.h"
+#include "modules/AbsEncoderPage.h"
+#include "modules/CsvLogger.h"
 #include "modules/CyclicRegisters.h"
+#include "modules/ZeroSearchGroup.h"
 #include "platform/WindowMessages.h"
 #include "platform/qt/GuardedApplication.h"
 #include "ui/LanguageTargets.h"
@@ -21,6 +24,9 @@ TModulePages::TModulePages(TfrmVeltrix& window, IMessageBoxes& boxes)
     BuildFieldbusPages();
     BuildRidaDidPage();
     BuildStatusControls();
+    FAbsEncoderPage = std::make_unique<TAbsEncoderPage>(window, boxes);
+    FZeroSearch = std::make_unique<TZeroSearchGroup>(window);
+    FCsvLogger = std::make_unique<TCsvLogger>(window, boxes);
     LoadRidaDidFormats();
 }
 
@@ -62,6 +68,7 @@ void TModulePages::ModuleMessage(const TMessage& message)
     case WM_VX_ETHERNETTEXT: WMEthernetDebugText(message); break;
     case WM_VX_ETHERNETSTATUS: WMEthernetStatus(message); break;
     case WM_VX_ETHERNETADDR: WMEthernetAddress(message); break;
+    case WM_VX_ENCODERRANGE: FAbsEncoderPage->WMAbsEncoderRange(message); break;
     default: break;
     }
 }
@@ -80,6 +87,11 @@ std::vector<std::string> TModulePages::GetCyclicRegisterList(bool readWords) con
 
 int TModulePages::CyclicInputIndex(int reg) const { return vx::CyclicInputIndex(CyclicFamily(), reg); }
 int TModulePages::CyclicOutputIndex(int reg) const { return vx::CyclicOutputIndex(CyclicFamily(), reg); }
+
+void TModulePages::ShowZeroSearchAngle(int value)
+{
+    FZeroSearch->ShowZeroSearchAngle(value);
+}
 
 bool TModulePages::EthernetPageShown() const { return TabShown(tsEthernetModule); }
 

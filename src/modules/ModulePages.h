@@ -1,7 +1,8 @@
 #pragma once
 // The main window's module pages: tabs of its pcParams that the window knows only as its
 // IModulePages peer: the Ethernet module page with its cyclic words, the ProfiBus, CANopen,
-// DeviceNet, FS and RidaDID pages, and the module information handler that fills them.
+// DeviceNet, FS and RidaDID pages, and the module information handler that fills them; also the
+// absolute encoder page, the zero-search group of the Tests page and the CSV data logger.
 // Created once, with the window and before its first family switch; lives in the GUI thread.
 // The pages' widgets belong to the window; the loaded formats belong to this object.
 #include "modules/EthernetBlockTexts.h"
@@ -39,6 +40,9 @@ class TLanguageTargets;
 class TRadioGroup;
 class TfrmDeviceNetParameters;
 class TfrmFSSetup;
+class TAbsEncoderPage;
+class TZeroSearchGroup;
+class TCsvLogger;
 enum class TAddressField;
 struct TEthernetPageEntries;
 struct TDebugReportTexts;
@@ -70,6 +74,12 @@ public:
     void IdentityOfflinePages() override;
     void IdentityCommonPages() override;
     void ForgetModuleLamps() override;
+    void ShowZeroSearchAngle(int value) override;
+
+    // ---- Absolute encoder page, zero search and the data logger ----
+    TAbsEncoderPage& AbsEncoderPage() const { return *FAbsEncoderPage; }
+    TZeroSearchGroup& ZeroSearch() const { return *FZeroSearch; }
+    TCsvLogger& CsvLogger() const { return *FCsvLogger; }
 
     // ---- Module information (ModulePagesModuleInfo.cpp) ----
     // WM_VX_MODULEINFO after the window's part: wParam the 102-byte record, lParam the
@@ -311,6 +321,9 @@ private:
     TfrmVeltrix& FWindow;
     IMessageBoxes& FBoxes;
     std::vector<std::unique_ptr<TRidaDIDFormat>> FRidaDidFormats;
+    std::unique_ptr<TAbsEncoderPage> FAbsEncoderPage;
+    std::unique_ptr<TZeroSearchGroup> FZeroSearch;
+    std::unique_ptr<TCsvLogger> FCsvLogger;
 };
 
 } // namespace vx

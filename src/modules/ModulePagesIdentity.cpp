@@ -3,6 +3,7 @@
 
 #include "link/MotorKinds.h"
 #include "mainwindow/MainWindow.h"
+#include "modules/AbsEncoderPage.h"
 #include "params/ParamControl.h"
 
 #include <QGroupBox>
@@ -30,6 +31,7 @@ void TModulePages::IdentityOnlinePages()
     }
     if (!IsEthernetModule(t))
         SetTab(tsEthernetModule, false);
+    FAbsEncoderPage->IdentityOnline();
 }
 
 void TModulePages::IdentityOfflinePages()
@@ -47,11 +49,13 @@ void TModulePages::IdentityOfflinePages()
     FWindow.zudZek->menuAction()->setVisible(all || sheetShown);
     Label54->setVisible(all || FWindow.FMotorFamily != 17);
     gbPlov->setTitle(QString::fromStdString(FWindow.MsgText(2065)));
+    FAbsEncoderPage->IdentityOffline();
 }
 
 void TModulePages::IdentityCommonPages()
 {
     GroupBox1->setVisible(TabShown(tsEthernetModule) && FWindow.FOnline);
+    FAbsEncoderPage->IdentityCommon();
 }
 
 } // namespace vx

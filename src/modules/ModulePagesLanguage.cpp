@@ -2,7 +2,9 @@
 #include "modules/ModulePages.h"
 
 #include "mainwindow/MainWindow.h"
+#include "modules/AbsEncoderPage.h"
 #include "modules/RadioGroup.h"
+#include "modules/ZeroSearchGroup.h"
 #include "ui/LanguageTargets.h"
 
 #include <QCheckBox>
@@ -57,6 +59,8 @@ void TModulePages::RegisterTexts(TLanguageTargets& targets)
     for (int id : {4051, 4052, 4053, 4054, 4055, 4061, 4114, 4115})
         targets.Member(id, &FModuleTexts[static_cast<std::size_t>(id - 4050)]);
     RegisterStatusTexts(targets);
+    FAbsEncoderPage->RegisterTexts(targets);
+    FZeroSearch->RegisterTexts(targets);
 }
 
 } // namespace vx

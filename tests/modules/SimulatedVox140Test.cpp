@@ -1,0 +1,225 @@
+// The zero search and the CSV data logger against a simulated Vox140 on COM1: the register
+// writes the simulator records, and the log files the logger writes from the status controls.
+#include "SessionKit.h"
+#include "WaitUntil.h"
+#include "modules/CsvLogger.h"
+#include "modules/AbsEncoderPage.h"
+#include "modules/ModulePages.h"
+#include "modules/ZeroSearchGroup.h"
+#include "params/ParamControl.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace vxtest;
+
+namespace {
+
+struct TWrite {
+    int Reg, Value, Width;
+    bool operator==(const TWrite&) const = default;
+};
+
+std::vector<std::string> FileLines(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::vector<std::string> lines;
+    std::string text = bytes.str();
+    for (std::size_t at = 0, end; at < text.size(); at = end + 2) {
+        end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(at) + "<no line end>");
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+    }
+    return lines;
+}
+
+class SimulatedVox140 : public TSessionFixture {
+protected:
+    ~SimulatedVox140() override
+    {
+        Close();
+        Pages.reset();
+    }
+    vxsim::TSimLine& MotorWithSerial(int com, int serial)
+    {
+        vxsim::TSimLine& line = MotorOn(com);
+        line.Motor()->SetRegister(1, 0x0123);
+        line.Motor()->SetRegister(153, 3);
+        line.Motor()->SetRegister(154, serial);
+        return line;
+    }
+    void StartWithPages(bool online = true)
+    {
+        Create();
+        vx::TSessionPeers peers;
+        peers.Boxes = &Boxes;
+        Pages = vx::TModulePages::Attach(*Window, peers);
+        Pages->CsvLogger().SetClock([this] { return Now; });
+        Window->StartUp("");
+        if (online)
+            ASSERT_TRUE(WaitOnline());
+    }
+    bool Shows(const char* caption, int value) const
+    {
+        const vx::CParamControl* control = Window->FindControlByCaption(caption);
+        return control && control->GetValue() == value;
+    }
+    // The register writes the simulator received since the mark.
+    std::vector<TWrite> WritesSince(const vxsim::TSimLine& line, std::size_t mark) const
+    {
+        std::vector<TWrite> writes;
+        const auto frames = line.Frames();
+        for (std::size_t i = mark; i < frames.size(); ++i) {
+            const auto& p = frames[i].Params;
+            if (frames[i].Command != 'R' || p.size() < 3)
+                continue;
+            std::uint32_t v = 0;
+            for (std::size_t b = 0; b < p[2] && b < 4 && 3 + b < p.size(); ++b)
+                v |= static_cast<std::uint32_t>(p[3 + b]) << (8 * b);
+            writes.push_back({p[1], static_cast<std::int32_t>(v), p[2]});
+        }
+        return writes;
+    }
+    // The menu command; a running logger's own timer is pushed out of the test's way.
+    void LogMenu()
+    {
+        Window->StartcsvLog1->trigger();
+        if (Pages->CsvLogger().Running())
+            Pages->CsvLogger().csv_log_timer->start(INT_MAX);
+    }
+    void Tick(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Pages->CsvLogger().csv_log_timerTimer();
+            Now += 1000;
+        }
+    }
+    std::filesystem::path LogFile(int serial) const
+    {
+        return Data.Path() / "Veltrix" / "debug" / ("QZ_DataLog_" + std::to_string(serial) + ".csv");
+    }
+
+    TTempDir Data;
+    TScopedEnv DataHome{"XDG_DATA_HOME", Data.Str()};
+    std::unique_ptr<vx::TModulePages> Pages;
+    std::int64_t Now = 1000000;
+};
+
+TEST_F(SimulatedVox140, StartZeroSearchWritesTheModeOfRegister42)
+{
+    vxsim::TSimLine& line = MotorWithSerial(1, 12345);
+    line.Motor()->SetRegister(42, 0x0D0C);
+    line.Motor()->SetRegister(162, 2048);
+    StartWithPages();
+    vx::TZeroSearchGroup& group = Pages->ZeroSearch();
+    ASSERT_TRUE(WaitUntil([&] { return Shows("Zero search mode", 0x0D0C); }, 20000));
+    Window->ComQueue().QueueReadRegister(Window->FMotorAddress, 162, 0, false, 4);
+    ASSERT_TRUE(WaitUntil([&] { return !group.imCircle->isHidden(); }, 20000));
+    EXPECT_EQ(group.imCircle->pos(), QPoint(133, 66));
+
+    std::size_t mark = line.Frames().size();
+    group.btnStartZero->click();
+    EXPECT_TRUE(group.imCircle->isHidden());
+    ASSERT_TRUE(WaitUntil([&] { return !WritesSince(line, mark).empty(); }, 20000));
+    EXPECT_EQ(WritesSince(line, mark), (std::vector<TWrite>{{2, 13, 2}}));
+    Window->ComQueue().QueueReadRegister(Window->FMotorAddress, 162, 0, false, 4);
+    EXPECT_TRUE(WaitUntil([&] { return !group.imCircle->isHidden(); }, 20000));
+
+    line.Motor()->SetRegister(42, 0x000C);
+    Window->ComQueue().QueueReadRegister(Window->FMotorAddress, 42, 0, false, 2);
+    ASSERT_TRUE(WaitUntil([&] { return Shows("Zero search mode", 0x000C); }, 20000));
+    mark = line.Frames().size();
+    group.Startzerosearch1->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !WritesSince(line, mark).empty(); }, 20000));
+    EXPECT_EQ(WritesSince(line, mark), (std::vector<TWrite>{{2, 12, 2}}));
+}
+
+TEST_F(SimulatedVox140, LoggerWritesTheStatusValuesEveryEleventhTick)
+{
+    vxsim::TSimLine& line = MotorWithSerial(1, 12345);
+    const std::pair<int, int> values[] = {{10, 12345}, {12, 100}, {20, 7},   {24, -3},
+                                          {121, 100},  {151, 450}, {122, 512}, {35, 3}};
+    for (auto [reg, value] : values)
+        line.Motor()->SetRegister(reg, value);
+    StartWithPages();
+    ASSERT_TRUE(WaitUntil([&] { return Window->FSerialNumber == 12345 && Window->StartcsvLog1->isVisible(); }, 20000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return Shows("Actual position", 12345) && Shows("Actual velocity", 100) && Shows("Follow error", 7) &&
+                   Shows("Function error", -3) && Shows("Actual motor torque", 100) && Shows("Supply voltage", 450) &&
+                   Shows("Analogue input", 512) && Shows("Error List", 3);
+        },
+        20000));
+    LogMenu();
+    Tick(25);
+    const std::vector<std::string> lines = FileLines(LogFile(12345));
+    ASSERT_EQ(lines.size(), 23u);
+    const std::string header = "Elapsed time [ms];Actual position;Actual velocity;Follow error;Function error;"
+                               "Actual torque;Temperature;Busvoltage;Analog input AIN1;Motor error Reg. 35;"
+                               "Communication state;Log started:";
+    EXPECT_EQ(lines[0].rfind(header, 0), 0u) << lines[0];
+    EXPECT_GT(lines[0].size(), header.size() + 8) << lines[0];
+    for (int i = 0; i < 22; ++i)
+        EXPECT_EQ(lines[1 + i], std::to_string(1000 * i) + ";12345;762;7;-3;100;0;24;5004;3;1");
+    EXPECT_EQ(Pages->CsvLogger().PendingRows(), 3u);
+}
+
+TEST_F(SimulatedVox140, TwoMotorsEachInItsOwnFile)
+{
+    MotorWithSerial(1, 12345);
+    MotorWithSerial(3, 777);
+    StartWithPages();
+    ASSERT_TRUE(WaitUntil([&] { return Window->FSerialNumber == 12345; }, 20000));
+    LogMenu();
+    Tick(5);
+    LogMenu();
+    Window->FComPortItems[3]->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return Window->FOnline && Window->FSerialNumber == 777; }, 20000));
+    Boxes.Shown.clear();
+    LogMenu();
+    Tick(1);
+    EXPECT_FALSE(Pages->CsvLogger().Running());
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Text, std::string(vx::TCsvLogger::StoppedText) + LogFile(12345).string());
+
+    LogMenu();
+    Tick(11);
+    EXPECT_EQ(FileLines(LogFile(12345)).size(), 6u);
+    const std::vector<std::string> second = FileLines(LogFile(777));
+    ASSERT_EQ(second.size(), 12u);
+    EXPECT_EQ(second[1].substr(0, 5), "6000;");
+
+    Tick(2);
+    Close();
+    Pages.reset();
+    EXPECT_EQ(FileLines(LogFile(777)).size(), 14u);
+}
+
+TEST_F(SimulatedVox140, WithoutAMotorTheWritesAreEchoed)
+{
+    SilentOn(1);
+    StartWithPages(false);
+    ASSERT_EQ(Window->FMotorFamily, 0);
+    // The small servo shows register 24, which the last of the three writes sets.
+    ASSERT_TRUE(Shows("Function error", 0));
+    vx::TAbsEncoderPage& page = Pages->AbsEncoderPage();
+    page.MaskEdit1->setText("12345");
+    page.Button7->click();
+    EXPECT_TRUE(WaitUntil([&] { return Shows("Function error", 316); }, 20000));
+    EXPECT_FALSE(Window->FOnline);
+}
+
+} // namespace
