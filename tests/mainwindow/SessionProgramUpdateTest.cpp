@@ -41,7 +41,8 @@ public:
 std::size_t StopFrames(const vxsim::TSimLine& line)
 {
     const auto frames = line.Frames();
-    return static_cast<std::size_t>(std::count_if(frames.begin(), frames.end(), [](const auto& f) { return f.Command == 'T'; }));
+    return static_cast<std::size_t>(
+        std::count_if(frames.begin(), frames.end(), [](const auto& frame) { return frame.Command == 'T'; }));
 }
 
 std::string StatusText(const vx::TfrmVeltrixUpdate& dialog)

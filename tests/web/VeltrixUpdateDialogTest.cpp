@@ -107,10 +107,11 @@ class VeltrixUpdateDialogTest : public testing::Test {
 protected:
     VeltrixUpdateDialogTest()
     {
-        FFormerHook = vx::SetPromptHook([this](vx::TPromptKind kind, const std::string& text, const std::string& caption) {
-            Prompts.push_back({kind, text, caption, Dialog ? Dialog->pbDownload->value() : -1, Site.UpdaterStarts()});
-            return Answer;
-        });
+        FFormerHook = vx::SetPromptHook(
+            [this](vx::TPromptKind kind, const std::string& text, const std::string& caption) {
+                Prompts.push_back({kind, text, caption, Dialog ? Dialog->pbDownload->value() : -1, Site.UpdaterStarts()});
+                return Answer;
+            });
     }
 
     ~VeltrixUpdateDialogTest() override
@@ -227,6 +228,21 @@ TEST_F(VeltrixUpdateDialogTest, CancelStartsNoUpdaterAndTheDialogStaysOpenWithIt
     EXPECT_FALSE(fs::exists(vx::TWebUpdate2::StagingDir()));
     EXPECT_EQ(Site.UpdaterRuns(), "");
     EXPECT_FALSE(Dialog->FWebUpdate->UpdaterRunning());
+}
+
+TEST_F(VeltrixUpdateDialogTest, ADownloadThatEndsAfterTheDialogClosedIsDiscardedUnasked)
+{
+    Site.PublishRelease();
+    DownloadNewer();
+    Dialog->btnClose->click();
+    ASSERT_TRUE(WaitUntil([&] { return Dialog->FWebUpdate->Finished(); }, RunBoundMs));
+    ASSERT_TRUE(WaitForLines(4)) << Lines();
+    EXPECT_EQ(StatusLines(*Dialog).back(), Dialog->FTexts[4]);
+    EXPECT_TRUE(Prompts.empty());
+    EXPECT_NE(Dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(fs::exists(Site.NewProgram()));
+    EXPECT_FALSE(fs::exists(vx::TWebUpdate2::StagingDir()));
+    EXPECT_EQ(Site.UpdaterRuns(), "");
 }
 
 TEST_F(VeltrixUpdateDialogTest, AFailedStartOrARefusedPackageSaysWhyAndChangesNothing)

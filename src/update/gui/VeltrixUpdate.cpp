@@ -230,6 +230,11 @@ void TfrmVeltrixUpdate::UpdateStaged()
     if (!FWebUpdate)
         return;
     AddStatus(FTexts[4]);
+    // Closed while the download ran: nobody would close the program for the updater.
+    if (!isVisible()) {
+        FWebUpdate->DiscardUpdate();
+        return;
+    }
     if (!ShowPrompt(this, TPromptKind::OkCancel, FTexts[5], FTexts[6])) {
         FWebUpdate->DiscardUpdate();
         return;
