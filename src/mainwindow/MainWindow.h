@@ -66,6 +66,7 @@ class TLanguageCheck;
 class TMotorIPzup;
 class TAboutBox;
 class TCompanyBox;
+class TfrmVeltrixUpdate;
 class TLanguageLibrary;
 class TLanguageTargets;
 struct TLanguageScan;
@@ -426,6 +427,11 @@ public:
     QAction* Companydetails1 = nullptr;
     QAction* About1 = nullptr;
 
+    // ---- Program update (MainWindowProgramUpdate.cpp) ----
+    void VeltrixUpdateClick();
+    TfrmVeltrixUpdate* FVeltrixUpdate = nullptr;
+    QAction* UpdateVeltrix1 = nullptr;
+
     // Session state of Part start-up.
     int FComPortIndex = 1;
     int FBaudIndex = 1;
@@ -696,6 +702,8 @@ private:
     std::unique_ptr<TSelectionDialogPeer> FSelectionPeer;
     void BuildDialogs();
     void RegisterDialogTexts(TLanguageTargets& targets);
+    void BuildProgramUpdate();
+    void RegisterProgramUpdateTexts(TLanguageTargets& targets);
     TForm4* FPasswordSetup = nullptr;
     TForm5* FPasswordEntry = nullptr;
     std::string FRememberedPassword;

@@ -53,6 +53,7 @@ void TfrmVeltrix::BuildDialogs()
         connect(Companydetails1, &QAction::triggered, this, [this] { Companydetails1Click(); });
         connect(About1, &QAction::triggered, this, [this] { About1Click(); });
     }
+    BuildProgramUpdate();
 }
 
 void TfrmVeltrix::RegisterDialogTexts(TLanguageTargets& targets)
@@ -94,6 +95,7 @@ void TfrmVeltrix::RegisterDialogTexts(TLanguageTargets& targets)
         targets.Caption(1374, about->Copyright);
         targets.Caption(1375, about->Label2);
     }
+    RegisterProgramUpdateTexts(targets);
 }
 
 void TfrmVeltrix::Veltrixsetup1Click()

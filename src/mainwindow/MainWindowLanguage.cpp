@@ -47,8 +47,8 @@ void TfrmVeltrix::RegisterMenuTexts(TLanguageTargets& targets)
         {1016, "Loaddefault1"}, {1017, "Generatedebuginfo1"}, {1019, "Filtersetup1"},
         {1020, "Motorconfigurator1"}, {1050, "zudZek"}, {1052, "miPasswZup"}, {1058, "Setup1"}, {1059, "COMPort1"},
         {1060, "Baudrate1"}, {1061, "COMTimeout1"}, {1062, "AutoCOMportscan1"}, {1063, "Veltrixsetup1"},
-        {1064, "Updates1"}, {1065, "UpdateFirmware1"}, {1067, "Help1"}, {1068, "Connectiontroubleshooting1"},
-        {1069, "Companydetails1"}, {1070, "About1"},
+        {1064, "Updates1"}, {1065, "UpdateFirmware1"}, {1066, "UpdateVeltrix1"}, {1067, "Help1"},
+        {1068, "Connectiontroubleshooting1"}, {1069, "Companydetails1"}, {1070, "About1"},
     };
     for (const TMenuRow& row : MenuRows) {
         const int accessAt = row.Id == 1069 ? 1 : 0;

@@ -23,6 +23,8 @@ bool ShowPrompt(QWidget* parent, TPromptKind kind, const std::string& text, cons
     const QString qcaption = QString::fromStdString(caption);
     if (kind == TPromptKind::YesNo)
         return QMessageBox::question(parent, qcaption, qtext, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    if (kind == TPromptKind::OkCancel)
+        return QMessageBox::question(parent, qcaption, qtext, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     QMessageBox::information(parent, qcaption, qtext);
     return true;
 }

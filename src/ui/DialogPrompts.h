@@ -8,9 +8,9 @@ class QWidget;
 
 namespace vx {
 
-enum class TPromptKind { Message, YesNo };
+enum class TPromptKind { Message, YesNo, OkCancel };
 
-// Returns true for Yes (or OK).
+// Returns true for Yes or OK.
 using TPromptHook = std::function<bool(TPromptKind kind, const std::string& text, const std::string& caption)>;
 
 bool ShowPrompt(QWidget* parent, TPromptKind kind, const std::string& text, const std::string& caption = {});

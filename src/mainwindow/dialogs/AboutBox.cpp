@@ -8,20 +8,6 @@
 
 namespace vx {
 
-TFixedFileInfo GetFixedFileInfo()
-{
-    TFixedFileInfo info;
-    info.FileMajor = ProgramVersionMajor;
-    info.FileMinor = ProgramVersionMinor;
-    info.FileRelease = ProgramVersionRelease;
-    info.FileBuild = ProgramVersionBuild;
-    info.ProductMajor = ProgramVersionMajor;
-#ifdef VX_BETA_BUILD
-    info.FileFlags = 1;
-#endif
-    return info;
-}
-
 std::string FormatAboutVersion(const TFixedFileInfo& info)
 {
     return FormatProgramVersion(info.ProductMajor, info.FileMinor, info.FileBuild);

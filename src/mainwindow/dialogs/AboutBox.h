@@ -1,7 +1,7 @@
 #pragma once
 // "About Veltrix": the program version, the build date with the build number as a hint, and a
 // red beta mark for test builds.
-#include "mainwindow/dialogs/ProductInfo.h"
+#include "ui/ProductInfo.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "mainwindow/dialogs/CompanyBox.h"
 
-#include "mainwindow/dialogs/ProductInfo.h"
+#include "ui/ProductInfo.h"
 
 #include <QDesktopServices>
 #include <QFrame>
