@@ -55,6 +55,8 @@ public:
     // The DeviceNet module's baud code and node id; a raw block for the fieldbus module.
     virtual void QueueDeviceNetSetup(int baudIndex, int nodeId) {}
     virtual void QueueRawModuleWrite(const std::vector<std::uint8_t>& block) {}
+    // After a firmware update: the Ethernet module is to be reset to its factory settings.
+    virtual void SetModuleResetPending(bool pending) {}
 };
 
 // No protocol thread: writes come back at once as WM_VX_REGVALUE to the window, the rest

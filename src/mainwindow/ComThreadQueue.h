@@ -36,6 +36,7 @@ public:
     void QueueZekCommand(int subCommand, int first, int second) override;
     void QueueDeviceNetSetup(int baudIndex, int nodeId) override;
     void QueueRawModuleWrite(const std::vector<std::uint8_t>& block) override;
+    void SetModuleResetPending(bool pending) override { FThread.FModuleResetPending = pending; }
 
 private:
     ComThread& FThread;

@@ -33,6 +33,8 @@ const std::pair<int, const char*> BuiltInTexts[] = {
     {2000, "The selected mode requieres firmware version 6.0 or higher"},
     {2001, "Unsupported mode"},
     {2012, "24V P+ not connected"},
+    {2032, "Starting a firmware update will erase\nthe old firmware.\nDo you want to proceed?"},
+    {2033, "Warning"},
     {2013, "The min. and max. position limits are set to 0\nPlease find the settings on the 'Main'-tab (Error handling)\nand correct if necessary."},
     {2014, "WARNING!\nThis motor is equipped with an old bootloader version.\nThis may cause problems when updating the firmware in the motor.\nPlease contact Halvex for the update procedure if a firmware update is required."},
     {2015, "Please observe that the actual position P_IST is manipulated\rwhen zero search is used P_IST will no longer be the absolute shaft position."},

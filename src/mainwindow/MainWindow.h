@@ -7,7 +7,7 @@
 #include "link/TestThread.h"
 #include "mainwindow/ComQueue.h"
 #include "mainwindow/EncoderGauge.h"
-#include "mainwindow/FirmwareDialogState.h"
+#include "update/gui/FirmwareUpdate.h"
 #include "params/InitParam.h"
 #include "params/LampImageList.h"
 #include "params/ParamControl.h"
@@ -365,6 +365,14 @@ public:
     QAction* Resetmotor2 = nullptr;
     QAction* Loadfactorydefault1 = nullptr;
 
+    // ---- Firmware update (MainWindowFirmware.cpp) ----
+    void miUpdateFirmwareClick();
+    void Firmwareupdate1Click();
+    // Shows the firmware dialog set for a start at once (connection help, boot loader).
+    void ShowFirmwareDialogAtOnce(int family);
+    QAction* UpdateFirmware1 = nullptr;
+    QAction* Firmwareupdate1 = nullptr;
+
     // ---- Tests tab (MainWindowTests.cpp) ----
     void BuildTestControls();
     void btnStartStopClick();
@@ -468,7 +476,10 @@ public:
     int FScrollAmplitude = 0;
     int FScrollPeriod = 0;
     std::string FStatusBarHint;
-    TFirmwareDialogState FFirmwareDialog;
+    // The firmware update dialog; created with the other dialogs, or at first use by a window
+    // without a session.
+    TfrmUpdate& FirmwareDialog();
+    TfrmUpdate* FFirmwareDialog = nullptr;
     // The IP entry's typing rules.
     bool FIpDigitsTyped = false, FIpNameTyped = false, FIpDotTyped = false;
     std::string FLastIpEntry;

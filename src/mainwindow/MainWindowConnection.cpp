@@ -397,13 +397,13 @@ void TfrmVeltrix::miConnHelpClick()
     const int result = RunModal(*FConnHelp);
     static constexpr int Families[17] = {0, 6, 14, 1, 22, 38, 17, 46, 54, 70, 78, 86, 94, 102, 110, 118, 126};
     if (result >= 100 && result <= 116) {
-        FFirmwareDialog.Family = Families[result - 100];
-        FFirmwareDialog.Online = FOnline;
-        FFirmwareDialog.ModuleType = FModuleType;
-        FFirmwareDialog.StartAtOnce = true;
+        TfrmUpdate& dialog = FirmwareDialog();
+        dialog.FMotorFamily = Families[result - 100];
+        dialog.FModuleType = FModuleType;
+        dialog.FAutoStart = true;
         Queue().Pause(true);
-        FFirmwareDialog.SetPort(FComPortIndex, SelectedBaudRate());
-        FFirmwareDialog.Show();
+        dialog.SetPort(FComPortIndex, SelectedBaudRate());
+        RunModal(dialog);
         Queue().Resume(true);
     } else {
         setWindowOpacity(1.0);

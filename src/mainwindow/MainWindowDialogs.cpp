@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <utility>
 
@@ -38,6 +39,7 @@ void TfrmVeltrix::BuildDialogs()
     FIpBookDialog = new TMotorIPzup(this);
     FAboutBox = new TAboutBox(this);
     FCompanyBox = new TCompanyBox(this);
+    FirmwareDialog();
     FSelectionPeer = std::make_unique<TSelectionDialogPeer>(this);
     FPeers.SelectionDialog = FSelectionPeer.get();
     if (auto* setup = findChild<QMenu*>("Setup1")) {
@@ -90,6 +92,24 @@ void TfrmVeltrix::RegisterDialogTexts(TLanguageTargets& targets)
     for (const auto& [id, index] : {std::pair{30433, 0}, {30434, 1}, {30436, 3}, {30437, 4}, {30438, 5}, {30439, 6}})
         targets.Member(id, &passwordSetup.FHelpTexts[static_cast<std::size_t>(index)]);
     targets.Member(30435, &PasswordEntryDialog().FTexts[0]);
+    if (TfrmUpdate* firmware = FFirmwareDialog) {
+        targets.WindowTitle(1400, firmware);
+        targets.Caption(1401, firmware->Label1);
+        for (int column = 0; column < 3; ++column)
+            targets.Custom(1402 + column, firmware->lvFiles, [firmware, column](const QString& text) {
+                firmware->lvFiles->headerItem()->setText(column, text);
+            });
+        targets.Caption(1405, firmware->Label3);
+        targets.Caption(1406, firmware->Label2);
+        targets.Caption(1407, firmware->Label4);
+        targets.Caption(1408, firmware->btnViewRelNotes);
+        targets.Caption(1409, firmware->btnAbort);
+        targets.Caption(1410, firmware->btnStart);
+        targets.Caption(1411, firmware->btnExit);
+        targets.Caption(1412, firmware->cbShowAll);
+        for (int i = 0; i <= 43; ++i)
+            targets.Member(1413 + i, &firmware->FTexts[static_cast<std::size_t>(i)]);
+    }
     if (TAboutBox* about = FAboutBox) {
         targets.Caption(1372, about->Label1);
         targets.Caption(1374, about->Copyright);

@@ -179,12 +179,12 @@ void TfrmVeltrix::IdentityOnline(const std::string& typeText, const std::string&
     }
     const int versionByte = ModuleVersionByte();
     std::string modulePart;
-    FFirmwareDialog.FModuleVersionText = "Unknown";
+    FirmwareDialog().FModuleVersionText = "Unknown";
     if (FModuleType < 1) {
-        FFirmwareDialog.FModuleVersion = 0;
+        FirmwareDialog().FModuleVersion = 0;
     } else {
         const int major = versionByte >> 4, minor = versionByte & 0x0F;
-        FFirmwareDialog.FModuleVersion = major * 100 + minor;
+        FirmwareDialog().FModuleVersion = major * 100 + minor;
         modulePart = ModuleIdentityText(FModuleType, versionByte);
         const std::string version = Decimal(major) + "." + (versionByte <= 0x89 ? "0" : "") + Decimal(minor);
         if ((FModuleType >= 1 && FModuleType <= 8) && !(FModuleType == 4 && (FMotorFamily == 1 || FMotorFamily == 17)) &&
@@ -196,10 +196,10 @@ void TfrmVeltrix::IdentityOnline(const std::string& typeText, const std::string&
             FModuleFirmwareText.clear();
         static const char* const EthernetNames[5] = {"EthernetIP V", "EtherCAT V", "PowerLink V", "ProfiNet V", "ModbusTCP V"};
         if (FModuleType >= 52 && FModuleType <= 56) {
-            FFirmwareDialog.FModuleVersionText = EthernetNames[FModuleType - 52] + FModuleVersionText;
-            FFirmwareDialog.FModuleVersion = 0;
+            FirmwareDialog().FModuleVersionText = EthernetNames[FModuleType - 52] + FModuleVersionText;
+            FirmwareDialog().FModuleVersion = 0;
         } else if (FModuleType > 8) {
-            FFirmwareDialog.FModuleVersion = 0;
+            FirmwareDialog().FModuleVersion = 0;
         }
     }
     LayoutControls(-1);
@@ -245,8 +245,8 @@ void TfrmVeltrix::IdentityOnline(const std::string& typeText, const std::string&
     }
     version = Decimal(major) + "." + TwoDigits(minor);
     FMotorFirmwareText = version;
-    FFirmwareDialog.FMotorVersionText = version;
-    FFirmwareDialog.FMotorVersion = major * 100 + minor;
+    FirmwareDialog().FMotorVersionText = version;
+    FirmwareDialog().FMotorVersion = major * 100 + minor;
     if (FBetaFirmware)
         version += " Beta";
     if (FMotorFamily == 1)
@@ -444,7 +444,7 @@ void TfrmVeltrix::UpdateMotorInfoHint()
     imMotor->setToolTipDuration(text.empty() ? 1 : 10000);
     FMotorInfoHintShown = !text.empty();
     if (FMotorFamily == 17 && FEncoderType == 2)
-        FFirmwareDialog.FEncoderVersionText = MsgText(2187) + ": V" + Decimal((FEncoderMcuVersion >> 12) & 15) + "." +
+        FirmwareDialog().FEncoderVersionText = MsgText(2187) + ": V" + Decimal((FEncoderMcuVersion >> 12) & 15) + "." +
                                               Decimal((FEncoderMcuVersion >> 8) & 15) + "\r\n";
 }
 

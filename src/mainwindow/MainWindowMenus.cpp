@@ -82,6 +82,9 @@ void TfrmVeltrix::BuildCommandMenus()
     connect(Saveinflash1, &QAction::triggered, tbSaveFlash, &QAction::trigger);
     connect(Resetmotor2, &QAction::triggered, tbReset, &QAction::trigger);
     connect(Loadfactorydefault1, &QAction::triggered, Loaddefault1, &QAction::trigger);
+    Firmwareupdate1 = AddAction(this, pmMotor, "Firmwareupdate1", "Firmware update");
+    connect(Firmwareupdate1, &QAction::triggered, this, [this] { Firmwareupdate1Click(); });
+    FEthernetDisabled.push_back(Firmwareupdate1);
     FEthernetDisabled.push_back(Loaddefault1);
     FEthernetDisabled.push_back(Loadfactorydefault1);
     imMotor->setContextMenuPolicy(Qt::CustomContextMenu);

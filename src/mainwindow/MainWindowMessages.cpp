@@ -10,9 +10,11 @@
 #include "mainwindow/MotorFamilies.h"
 #include "mainwindow/StatusPanels.h"
 #include "platform/WindowMessages.h"
+#include "ui/ModalRun.h"
 #include "ui/MsgDial.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -524,17 +526,17 @@ void TfrmVeltrix::BootStateRecovery(std::uint32_t word)
         const int serial = static_cast<int>(word & 0xFFFFF);
         const int state = static_cast<int>((word >> 20) & 0xF);
         const int index = static_cast<int>(((word >> 23) & 0x1E) | ((word >> 30) & 1));
+        TfrmUpdate& dialog = FirmwareDialog();
         if (const auto family = BootFamilyOfIndex(index))
-            FFirmwareDialog.Family = *family;
-        FFirmwareDialog.ShowAll = false;
+            dialog.FMotorFamily = *family;
+        dialog.cbShowAll->setChecked(false);
         const std::string text = MsgText(2132) + "  " + std::to_string(state) + "\n" + GetBootStateText(state) +
                                  "\nMotor SerNo: " + std::to_string(serial) + "\n\n" + MsgText(2133);
         ShowMsgDial(*FMsgDial, text, MsgText(2033), 1, 0, "", MsgText(2189), "");
-        FFirmwareDialog.Online = FOnline;
-        FFirmwareDialog.StartAtOnce = true;
-        FFirmwareDialog.ModuleType = FModuleType;
-        FFirmwareDialog.SetPort(FComPortIndex, SelectedBaudRate());
-        FFirmwareDialog.Show();
+        dialog.FAutoStart = true;
+        dialog.FModuleType = FModuleType;
+        dialog.SetPort(FComPortIndex, SelectedBaudRate());
+        RunModal(dialog);
         Queue().Resume(true);
     } catch (...) {
     }

@@ -323,6 +323,8 @@ void TfrmVeltrix::BuildConnectionMenus()
     update->setObjectName("Updates1");
     QAction* firmware = update->addAction("Update &Firmware");
     firmware->setObjectName("UpdateFirmware1");
+    UpdateFirmware1 = firmware;
+    connect(firmware, &QAction::triggered, this, [this] { miUpdateFirmwareClick(); });
     // The Motor menu's and the picture menu's "Load default" join when they are built.
     FEthernetDisabled = {firmware, Baudrate1->menuAction(), timeout, scan};
 

@@ -96,8 +96,8 @@ void TfrmVeltrix::UpdateWarnings()
     if (FComThread && FComThread->FState == csConnect)
         return;
     const int m = FModuleType;
-    const int moduleVersion = FFirmwareDialog.FModuleVersion;
-    const int motorVersion = FFirmwareDialog.FMotorVersion;
+    const int moduleVersion = FirmwareDialog().FModuleVersion;
+    const int motorVersion = FirmwareDialog().FMotorVersion;
     const bool bigServo = IsBigServoFamily(FMotorFamily);
     if (FMotorFamily == 0) {
         FWarnings[1] = m > 0 && m != 6 && GetValueByCaption("I/O Type") != 3;

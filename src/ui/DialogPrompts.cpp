@@ -17,16 +17,31 @@ TPromptHook& Hook()
 
 bool ShowPrompt(QWidget* parent, TPromptKind kind, const std::string& text, const std::string& caption)
 {
+    if (kind == TPromptKind::Message)
+        return ShowPrompt(parent, kind, text, caption, {TPromptIcon::Information, false});
+    return ShowPrompt(parent, kind, text, caption, {TPromptIcon::Question, false});
+}
+
+bool ShowPrompt(QWidget* parent, TPromptKind kind, const std::string& text, const std::string& caption,
+                SPromptStyle style)
+{
     if (Hook())
         return Hook()(kind, text, caption);
-    const QString qtext = QString::fromStdString(text);
-    const QString qcaption = QString::fromStdString(caption);
-    if (kind == TPromptKind::YesNo)
-        return QMessageBox::question(parent, qcaption, qtext, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    if (kind == TPromptKind::OkCancel)
-        return QMessageBox::question(parent, qcaption, qtext, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-    QMessageBox::information(parent, qcaption, qtext);
-    return true;
+    static constexpr QMessageBox::Icon Icons[] = {QMessageBox::NoIcon, QMessageBox::Information,
+                                                  QMessageBox::Warning, QMessageBox::Question};
+    QMessageBox box(Icons[static_cast<int>(style.Icon)], QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::NoButton, parent);
+    QMessageBox::StandardButton yes = QMessageBox::Ok;
+    QMessageBox::StandardButton no = QMessageBox::NoButton;
+    if (kind == TPromptKind::YesNo) {
+        yes = QMessageBox::Yes;
+        no = QMessageBox::No;
+    } else if (kind == TPromptKind::OkCancel) {
+        no = QMessageBox::Cancel;
+    }
+    box.setStandardButtons(no == QMessageBox::NoButton ? yes : (yes | no));
+    box.setDefaultButton(style.NoIsDefault && no != QMessageBox::NoButton ? no : yes);
+    return box.exec() == yes;
 }
 
 TPromptHook SetPromptHook(TPromptHook hook)

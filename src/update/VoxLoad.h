@@ -58,6 +58,9 @@ public:
     void ClearRs485Request() { FRs485Request = false; }
     void RequestRs485Start() { FRs485Request = true; }
 
+    // The upper half of the pass-through command words; none where the setting is not given.
+    std::optional<std::uint16_t> FPassThroughGuard;
+
     // One line per failed attempt of the run.
     std::vector<std::string> ErrorLog() const;
     std::uint64_t RunId() const { return FProtocol.RunId(); }

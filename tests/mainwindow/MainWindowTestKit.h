@@ -68,6 +68,7 @@ public:
         RawModuleBlocks.push_back(block);
     }
     std::vector<std::vector<std::uint8_t>> RawModuleBlocks;
+    void SetModuleResetPending(bool pending) override { Calls.push_back({"moduleresetpending", 0, pending}); }
     // The blocks handed over, in order.
     std::vector<std::array<std::uint8_t, 148>> SetupBlocks;
     // Reg is the sub-command, Value the first and Width the second argument.

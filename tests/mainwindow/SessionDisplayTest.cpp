@@ -109,7 +109,7 @@ TEST_F(DisplayTest, ModuleVersionTextsAndTheOnlineIdentityLine)
     Window->FComErrors = 3;
     Window->UpdateMotorIdentity();
     EXPECT_EQ(Window->FStatusText, "GVOX140 ( 18.03,SN: 1234) VOX00-FPx ( 2.03) ,  3");
-    EXPECT_EQ(Window->FFirmwareDialog.FModuleVersion, 203);
+    EXPECT_EQ(Window->FirmwareDialog().FModuleVersion, 203);
     EXPECT_EQ(Window->FModuleFirmwareText, "2.03");
     EXPECT_EQ(Window->CategoryPanel2->title().toStdString(), "VOX140 1 19.200 Baud  All");
     Window->FSerialNumber = 0;

@@ -164,6 +164,8 @@ TEST_F(EthernetTest, TheIpListComesFromTheAddressBook)
     Window->ComportClick(0);
     EXPECT_FALSE(Window->Loaddefault1->isEnabled());
     EXPECT_FALSE(Window->Loadfactorydefault1->isEnabled());
+    EXPECT_FALSE(Window->UpdateFirmware1->isEnabled());
+    EXPECT_FALSE(Window->Firmwareupdate1->isEnabled());
     QStringList items;
     for (int i = 0; i < Window->ComboBoxEx1->count(); ++i)
         items << Window->ComboBoxEx1->itemText(i);

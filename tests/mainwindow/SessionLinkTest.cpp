@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <termios.h>
 
 using namespace vxtest;
@@ -57,8 +59,8 @@ TEST_F(LinkTest, BootLoaderShowsOneBoxEachTimeTheMotorIsFoundInIt)
     const std::string& text = Modal.MsgDialTexts[0];
     EXPECT_NE(text.find("  1\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nMotor SerNo: 4321\n\n"), std::string::npos) << text;
-    EXPECT_EQ(Window->FFirmwareDialog.ShowCount, 1);
-    EXPECT_TRUE(Window->FFirmwareDialog.StartAtOnce);
+    EXPECT_EQ(std::count(Modal.Shown.begin(), Modal.Shown.end(), "frmUpdate"), 1);
+    EXPECT_TRUE(Window->FirmwareDialog().FAutoStart);
     EXPECT_FALSE(vx::TfrmVeltrix::BootStateBusy);
     // Still in the boot loader: further attempts show no second box.
     const int failures = Window->Link()->FConnectFailures;
@@ -183,18 +185,18 @@ TEST_F(LinkTest, ConnectionHelpLoadsFirmwareForTheChosenMotor)
     };
     Window->miConnHelpClick();
     EXPECT_EQ(guideResult, 106);
-    EXPECT_EQ(Window->FFirmwareDialog.Family, 17);
-    EXPECT_EQ(Window->FFirmwareDialog.ShowCount, 1);
-    EXPECT_TRUE(Window->FFirmwareDialog.StartAtOnce);
-    EXPECT_EQ(Window->FFirmwareDialog.Port, 1);
-    EXPECT_EQ(Window->FFirmwareDialog.Baud, 19200);
+    EXPECT_EQ(Window->FirmwareDialog().FMotorFamily, 17);
+    EXPECT_EQ(std::count(Modal.Shown.begin(), Modal.Shown.end(), "frmUpdate"), 1);
+    EXPECT_TRUE(Window->FirmwareDialog().FAutoStart);
+    EXPECT_EQ(Window->FirmwareDialog().ComPort(), 1);
+    EXPECT_EQ(Window->FirmwareDialog().BaudRate(), 19200);
     // Close: nothing but the opacity.
     Modal.Answers["frmConnHelp"] = [](QDialog& dialog) {
         static_cast<vx::TfrmConnHelp&>(dialog).btnClose->click();
         return dialog.result();
     };
     Window->miConnHelpClick();
-    EXPECT_EQ(Window->FFirmwareDialog.ShowCount, 1);
+    EXPECT_EQ(std::count(Modal.Shown.begin(), Modal.Shown.end(), "frmUpdate"), 1);
     // The guide's initial result without a choice is 100.
     vx::TfrmConnHelp fresh;
     EXPECT_EQ(fresh.FButton3Result, 100);

@@ -85,7 +85,7 @@ TEST_F(Vox140Test, IdentityControlsWriteLostAndFound)
     // The language texts are still empty: model, version and serial number in their places.
     EXPECT_EQ(Window->FStatusText, "GVOX140 ( 18.03,SN: " + std::to_string(Serial) + ") ") << Window->FProgressPercent;
     EXPECT_EQ(Window->FMotorFirmwareText, "18.03");
-    EXPECT_EQ(Window->FFirmwareDialog.FMotorVersion, 1803);
+    EXPECT_EQ(Window->FirmwareDialog().FMotorVersion, 1803);
 
     // Every control shows the motor's value once the initial reads are through.
     const std::set<int> fedOtherwise{256, 257, 4103, 4143};
