@@ -6,7 +6,6 @@
 #include "plov/ValueCell.h"
 #include "plov/gui/RegisterChoice.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +14,9 @@
 
 namespace vx {
 namespace {
+
+// Only the low byte is stored: 300 would test register 44.
+constexpr long long HighestRegister = 255;
 
 constexpr const char* OperatorItems[] = {
     "= (Equal)",          "< (Less than)",         "> (Greater than)",
@@ -31,8 +33,7 @@ QLabel* AddLabel(QWidget* form, const char* text, int left, int top)
 } // namespace
 
 TPlovWareRegister::TPlovWareRegister(IPlovPrompt& prompt, QWidget* parent)
-    : QDialog(parent, Qt::Tool)
-    , FPrompt(prompt)
+    : TRegisterValueDialog(prompt, HighestRegister, parent, Qt::Tool)
 {
     setWindowTitle("Register condition");
     AddLabel(this, "Reg. No.:", 7, 7);
@@ -60,18 +61,7 @@ TPlovWareRegister::TPlovWareRegister(IPlovPrompt& prompt, QWidget* parent)
     FCancelButton = new QPushButton("Cancel", this);
     FCancelButton->setGeometry(277, 102, 75, 25);
     setFixedSize(359, 134);
-
-    connect(FOKButton, &QPushButton::clicked, this, [this] {
-        OKButtonClick();
-        if (FCloseAllowed)
-            done(Accepted);
-    });
-    connect(FCancelButton, &QPushButton::clicked, this, &TPlovWareRegister::reject);
-    connect(FRegNo, &QComboBox::editTextChanged, this, [this] {
-        if (!FLoading)
-            RegNoChange();
-    });
-    connect(FRegNo, &QComboBox::activated, this, [this] { RegNoSelect(); });
+    ConnectWidgets();
 }
 
 void TPlovWareRegister::SetParmList(CPlovParmList* catalogue)
@@ -117,79 +107,12 @@ void TPlovWareRegister::SaveCells(TElementCells& cells, std::size_t first)
     WriteValueCell(cells, cursor, unit, DecimalNumber(FValue->text()).value_or(0.0));
 }
 
-std::optional<long long> TPlovWareRegister::ChosenRegister() const
+// A chosen item needs no check; only a typed number must convert and be in range.
+std::string TPlovWareRegister::RegisterRefusal()
 {
-    const int item = ItemOfText(*FRegNo);
-    return WholeNumber(item >= 0 ? NumberPart(FRegNo->itemText(item)) : FRegNo->currentText());
-}
-
-void TPlovWareRegister::OKButtonClick()
-{
-    FCloseAllowed = true;
-    const QString text = FRegNo->currentText();
-    const bool typed = ItemOfText(*FRegNo) < 0;
-    std::string refusal;
-    QWidget* field = FRegNo;
-    const auto reg = ChosenRegister();
-    if (typed && !reg) {
-        refusal = NotWholeNumberText(text);
-    } else if (typed && (*reg < 1 || *reg > 255)) {
-        // Only the low byte is stored: 300 would test register 44.
-        refusal = "The register number must be 1 to 255.";
-    } else if (!DecimalNumber(FValue->text())) {
-        refusal = NotNumberText(FValue->text());
-        field = FValue;
-    }
-    if (refusal.empty())
-        return;
-    FCloseAllowed = false;
-    FPrompt.ShowMessage(refusal);
-    field->setFocus();
-}
-
-void TPlovWareRegister::CancelButtonClick()
-{
-    FCloseAllowed = true;
-}
-
-void TPlovWareRegister::RegNoChange()
-{
-    UnitsForText(*FUnit, FParmList, FRegNo->currentText(), FRegister);
-}
-
-void TPlovWareRegister::RegNoSelect()
-{
-    const int item = ItemOfText(*FRegNo);
-    UnitsForText(*FUnit, FParmList, item >= 0 ? FRegNo->itemText(item) : FRegNo->currentText(), FRegister);
-}
-
-void TPlovWareRegister::FormShow()
-{
-    FRegNo->setFocus();
-}
-
-void TPlovWareRegister::showEvent(QShowEvent* event)
-{
-    CentreOnMainWindow(*this);
-    FormShow();
-    QDialog::showEvent(event);
-}
-
-// The close box does nothing until OK or Cancel allowed it, and then closes like Cancel.
-void TPlovWareRegister::closeEvent(QCloseEvent* event)
-{
-    if (!FCloseAllowed) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-// Escape and the Cancel button.
-void TPlovWareRegister::reject()
-{
-    CancelButtonClick();
-    QDialog::reject();
+    if (ItemOfText(*FRegNo) >= 0)
+        return {};
+    return RangeRefusal(ChosenRegister(), FRegNo->currentText());
 }
 
 } // namespace vx

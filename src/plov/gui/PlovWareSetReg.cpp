@@ -2,11 +2,9 @@
 
 #include "platform/Numbers.h"
 #include "plov/PlovParmList2.h"
-#include "plov/PlovPrompt.h"
 #include "plov/ValueCell.h"
 #include "plov/gui/RegisterChoice.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,13 +17,13 @@ namespace {
 constexpr std::size_t MarkerCell = 10;
 constexpr std::size_t HighByteCell = 12;
 constexpr std::uint8_t NoUnit = 15;
+// Stored as a low byte and a marked high byte: -1 would become register 255.
 constexpr long long HighestRegister = 511;
 
 } // namespace
 
 TPlovWareSetReg::TPlovWareSetReg(IPlovPrompt& prompt, QWidget* parent)
-    : QDialog(parent)
-    , FPrompt(prompt)
+    : TRegisterValueDialog(prompt, HighestRegister, parent, {})
 {
     setWindowTitle("Set register");
     auto* regLabel = new QLabel("Reg. No.:", this);
@@ -48,18 +46,7 @@ TPlovWareSetReg::TPlovWareSetReg(IPlovPrompt& prompt, QWidget* parent)
     FCancelButton = new QPushButton("Cancel", this);
     FCancelButton->setGeometry(297, 72, 75, 25);
     setFixedSize(379, 104);
-
-    connect(FOKButton, &QPushButton::clicked, this, [this] {
-        OKButtonClick();
-        if (FCloseAllowed)
-            done(Accepted);
-    });
-    connect(FCancelButton, &QPushButton::clicked, this, &TPlovWareSetReg::reject);
-    connect(FRegNo, &QComboBox::editTextChanged, this, [this] {
-        if (!FLoading)
-            RegNoChange();
-    });
-    connect(FRegNo, &QComboBox::activated, this, [this] { RegNoSelect(); });
+    ConnectWidgets();
 }
 
 void TPlovWareSetReg::SetParmList(CPlovParmList2* catalogue)
@@ -99,7 +86,7 @@ void TPlovWareSetReg::LoadCells(const TElementCells& cells)
 
 void TPlovWareSetReg::SaveCells(TElementCells& cells)
 {
-    const auto number = static_cast<std::uint16_t>(RegisterOfText().value_or(0));
+    const auto number = static_cast<std::uint16_t>(ChosenRegister().value_or(0));
     cells[0] = static_cast<std::uint8_t>(number);
     if (number > 255) {
         cells[MarkerCell] = MarkerLow;
@@ -117,80 +104,20 @@ void TPlovWareSetReg::SaveCells(TElementCells& cells)
                    DecimalNumber(FValue->text()).value_or(0.0));
 }
 
-std::optional<long long> TPlovWareSetReg::RegisterOfText() const
+const CPlovParmList* TPlovWareSetReg::Catalogue() const
 {
-    const int item = ItemOfText(*FRegNo);
-    return WholeNumber(item >= 0 ? NumberPart(FRegNo->itemText(item)) : FRegNo->currentText());
+    return FParmList;
 }
 
-void TPlovWareSetReg::OKButtonClick()
+// A typed text is completed to the first item that begins with it before it is checked.
+std::string TPlovWareSetReg::RegisterRefusal()
 {
-    FCloseAllowed = true;
     if (ItemOfText(*FRegNo) < 0) {
         const int item = FirstItemStartingWith(*FRegNo, FRegNo->currentText());
         if (item >= 0)
             FRegNo->setCurrentIndex(item);
     }
-    std::string refusal;
-    QWidget* field = FRegNo;
-    const auto reg = RegisterOfText();
-    if (!reg) {
-        refusal = NotWholeNumberText(FRegNo->currentText());
-    } else if (*reg < 1 || *reg > HighestRegister) {
-        // Stored as a low byte and a marked high byte: -1 would become register 255.
-        refusal = "The register number must be 1 to 511.";
-    } else if (!DecimalNumber(FValue->text())) {
-        refusal = NotNumberText(FValue->text());
-        field = FValue;
-    }
-    if (refusal.empty())
-        return;
-    FCloseAllowed = false;
-    FPrompt.ShowMessage(refusal);
-    field->setFocus();
-}
-
-void TPlovWareSetReg::CancelButtonClick()
-{
-    FCloseAllowed = true;
-}
-
-void TPlovWareSetReg::RegNoChange()
-{
-    UnitsForText(*FUnit, FParmList, FRegNo->currentText(), FRegister);
-}
-
-void TPlovWareSetReg::RegNoSelect()
-{
-    const int item = ItemOfText(*FRegNo);
-    UnitsForText(*FUnit, FParmList, item >= 0 ? FRegNo->itemText(item) : FRegNo->currentText(), FRegister);
-}
-
-void TPlovWareSetReg::FormShow()
-{
-    FRegNo->setFocus();
-}
-
-void TPlovWareSetReg::showEvent(QShowEvent* event)
-{
-    CentreOnMainWindow(*this);
-    FormShow();
-    QDialog::showEvent(event);
-}
-
-void TPlovWareSetReg::closeEvent(QCloseEvent* event)
-{
-    if (!FCloseAllowed) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TPlovWareSetReg::reject()
-{
-    CancelButtonClick();
-    QDialog::reject();
+    return RangeRefusal(ChosenRegister(), FRegNo->currentText());
 }
 
 } // namespace vx
