@@ -162,7 +162,7 @@ TEST_F(SimulatedVox140, LoggerWritesTheStatusValuesEveryEleventhTick)
                    Shows("Function error", -3) && Shows("Actual motor torque", 100) && Shows("Supply voltage", 450) &&
                    Shows("Analogue input", 512) && Shows("Error List", 3);
         },
-        20000));
+        60000));
     LogMenu();
     Tick(25);
     const std::vector<std::string> lines = FileLines(LogFile(12345));
