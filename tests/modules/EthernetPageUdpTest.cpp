@@ -4,6 +4,7 @@
 #include "SessionKit.h"
 #include "SimModules.h"
 #include "SimPresets.h"
+#include "TempDir.h"
 #include "WaitUntil.h"
 #include "mainwindow/dialogs/MacAddressDialog.h"
 #include "modules/RadioGroup.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <fstream>
 
 using namespace vxtest;
 
@@ -126,7 +129,14 @@ TEST_F(EthernetPageUdp, ApplyWritesThePageAndTheModuleComesBackWithIt)
     Pages->Button5->click();
     // Typed over after the click: the next identification puts the module's values back.
     Pages->EIPAddr->setText("1.2.3.4");
-    ASSERT_TRUE(WaitUntil([&] { return module->CommandRegisterWrites() == std::vector<std::int32_t>{16}; }, 60000));
+    // The busy text of the module's reset (the colour letter alone without a language library)
+    // stays in the warning panel until the next warnings.
+    const std::string busy = "G" + Window->MsgText(2011);
+    bool busyShown = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        busyShown = busyShown || Window->WarningPanelText() == busy;
+        return busyShown && module->CommandRegisterWrites() == std::vector<std::int32_t>{16};
+    }, 60000)) << "busy shown: " << busyShown;
 
     std::vector<vxsim::TSimFrame> frames;
     for (const auto& frame : line->Frames())
@@ -165,6 +175,57 @@ TEST_F(EthernetPageUdp, ApplyWritesThePageAndTheModuleComesBackWithIt)
     EXPECT_EQ(Window->CyclicOutput[1]->currentText(), "458752 - Module Outputs");
     EXPECT_TRUE(Pages->cbDHCP->isChecked());
     EXPECT_EQ(Pages->Label54->text(), "Serialnumber: 12345");
+}
+
+// The report file lines after the motor register values were read, or none while it is written.
+std::vector<std::string> ReportLines(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(!line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line);
+    if (lines.empty() || lines.back().rfind("Register 254 = ", 0) != 0)
+        return {};
+    return lines;
+}
+
+TEST_F(EthernetPageUdp, TheDebugReportFileNamesThePagesAddressWordsAndOptions)
+{
+    TTempDir data;
+    TScopedEnv dataHome{"XDG_DATA_HOME", data.Str()};
+    auto line = vxsim::TSimLine::OnUdp();
+    vxsim::ApplyPreset(*line->Motor(), 0);
+    auto module = vxsim::TSimModule::Fit(*line->Motor(), vxsim::SimModuleType::EthernetFirst, 0);
+    module->SetIpPath(true);
+    vx::TEthernetBlock block{};
+    PutRegister(block, 3, 0xC0A8000A);
+    PutRegister(block, 16, 35);
+    PutRegister(block, 24, 458752);
+    PutRegister(block, 32, 12345);
+    module->SetInfoBlock(std::vector<std::uint8_t>(block.begin(), block.end()));
+    ASSERT_TRUE(Connect());
+    // Edited on the page and not applied: the report shows the page as it stands.
+    Pages->cbEthMirrorReg->setChecked(true);
+    Pages->grEthernetErrorHandling->SetItemIndex(1);
+    Pages->edEthStatAlias->setText("7");
+
+    Window->Generatedebuginfo1Click();
+    std::vector<std::string> lines;
+    ASSERT_TRUE(WaitUntil([&] { return !(lines = ReportLines(data / "Veltrix" / "debug" / "Debug_report.txt")).empty(); },
+                          60000));
+    ASSERT_GE(lines.size(), 40u);
+    EXPECT_EQ(lines[1], Window->Label1->text().toStdString());
+    EXPECT_EQ(lines[3], "Ethernet module info:");
+    EXPECT_EQ(lines[7], "Serialnumber: 12345");
+    EXPECT_EQ(lines[8], "IP address ist value: 192.168.  0. 10");
+    EXPECT_EQ(lines[12], "Cyclic Input 1:  35 - Error status");
+    EXPECT_EQ(lines[21], "Cyclic Output 1:  458752 - Module Outputs");
+    EXPECT_EQ(lines[29], "Error handling index =1");
+    EXPECT_EQ(lines[30], "Station alias =    7");
+    EXPECT_EQ(lines[34], "Mirror reg. =1");
+    EXPECT_EQ(lines[39], "Current Motor");
+    const std::string hint = Window->MotorInfoHint();
+    EXPECT_EQ(lines[42], hint.substr(0, hint.find('\r')));
 }
 
 } // namespace
