@@ -164,8 +164,12 @@ void BuildMotor(vxsim::TSimMotor& motor, const TOptions& o)
     // The steppers and the big servos carry their program module; the small servo gets one with
     // the programmable module.
     const bool programModule = o.Family != 0 || o.Module == vxsim::SimModuleType::OlderZek;
-    if (o.Module != 0)
-        vxsim::TSimModule::Fit(motor, o.Module, o.Family);
+    if (o.Module != 0) {
+        const auto module = vxsim::TSimModule::Fit(motor, o.Module, o.Family);
+        // Reached over the network, the Ethernet module answers as on the IP path and restarts
+        // after its apply.
+        module->SetIpPath(o.Mode != TOptions::TMode::Pty);
+    }
     if (programModule)
         vxsim::TSimProgramModule::Install(motor, o.Family);
     if (o.Family == 1 || o.Family == 17)

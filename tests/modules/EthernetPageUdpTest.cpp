@@ -63,6 +63,17 @@ protected:
             return Window->FOnline && Window->FModuleType == 52 && Window->FEthernetSetupBlock != vx::TEthernetBlock{};
         }, 60000);
     }
+    // The small servo on 127.0.0.2 with an EtherNet/IP module that reports this block.
+    std::shared_ptr<vxsim::TSimModule> ServoWithModule(const vx::TEthernetBlock& block)
+    {
+        Line = vxsim::TSimLine::OnUdp();
+        vxsim::ApplyPreset(*Line->Motor(), 0);
+        auto module = vxsim::TSimModule::Fit(*Line->Motor(), vxsim::SimModuleType::EthernetFirst, 0);
+        module->SetIpPath(true);
+        module->SetInfoBlock(std::vector<std::uint8_t>(block.begin(), block.end()));
+        return module;
+    }
+    std::unique_ptr<vxsim::TSimLine> Line;
     std::unique_ptr<vx::TModulePages> Pages;
 };
 
@@ -70,10 +81,6 @@ std::vector<std::uint8_t> Wire(std::initializer_list<std::uint8_t> bytes) { retu
 
 TEST_F(EthernetPageUdp, IdentificationShowsTheModulesBlock)
 {
-    auto line = vxsim::TSimLine::OnUdp();
-    vxsim::ApplyPreset(*line->Motor(), 0);
-    auto module = vxsim::TSimModule::Fit(*line->Motor(), vxsim::SimModuleType::EthernetFirst, 0);
-    module->SetIpPath(true);
     vx::TEthernetBlock block{};
     const std::uint8_t mac[6] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
     std::copy(std::begin(mac), std::end(mac), block.begin() + 2);
@@ -84,7 +91,7 @@ TEST_F(EthernetPageUdp, IdentificationShowsTheModulesBlock)
     PutRegister(block, 24, 458752);
     PutRegister(block, 32, 0x00003039);
     PutRegister(block, 34, 0x03070012);
-    module->SetInfoBlock(std::vector<std::uint8_t>(block.begin(), block.end()));
+    ServoWithModule(block);
 
     ASSERT_TRUE(Connect());
 
@@ -106,17 +113,13 @@ TEST_F(EthernetPageUdp, IdentificationShowsTheModulesBlock)
 
 TEST_F(EthernetPageUdp, ApplyWritesThePageAndTheModuleComesBackWithIt)
 {
-    auto line = vxsim::TSimLine::OnUdp();
-    vxsim::ApplyPreset(*line->Motor(), 0);
-    auto module = vxsim::TSimModule::Fit(*line->Motor(), vxsim::SimModuleType::EthernetFirst, 0);
-    module->SetIpPath(true);
     vx::TEthernetBlock block{};
     const std::uint8_t mac[6] = {0x8A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F};
     std::copy(std::begin(mac), std::end(mac), block.begin() + 2);
     PutRegister(block, 3, 0x0A000001);
     PutRegister(block, 32, 12345);
     PutRegister(block, 34, 0x03070012);
-    module->SetInfoBlock(std::vector<std::uint8_t>(block.begin(), block.end()));
+    const auto module = ServoWithModule(block);
     ASSERT_TRUE(Connect());
 
     Pages->EIPAddr->setText("192.168.0.10");
@@ -139,7 +142,7 @@ TEST_F(EthernetPageUdp, ApplyWritesThePageAndTheModuleComesBackWithIt)
     }, 60000)) << "busy shown: " << busyShown;
 
     std::vector<vxsim::TSimFrame> frames;
-    for (const auto& frame : line->Frames())
+    for (const auto& frame : Line->Frames())
         if (frames.size() < 12 && (frame.Command == 0x85 || frame.Command == 0x83))
             frames.push_back(frame);
     ASSERT_EQ(frames.size(), 12u);
@@ -193,16 +196,12 @@ TEST_F(EthernetPageUdp, TheDebugReportFileNamesThePagesAddressWordsAndOptions)
 {
     TTempDir data;
     TScopedEnv dataHome{"XDG_DATA_HOME", data.Str()};
-    auto line = vxsim::TSimLine::OnUdp();
-    vxsim::ApplyPreset(*line->Motor(), 0);
-    auto module = vxsim::TSimModule::Fit(*line->Motor(), vxsim::SimModuleType::EthernetFirst, 0);
-    module->SetIpPath(true);
     vx::TEthernetBlock block{};
     PutRegister(block, 3, 0xC0A8000A);
     PutRegister(block, 16, 35);
     PutRegister(block, 24, 458752);
     PutRegister(block, 32, 12345);
-    module->SetInfoBlock(std::vector<std::uint8_t>(block.begin(), block.end()));
+    ServoWithModule(block);
     ASSERT_TRUE(Connect());
     // Edited on the page and not applied: the report shows the page as it stands.
     Pages->cbEthMirrorReg->setChecked(true);
