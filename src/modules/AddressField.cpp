@@ -22,6 +22,15 @@ std::string RightAligned(const std::string& digits, std::size_t width)
     return std::string(width - digits.size(), ' ') + digits;
 }
 
+std::string GroupText(const std::string& text, int g)
+{
+    const auto at = static_cast<std::size_t>(g) * 4;
+    std::string group = text.size() > at ? text.substr(at, 3) : std::string();
+    while (!group.empty() && group.back() == ' ')
+        group.pop_back();
+    return group;
+}
+
 } // namespace
 
 std::string AddressFieldText(const std::string& text)
@@ -51,19 +60,27 @@ std::string NumberFieldText(const std::string& text, int width)
     return RightAligned(Digits(text, w), w);
 }
 
+std::optional<long long> AddressGroup(const std::string& text, int g)
+{
+    const std::string group = GroupText(text, g);
+    return group.empty() ? std::nullopt : ParseInt(group);
+}
+
+std::string AddressGroupError(const std::string& text, int g)
+{
+    return "'" + GroupText(text, g) + "' is not a valid integer value";
+}
+
 TAddressExit AddressFieldExit(const std::string& text, TAddressField field, bool powerlinkModule)
 {
     const bool ipField = field == TAddressField::IpAddress;
     const bool powerlinkIp = ipField && powerlinkModule;
     for (int g = 0; g < 4; ++g) {
-        std::string group = text.size() > static_cast<std::size_t>(g * 4) ? text.substr(g * 4, 3) : std::string();
-        while (!group.empty() && group.back() == ' ')
-            group.pop_back();
-        const std::optional<long long> value = group.empty() ? std::nullopt : ParseInt(group);
+        const std::optional<long long> value = AddressGroup(text, g);
         if (!value) {
             if (ipField)
                 continue;
-            return {false, "'" + group + "' is not a valid integer value"};
+            return {false, AddressGroupError(text, g)};
         }
         const long long low = powerlinkIp && g == 3 ? 1 : 0;
         const long long high = powerlinkIp && g == 3 ? 239 : 255;

@@ -2,6 +2,7 @@
 // The Ethernet page's entry fields: the three address fields hold four groups of three
 // positions (1-3, 5-7, 9-11, 13-15), digits right-aligned with blanks before them; the number
 // fields hold their number right-aligned in their width. Plain logic, no widgets.
+#include <optional>
 #include <string>
 
 namespace vx {
@@ -13,6 +14,12 @@ std::string AddressFieldText(const std::string& text);
 std::string NumberFieldText(const std::string& text, int width);
 
 enum class TAddressField { IpAddress, SubnetMask, DefaultGateway };
+
+// Group g (0 to 3) of an address field's text as a number: its three positions without the
+// trailing blanks; nothing when that is empty or not a decimal integer.
+std::optional<long long> AddressGroup(const std::string& text, int g);
+// The conversion error of group g.
+std::string AddressGroupError(const std::string& text, int g);
 
 // Leaving an address field: whether its text becomes "000.000.000.000", and the error to raise
 // (empty: none). A group that is not a number is the conversion error, except in the IP

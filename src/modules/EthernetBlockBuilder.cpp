@@ -1,5 +1,6 @@
 #include "modules/EthernetBlockBuilder.h"
 
+#include "modules/AddressField.h"
 #include "modules/CyclicRegisters.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
@@ -17,24 +18,20 @@ void PutRegister(TEthernetBlock& block, int n, std::uint32_t value)
         block[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
 }
 
-// The four groups of an address field; every group must be a number in its range.
-std::uint32_t AddressValue(const std::string& text, bool powerlinkIp)
+// The four groups of an address field: each must be a number, in the range the field's exit
+// test allows.
+std::uint32_t AddressValue(const std::string& text, TAddressField field, bool powerlinkModule)
 {
     std::uint32_t value = 0;
-    for (std::size_t g = 0; g < 4; ++g) {
-        std::string group = text.size() > g * 4 ? text.substr(g * 4, 3) : std::string();
-        while (!group.empty() && group.back() == ' ')
-            group.pop_back();
-        const std::optional<long long> number = group.empty() ? std::nullopt : ParseInt(group);
+    for (int g = 0; g < 4; ++g) {
+        const std::optional<long long> number = AddressGroup(text, g);
         if (!number)
-            throw Exception("'" + group + "' is not a valid integer value");
-        const long long low = powerlinkIp && g == 3 ? 1 : 0;
-        const long long high = powerlinkIp && g == 3 ? 239 : 255;
-        if (*number < low || *number > high)
-            throw Exception(powerlinkIp ? "Not a valid IP address. range: [0-255]:[0-255]:[0-255]:[1-239]"
-                                        : "Not a valid IP address.");
-        value = (value << 8) | static_cast<std::uint32_t>(*number);
+            throw Exception(AddressGroupError(text, g));
+        value = (value << 8) | static_cast<std::uint32_t>(*number & 0xFF);
     }
+    const TAddressExit exit = AddressFieldExit(text, field, powerlinkModule);
+    if (!exit.Error.empty())
+        throw Exception(exit.Error);
     return value;
 }
 
@@ -65,9 +62,10 @@ TEthernetBlock BuildEthernetBlock(const TEthernetPageEntries& page, const TEther
 {
     TEthernetBlock block = reported;
     std::fill(block.begin() + 136, block.end(), std::uint8_t{0});
-    PutRegister(block, 3, AddressValue(page.IpAddress, page.ModuleType == 54));
-    PutRegister(block, 4, AddressValue(page.SubnetMask, false));
-    PutRegister(block, 5, AddressValue(page.Gateway, false));
+    const bool powerlink = page.ModuleType == 54;
+    PutRegister(block, 3, AddressValue(page.IpAddress, TAddressField::IpAddress, powerlink));
+    PutRegister(block, 4, AddressValue(page.SubnetMask, TAddressField::SubnetMask, powerlink));
+    PutRegister(block, 5, AddressValue(page.Gateway, TAddressField::DefaultGateway, powerlink));
     for (int k = 0; k < 8; ++k) {
         PutRegister(block, 16 + k, static_cast<std::uint32_t>(CyclicWordValue(page.ReadWords[static_cast<std::size_t>(k)])));
         PutRegister(block, 24 + k, static_cast<std::uint32_t>(CyclicWordValue(page.WriteWords[static_cast<std::size_t>(k)])));
