@@ -87,7 +87,11 @@ TCallRouter::TEvent TCallRouter::Feed(char c)
         FProgress = false;
     } else if (c == '#') {
         FMessage = true;
-    } else if (c == '%') {
+    } else if (c == '%' && !FProgress) {
+        // A progress line cut short by a result marker leaves nothing to the next one.
+        FDone.clear();
+        FTotal.clear();
+        FField = TField::None;
         FProgress = true;
     }
     if (FProgress)
