@@ -15,9 +15,6 @@ namespace {
 constexpr int EntryBaud = 19200;
 constexpr int MonitorBaud = 115200;
 constexpr int MonitorQueueSize = 64000;
-constexpr std::uint8_t ModuleWriteCommand = 0x83;
-constexpr std::uint8_t BroadcastAddress = 0xFF;
-constexpr std::uint8_t WriteLength = 8;
 constexpr std::uint32_t ModuleCommandRegister = 0x02000000;
 constexpr std::uint16_t EntryWords[] = {4, 2, 1};
 constexpr int CommandAnswerMs = 100;
@@ -127,15 +124,7 @@ void TVoxLoad::EnterPassThrough()
 
 int TVoxLoad::WriteModuleCommand(std::uint32_t word)
 {
-    TSerCom& port = FProtocol.Port();
-    TMotorFraming framing(port);
-    framing.SendCommandByte(ModuleWriteCommand);
-    framing.PutValue(BroadcastAddress);
-    framing.PutValue(WriteLength);
-    for (std::uint32_t field : {ModuleCommandRegister, word})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            framing.PutValue(static_cast<std::uint8_t>(field >> shift));
-    framing.SendEndSync();
+    TMotorFraming(FProtocol.Port()).SendModuleWrite(ModuleCommandRegister, word);
     PauseOrStop(CommandAnswerMs);
     try {
         for (char c : ReadWaiting(AckAnswerKeep))
