@@ -176,7 +176,10 @@ TReply TSimModule::RegisterWrite(const TSimFrame& frame)
 {
     const auto& p = frame.Params;
     std::lock_guard lock(FMutex);
-    if (FType == SimModuleType::Fs || p.size() != 10 || p[1] != 8) {
+    const bool oneWord = p.size() == 10 && p[1] == 8;
+    if (oneWord && FWriteWatch)
+        FWriteWatch(BigEndian(p, 2), BigEndian(p, 6));
+    if (FType == SimModuleType::Fs || !oneWord) {
         FRawWrites.emplace_back(p.begin() + std::min<std::size_t>(p.size(), 2), p.end());
         return AckBytes();
     }
@@ -211,6 +214,7 @@ TReply TSimModule::RegisterRead(const TSimFrame& frame)
     return reply.EndSync().Take();
 }
 
+void TSimModule::SetWriteWatch(TWriteWatch watch) { std::lock_guard lock(FMutex); FWriteWatch = std::move(watch); }
 void TSimModule::SetIpPath(bool ip) { std::lock_guard lock(FMutex); FIpPath = ip; }
 void TSimModule::SetStatus(std::vector<std::uint8_t> bytes) { std::lock_guard lock(FMutex); FStatus = std::move(bytes); }
 void TSimModule::SetText(std::vector<std::uint8_t> bytes) { std::lock_guard lock(FMutex); FText = std::move(bytes); }

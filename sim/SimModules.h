@@ -8,6 +8,7 @@
 #include "SimMotor.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,11 @@ public:
     void SetInfoBlock(std::vector<std::uint8_t> block);
     std::vector<std::uint8_t> InfoBlock() const;
 
+    // Called with the register's wire id and the word of every 0x83 write of one word, raw
+    // writes of the FS module included; on the line's thread, under the module's lock.
+    using TWriteWatch = std::function<void(std::uint32_t wireId, std::uint32_t word)>;
+    void SetWriteWatch(TWriteWatch watch);
+
     std::int32_t Register(int n) const;
     void SetRegister(int n, std::int32_t value);
     std::vector<std::int32_t> CommandRegisterWrites() const;
@@ -90,6 +96,7 @@ private:
     std::vector<int> FCommands;
     std::vector<std::uint8_t> FFormat = std::vector<std::uint8_t>(FormatImageSize, 0);
     std::vector<std::vector<std::uint8_t>> FRawWrites;
+    TWriteWatch FWriteWatch;
     std::vector<std::uint8_t> FSetupFrame;
     int FStatusReads = 0;
     int FBusyAnswers = 0;

@@ -41,7 +41,6 @@ constexpr std::uint8_t ModuleStatusCommand = '_';
 constexpr std::uint8_t InfoBlockCommand = ']';
 constexpr std::uint8_t InfoBlockReply = 0x5E;
 constexpr std::uint8_t ModuleInfoBlockCommand = 0x86;
-constexpr std::uint8_t ModuleRegisterWrite = 0x83;
 
 bool InRange(int v, int low, int high)
 {
@@ -513,14 +512,7 @@ bool ComThread::WriteModuleRegister(std::uint32_t id, int value)
     for (int attempt = 0; attempt < ModuleWriteAttempts && !CurrentWorkerTerminated() && !FSerCom.WaitLimitPassed();
          ++attempt) {
         try {
-            FFraming.SendCommandByte(ModuleRegisterWrite);
-            FFraming.PutValue(0xFF);
-            FFraming.PutValue(8);
-            for (int shift = 24; shift >= 0; shift -= 8)
-                FFraming.PutValue(static_cast<std::uint8_t>(id >> shift));
-            for (int shift = 24; shift >= 0; shift -= 8)
-                FFraming.PutValue(static_cast<std::uint8_t>(bits >> shift));
-            FFraming.SendEndSync();
+            FFraming.SendModuleWrite(id, bits);
             FSerCom.Receive(3);
             FFraming.GetAck();
             return true;

@@ -40,11 +40,16 @@ void FillCrc32Table()
 
 } // namespace
 
+std::uint16_t Crc16CcittStep(std::uint16_t crc, std::uint8_t b)
+{
+    return static_cast<std::uint16_t>(Crc16Table[((crc >> 8) ^ b) & 0xFF] ^ (crc << 8));
+}
+
 std::uint16_t Crc16Xmodem(const std::uint8_t* data, unsigned len)
 {
     std::uint16_t crc = 0;
     for (unsigned i = 0; i < len; ++i)
-        crc = static_cast<std::uint16_t>(Crc16Table[((crc >> 8) ^ data[i]) & 0xFF] ^ (crc << 8));
+        crc = Crc16CcittStep(crc, data[i]);
     return crc;
 }
 

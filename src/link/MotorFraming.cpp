@@ -12,6 +12,9 @@ namespace vx {
 namespace {
 
 constexpr int MaxValueBytes = 4;
+constexpr std::uint8_t ModuleWriteCommand = 0x83;
+constexpr std::uint8_t BroadcastAddress = 0xFF;
+constexpr std::uint8_t ModuleWriteLength = 8;
 
 bool IsLongWidth(int widthBytes)
 {
@@ -199,6 +202,17 @@ void TMotorFraming::WriteRegister(int address, int reg, int value, int widthByte
         PutValue(static_cast<std::uint8_t>(bits >> (8 * i)));
     SendEndSync();
     GetAck();
+}
+
+void TMotorFraming::SendModuleWrite(std::uint32_t wireId, std::uint32_t word)
+{
+    SendCommandByte(ModuleWriteCommand);
+    PutValue(BroadcastAddress);
+    PutValue(ModuleWriteLength);
+    for (std::uint32_t field : {wireId, word})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            PutValue(static_cast<std::uint8_t>(field >> shift));
+    SendEndSync();
 }
 
 void TMotorFraming::SendCommand(int address, int command, bool awaitAck)

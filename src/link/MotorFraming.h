@@ -91,6 +91,9 @@ public:
     void WriteRegister(int address, int reg, int value, int widthBytes);
     // A bare command frame; awaitAck reads the acknowledgement.
     void SendCommand(int address, int command, bool awaitAck);
+    // The module register write of one word to every motor (0x83, address 255, length 8, the
+    // register's wire id and the word, most significant byte first), sent; no answer read.
+    void SendModuleWrite(std::uint32_t wireId, std::uint32_t word);
 
 private:
     int ReadValueAndEndSync(int widthBytes);

@@ -116,6 +116,9 @@ public:
     void SetWaitLimit(std::uint64_t tick) { FWaitLimit = tick; }
     bool WaitLimitPassed() const;
 
+    // COM port: what is left of the wire time of the bytes written so far (ms).
+    std::uint64_t WireTimeLeft() const;
+
     unsigned RxCount() const { return FRxCount; }
     unsigned TxCount() const { return FTxCount; }
 
@@ -153,8 +156,6 @@ private:
     void PurgeSerial();
     // Marks count bytes written at tick start as crossing the line at its rate.
     void MarkOnWire(std::uint64_t start, unsigned count);
-    // What is left of the wire time of the bytes written so far (ms).
-    std::uint64_t WireTimeLeft() const;
 
     // IP link (SerComIp.cpp)
     void OpenIp();

@@ -17,6 +17,8 @@ constexpr int StatusStopped = 10;
 constexpr int StartCommand = 7;
 constexpr int FinishedState = 4;
 constexpr int TransferPathState = 16;
+constexpr int PassThroughKind = 6;
+constexpr int PassThroughState = 7;
 constexpr std::uint32_t PatternMarkMask = 0xC000;
 constexpr std::uint32_t PatternMark = 0x8000;
 
@@ -92,6 +94,8 @@ bool TVoxLoad::RefuseContainer()
         refusal = LoadText::NoFirmware;
     else if (FContainer.FLoaderKind < 0 || FContainer.FLoaderKind > HighestLoaderKind)
         refusal = LoadText::TypeNotRecognizable;
+    else if (FContainer.FLoaderKind == PassThroughKind && !FPassThroughGuard)
+        refusal = LoadText::NoPassThroughGuard;
     if (!refusal)
         return false;
     AddLogLine(refusal);
@@ -134,8 +138,8 @@ void TVoxLoad::Execute()
 
 void TVoxLoad::Attempt(int& state)
 {
-    if (FContainer.FLoaderKind == 6)
-        state = 7;
+    if (FContainer.FLoaderKind == PassThroughKind)
+        state = PassThroughState;
     else if (FContainer.FLoaderKind == 8)
         state = 19;
     else
@@ -203,8 +207,7 @@ void TVoxLoad::Step(int& state)
         state = FinishedState;
         return;
     default:
-        // The module path of kind 6.
-        Final(LoadText::NoTransferPath);
+        MonitorStep(state);
     }
 }
 
@@ -217,6 +220,17 @@ void TVoxLoad::CommunicationFailure()
 bool TVoxLoad::Pause(int ms)
 {
     return SleepMs(ms) != TWaitResult::Terminated;
+}
+
+void TVoxLoad::PauseOrStop(int ms)
+{
+    if (!Pause(ms))
+        Stopped();
+}
+
+void TVoxLoad::Stopped()
+{
+    throw TSerErr(TSerErr::IoError, SerComText::Terminated);
 }
 
 // Kind 2 firmware for a big servo or WZ family must match the motor's model.

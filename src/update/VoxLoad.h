@@ -30,8 +30,20 @@ constexpr const char* IncompatibleHardware = "Incompatible hardware!";
 constexpr const char* TypeNotRecognizable = "Type not recognizable";
 constexpr const char* NoFirmware = "No firmware in file";
 constexpr const char* CommunicationError = "Communication error";
-// Our own: the module path of kind 6 is not part of this program yet.
-constexpr const char* NoTransferPath = "This firmware needs a transfer path that is not available";
+// Kind 6: the motor's pass-through needs its guard value, a setting without default.
+constexpr const char* NoPassThroughGuard = "Pass-through guard not set";
+// A failed image build of kind 6: the image's own text, then the load's.
+constexpr const char* TextPartBuildError = "Error occured in GetASCIIFile\nFile load error";
+constexpr const char* BinaryPartBuildError = "Error occured in GetBinaryFile\nFile load error";
+// Every failed monitor command of kind 6 ends the run with one of these.
+constexpr const char* FillRefused = "Monitor error: FILL refused";
+constexpr const char* DumpRefused = "Monitor error: DUMP refused";
+constexpr const char* DumpUnreadable = "Monitor error: DUMP answer unreadable";
+constexpr const char* LoadRefused = "Monitor error: LOAD refused";
+constexpr const char* AnswerDuringLoad = "Monitor error: answer during LOAD";
+constexpr const char* QuestionAfterLoad = "Monitor error: '?' after LOAD";
+constexpr const char* EmptyImage = "Monitor error: empty image";
+constexpr const char* NotConfirmed = "Monitor error: programming not confirmed";
 } // namespace LoadText
 
 // The big-servo and WZ pattern (k of bits 17 to 20) a motor model code requires; -1 for a code
@@ -61,6 +73,11 @@ public:
     // The upper half of the pass-through command words; none where the setting is not given.
     std::optional<std::uint16_t> FPassThroughGuard;
 
+    // Runs the step of the run's state and leaves the next state in it; failures are thrown
+    // as in the run. Only while the thread does not run: for tests that look at the port
+    // between the steps.
+    void RunStep(int& state) { Step(state); }
+
     // One line per failed attempt of the run.
     std::vector<std::string> ErrorLog() const;
     std::uint64_t RunId() const { return FProtocol.RunId(); }
@@ -88,6 +105,38 @@ private:
     void AddLogLine(const std::string& line);
     // Waits ms; false when the thread is told to stop.
     bool Pause(int ms);
+    // Waits ms; a stop ends the step with the port's stop error.
+    void PauseOrStop(int ms);
+    [[noreturn]] static void Stopped();
+
+    // The pass-through to a module's ROM monitor, loader kind 6: states 7 to 14
+    // (VoxLoadPassThrough.cpp), the monitor's commands (VoxLoadMonitor.cpp).
+    void MonitorStep(int& state);
+    void EnterPassThrough();
+    // 0, or -1 when the answer was not all acknowledgement bytes; never fails.
+    int WriteModuleCommand(std::uint32_t word);
+    void MonitorWake();
+    void MonitorSetUp();
+    void MonitorParameterBlock();
+    void MonitorFinish();
+    void MonitorFill(std::uint32_t address, std::uint32_t value);
+    std::uint32_t MonitorDump(std::uint32_t address);
+    // Loads the text or binary part to address; its size.
+    std::uint32_t MonitorLoad(std::uint32_t address, bool textPart);
+    // True when the monitor confirmed the programming; without it, ends after its silence.
+    bool MonitorCall(std::uint32_t address, std::uint32_t parameterAddress);
+    // Build FImage, FImageSize and FImageCrc from the records of type 6 or 7: 0, or -1.
+    int GetASCIIFile();
+    int GetBinaryFile();
+    int BuildImage(int recordType);
+    // Sends a FILL or DUMP line until its echo is accepted (three tries); the answer.
+    std::string MonitorCommand(const std::string& line, const char* refusal);
+    void SendImage();
+    void SendText(const std::string& text);
+    // What the port holds now, read in parts; at most keep bytes of it are returned.
+    std::string ReadWaiting(std::size_t keep);
+    // Up to one part of what the port holds now.
+    std::string ReadPart();
 
     // The YMODEM path of the newer boot loaders (VoxLoadYmodem.cpp).
     bool YmodemFirmware();
@@ -115,6 +164,13 @@ private:
     std::atomic<bool> FRs485Request{false};
     mutable std::mutex FLogMutex;
     std::vector<std::string> FErrorLog;
+
+    // The transfer image of kind 6, from its build to the end of its LOAD.
+    std::vector<std::uint8_t> FImage;
+    std::uint32_t FImageSize = 0;
+    std::uint16_t FImageCrc = 0;
+    std::uint32_t FBinaryPartSize = 0;
+    bool FProgrammingConfirmed = false;
 };
 
 } // namespace vx

@@ -74,8 +74,7 @@ bool TVoxLoad::YmodemSecondImage()
 
 void TVoxLoad::StartYmodemFirmware()
 {
-    if (!Pause(StartDelayMs))
-        throw TSerErr(TSerErr::IoError, SerComText::Terminated);
+    PauseOrStop(StartDelayMs);
     FProtocol.SendCommand(StartCommand);
 }
 
@@ -83,8 +82,7 @@ void TVoxLoad::PingYmodemBootLoader()
 {
     TSerCom& port = FProtocol.Port();
     auto reopenAt = [&](int baud, int bytesSent) {
-        if (!Pause(WireMs(bytesSent, port.GetBaudRate()) + DrainMarginMs))
-            throw TSerErr(TSerErr::IoError, SerComText::Terminated);
+        PauseOrStop(WireMs(bytesSent, port.GetBaudRate()) + DrainMarginMs);
         port.Close();
         port.SetBaudRate(baud);
         port.Open();
@@ -103,7 +101,7 @@ void TVoxLoad::PingYmodemBootLoader()
         } catch (const TSerErr&) {
         }
         if (Terminated())
-            throw TSerErr(TSerErr::IoError, SerComText::Terminated);
+            Stopped();
         FProtocol.SendCommand(BaudCommand, &FallbackBaudIndex, 1);
         sent = 4;
         reopenAt(FallbackBaud, sent);

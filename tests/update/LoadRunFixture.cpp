@@ -54,13 +54,21 @@ void LoadRunTest::SimInFirmware(int kind, int firmwareBaud)
     FBoot = vxsim::TSimBootLoader::InstallInFirmware(*FLine, kind, firmwareBaud);
 }
 
-void LoadRunTest::Begin(const TContainerBuilder& container, int portBaud, int moduleType)
+void LoadRunTest::Prepare(const TContainerBuilder& container, int portBaud, int moduleType)
 {
     const std::string file = (FDir / "firmware.vaf").string();
     container.WriteTo(file);
+    // The port opens exclusively: the last loader lets go of it first.
+    FLoader.reset();
     FLoader = std::make_unique<vx::TVoxLoad>(FTarget.Id(), std::make_unique<vx::TSerCom>(BootComPort, portBaud, PortBuffer, 0));
     FLoader->SetModuleType(moduleType);
     FLoader->LoadFile(file);
+    FLoader->FPassThroughGuard = FGuard;
+}
+
+void LoadRunTest::Begin(const TContainerBuilder& container, int portBaud, int moduleType)
+{
+    Prepare(container, portBaud, moduleType);
     FLoader->Start();
     FLoader->ClearRs485Request();
 }
@@ -73,6 +81,11 @@ void LoadRunTest::Finish(int boundMs)
         FLoader->Terminate();
         FLoader->WaitFor(-1);
     }
+    Drain();
+}
+
+void LoadRunTest::Drain()
+{
     bool drained = false;
     FTarget.OnCode(DrainedCode, [&](vx::TMessage&) { drained = true; });
     vx::PostMessage(FTarget.Id(), DrainedCode, 0, 0);

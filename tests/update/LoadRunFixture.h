@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,10 @@ protected:
     // The simulator runs its firmware at firmwareBaud.
     void SimInFirmware(int kind, int firmwareBaud);
 
-    // Creates the loader on a port at portBaud with the container loaded and starts it.
+    // Creates the loader on a port at portBaud with the container loaded (and FGuard handed
+    // over), without starting it.
+    void Prepare(const TContainerBuilder& container, int portBaud, int moduleType = 0);
+    // Prepare, then starts the thread.
     void Begin(const TContainerBuilder& container, int portBaud, int moduleType = 0);
     // Waits for the thread's end and for every message it posted.
     void Finish(int boundMs = 60000);
@@ -39,6 +43,8 @@ protected:
         Begin(container, portBaud, moduleType);
         Finish(boundMs);
     }
+    // Processes messages until everything posted so far has arrived.
+    void Drain();
     // Processes messages until a status with that code came.
     bool WaitForStatus(int code, int timeoutMs);
 
@@ -55,6 +61,7 @@ protected:
     TRecordingTarget FTarget;
     TTempDir FDir;
     std::unique_ptr<vx::TVoxLoad> FLoader;
+    std::optional<std::uint16_t> FGuard;
     std::vector<TStatus> FStatuses;
     std::vector<TStatus> FVersions;
 };
