@@ -1,0 +1,67 @@
+// The program's run lock: held shared while the object lives, never inherited by a child, and
+// nothing held for a missing file.
+#include "platform/RunLock.h"
+
+#include "ChildProcess.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace {
+
+// What the updater tries: an exclusive lock, without waiting.
+bool ExclusiveAttemptSucceeds(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool taken = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return taken;
+}
+
+class RunLockTest : public testing::Test {
+protected:
+    RunLockTest() { std::ofstream(Program) << "program"; }
+    vxtest::TTempDir Folder;
+    std::string Program = (Folder / "Veltrix").string();
+};
+
+TEST_F(RunLockTest, AnExclusiveAttemptFailsWhileTheLockIsHeldAndSucceedsAfter)
+{
+    vx::TRunLock lock = vx::HoldRunLock(Program);
+    ASSERT_TRUE(lock.Held());
+    EXPECT_FALSE(ExclusiveAttemptSucceeds(Program));
+    // A second holder shares it.
+    vx::TRunLock second = vx::HoldRunLock(Program);
+    EXPECT_TRUE(second.Held());
+    vx::TRunLock moved = std::move(lock);
+    EXPECT_FALSE(lock.Held());
+    second.Release();
+    EXPECT_FALSE(ExclusiveAttemptSucceeds(Program));
+    moved.Release();
+    EXPECT_TRUE(ExclusiveAttemptSucceeds(Program));
+}
+
+TEST_F(RunLockTest, AChildStartedWhileTheLockIsHeldDoesNotKeepIt)
+{
+    vx::TRunLock lock = vx::HoldRunLock(Program);
+    ASSERT_TRUE(lock.Held());
+    vxtest::TChildProcess child("sleep", {"30"}, {}, (Folder / "out.txt").string());
+    lock.Release();
+    EXPECT_TRUE(child.Running());
+    EXPECT_TRUE(ExclusiveAttemptSucceeds(Program));
+}
+
+TEST_F(RunLockTest, NothingIsHeldForAMissingFile)
+{
+    EXPECT_FALSE(vx::HoldRunLock((Folder / "none").string()).Held());
+}
+
+} // namespace
