@@ -4,6 +4,7 @@
 
 #include "ChildProcess.h"
 #include "TempDir.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,9 @@ TEST_F(RunLockTest, AChildStartedWhileTheLockIsHeldDoesNotKeepIt)
     ASSERT_TRUE(lock.Held());
     vxtest::TChildProcess child("sleep", {"30"}, {}, (Folder / "out.txt").string());
     lock.Release();
+    // The child may not have reached its exec yet: until then it shares the descriptor.
+    EXPECT_TRUE(vxtest::WaitUntil([&] { return ExclusiveAttemptSucceeds(Program); }, 10000));
     EXPECT_TRUE(child.Running());
-    EXPECT_TRUE(ExclusiveAttemptSucceeds(Program));
 }
 
 TEST_F(RunLockTest, NothingIsHeldForAMissingFile)
