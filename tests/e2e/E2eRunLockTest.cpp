@@ -1,12 +1,9 @@
 // The program holds the run lock on its program file for as long as it runs: the updater's
 // exclusive attempt fails until the program has ended.
 #include "E2eKit.h"
+#include "LockProbe.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -17,16 +14,6 @@ namespace {
 using namespace vxtest;
 
 constexpr int StartBoundMs = 60000;
-
-bool ExclusiveAttemptSucceeds(const std::string& path)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool taken = flock(fd, LOCK_EX | LOCK_NB) == 0;
-    close(fd);
-    return taken;
-}
 
 TEST(E2eRunLock, AnExclusiveAttemptOnTheProgramFileFailsUntilTheProgramHasEnded)
 {

@@ -3,29 +3,17 @@
 #include "platform/RunLock.h"
 
 #include "ChildProcess.h"
+#include "LockProbe.h"
 #include "TempDir.h"
 #include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <fstream>
 
 namespace {
 
-// What the updater tries: an exclusive lock, without waiting.
-bool ExclusiveAttemptSucceeds(const std::string& path)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool taken = flock(fd, LOCK_EX | LOCK_NB) == 0;
-    close(fd);
-    return taken;
-}
+using vxtest::ExclusiveAttemptSucceeds;
 
 class RunLockTest : public testing::Test {
 protected:
