@@ -8,6 +8,8 @@
 #include "plov/gui/PlovWareCalculator.h"
 #include "plov/gui/ProgrammingForms.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/RunLock.h"
 #include "platform/qt/ComPortSettings.h"
 #include "platform/qt/DesignFont.h"
 #include "platform/qt/GuardedApplication.h"
@@ -16,12 +18,15 @@
 #include "setupfile/SetupFiles.h"
 #include "tables/FamilyTables.h"
 #include "tables/ProgramStrings.h"
+#include "update/HandOverNames.h"
 
 #include <memory>
 #include <string>
 
 int main(int argc, char** argv)
 {
+    // Held for the whole run: an updater swaps the program file only once nobody runs it.
+    const vx::TRunLock running = vx::HoldRunLock(vx::ProgramDir() + "/" + vx::ProgramFileName);
     // The first argument is a setup file to open once the window runs.
     const std::string fileName = argc > 1 ? argv[1] : "";
     vx::TGuardedApplication app(argc, argv);

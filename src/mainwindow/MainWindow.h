@@ -715,6 +715,8 @@ private:
     void RegisterDialogTexts(TLanguageTargets& targets);
     void BuildProgramUpdate();
     void RegisterProgramUpdateTexts(TLanguageTargets& targets);
+    // Once, at the start after an update that the updater could not apply.
+    void ShowUpdateFailure();
     TForm4* FPasswordSetup = nullptr;
     TForm5* FPasswordEntry = nullptr;
     std::string FRememberedPassword;

@@ -6,6 +6,7 @@
 #include "ui/LanguageTargets.h"
 #include "ui/ModalRun.h"
 #include "update/gui/VeltrixUpdate.h"
+#include "web/UpdateOutcome.h"
 #include "web/UpdateSettings.h"
 
 #include <QAction>
@@ -43,6 +44,13 @@ void TfrmVeltrix::RegisterProgramUpdateTexts(TLanguageTargets& targets)
     targets.Caption(2506, update->btnClose);
     for (std::size_t i = 0; i <= 7; ++i)
         targets.Member(2507 + static_cast<int>(i), &update->FTexts[i]);
+}
+
+void TfrmVeltrix::ShowUpdateFailure()
+{
+    if (const std::optional<std::string> reason = TakeUpdateFailure())
+        FPeers.Boxes->Show("The program update could not be applied: " + *reason, "Warning", TBoxIcon::Warning,
+                           TBoxButtons::Ok);
 }
 
 void TfrmVeltrix::VeltrixUpdateClick()

@@ -444,6 +444,7 @@ void TfrmVeltrix::StartUp(const std::string& fileName)
     FLinkStarted = true;
     if (!file.empty())
         PostMessage(Window(), WM_VX_OPENFILE, 0, 0, MakePayload(file));
+    ShowUpdateFailure();
 }
 
 void TfrmVeltrix::DockScope()

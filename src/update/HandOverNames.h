@@ -6,5 +6,7 @@ namespace vx {
 constexpr const char* ProgramFileName = "Veltrix";
 constexpr const char* NewProgramFileName = "VeltrixU";
 constexpr const char* UpdaterFileName = "Updater";
+// The updater's outcome, in the user data folder: "applied", or "not applied: " and the reason.
+constexpr const char* UpdateOutcomeFileName = "update-result.txt";
 
 } // namespace vx

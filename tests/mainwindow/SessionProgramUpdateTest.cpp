@@ -6,7 +6,11 @@
 #include "StringLibraryBuilder.h"
 #include "WaitUntil.h"
 
+#include "ZipPackageBuilder.h"
+
 #include "link/ComThread.h"
+#include "platform/Paths.h"
+#include "platform/RunLock.h"
 #include "ui/DialogPrompts.h"
 #include "ui/LanguageLibrary.h"
 #include "ui/LanguageTargets.h"
@@ -21,6 +25,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <signal.h>
 
 using namespace vxtest;
@@ -180,6 +185,38 @@ TEST_F(ProgramUpdateSessionTest, ACloseCalledOffTakesTheUpdateBackAndResumes)
     EXPECT_EQ(StopFrames(line), 0u);
 }
 
+// The real updater in the program folder, the program's run lock held by the test as the
+// program's start takes it, and a package whose new program is a stand-in that leaves a mark.
+TEST_F(ProgramUpdateSessionTest, TheUpdaterSwapsInTheNewProgramOnceTheProgramHasEnded)
+{
+    TTempDir runtime;
+    TScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.Str());
+    const std::string mark = runtime.Str() + "/mark.txt";
+    const std::string program = Site.ProgramDir() + "/Veltrix";
+    fs::remove(Site.ProgramDir() + "/Updater");
+    fs::copy_file(VX_UPDATER_PATH, Site.ProgramDir() + "/Updater");
+    const std::string newProgram = "#!/bin/sh\necho \"new [$*] $(pwd)\" >> '" + mark + "'\n";
+    TZipPackageBuilder package;
+    package.File("VeltrixU", newProgram).Password(TProgramUpdateSite::PackagePassword);
+    Site.PublishRelease(TProgramUpdateSite::NewerRelease, package.Bytes());
+    vx::TRunLock running = vx::HoldRunLock(program);
+    ASSERT_TRUE(running.Held());
+
+    StartOnline();
+    AnswerUpdate(true);
+    Window->UpdateVeltrix1->trigger();
+    EXPECT_FALSE(Window->isVisible());
+    ASSERT_GT(UpdaterPid, 0);
+    Close();
+    running.Release();
+
+    ASSERT_TRUE(WaitUntil([&] { return !ReadWholeFile(mark).empty(); }, RunBoundMs));
+    EXPECT_EQ(ReadWholeFile(mark), "new [] " + Site.ProgramDir() + "\n");
+    EXPECT_EQ(ReadWholeFile(program), newProgram);
+    EXPECT_FALSE(fs::exists(Site.NewProgram()));
+    EXPECT_EQ(ReadWholeFile(vx::UserDataDir() + "/update-result.txt"), "applied\n");
+}
+
 using ProgramUpdateTextsTest = TSessionFixture;
 
 TEST_F(ProgramUpdateTextsTest, TheDialogsTextsComeFromTheLanguageLibrary)
@@ -234,6 +271,49 @@ TEST_F(ProgramUpdateTextsTest, TheDefaultLibraryHoldsTheEnglishTexts)
     Window->RegisterWindowTexts(targets);
     targets.Apply(library);
     EXPECT_EQ(Window->UpdateVeltrix1->text(), "&Update Veltrix");
+}
+
+class UpdateOutcomeTest : public TSessionFixture {
+protected:
+    TTempDir Data;
+    TScopedEnv DataEnv{"XDG_DATA_HOME", Data.Str()};
+    std::string Outcome = vx::UserDataDir() + "/update-result.txt";
+
+    void WriteOutcome(const std::string& line)
+    {
+        fs::create_directories(vx::UserDataDir());
+        std::ofstream(Outcome) << line;
+    }
+};
+
+TEST_F(UpdateOutcomeTest, ANotAppliedUpdateIsShownOnceAtTheNextStartAndAnAppliedOneIsNot)
+{
+    struct TCase {
+        const char* Line;
+        std::vector<std::string> Texts;
+    };
+    const TCase cases[] = {
+        {"not applied: the program did not end\n", {"The program update could not be applied: the program did not end"}},
+        {"not applied: Permission denied\n", {"The program update could not be applied: Permission denied"}},
+        {"applied\n", {}},
+        {"", {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        WriteOutcome(c.Line);
+        for (int start = 0; start < 2; ++start) {
+            Boxes.Shown.clear();
+            Start();
+            std::vector<std::string> texts;
+            for (const TBoxCall& box : Boxes.Shown) {
+                texts.push_back(box.Text);
+                EXPECT_EQ(box.Icon, vx::TBoxIcon::Warning);
+            }
+            EXPECT_EQ(texts, start == 0 ? c.Texts : std::vector<std::string>{});
+            EXPECT_FALSE(fs::exists(Outcome));
+            Close();
+        }
+    }
 }
 
 } // namespace
