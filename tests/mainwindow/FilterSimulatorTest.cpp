@@ -433,7 +433,15 @@ TEST_F(CoastingMotorFilterTest, TheUploadWaitsUntilTheMotorStands)
     EXPECT_EQ(Selector->windowTitle(), "Waiting for the motor to stop rotating...");
     EXPECT_FALSE(Selector->btnLoadFilter->isEnabled());
     ASSERT_TRUE(WaitUntil([&] { return WrittenLast(2, Mode, mark); }, 30000));
-    EXPECT_EQ(Listed(Writes(Seen(mark))), Listed(ExpectedLarge({84, 95, 48, 19, 10, 0}, true, true)));
+    // Register 11 (the actual velocity) is rescaled from what its control last showed, which
+    // may be any velocity the wait counts as standing.
+    std::vector<TSeen> writes = Writes(Seen(mark));
+    for (TSeen& w : writes)
+        if (w.Kind == 'W' && w.Reg == 11) {
+            EXPECT_LE(std::abs(w.Value), 2 * 5) << w;
+            w.Value = 0;
+        }
+    EXPECT_EQ(Listed(writes), Listed(ExpectedLarge({84, 95, 48, 19, 10, 0}, true, true)));
     EXPECT_TRUE(Selector->btnLoadFilter->isEnabled());
     EXPECT_EQ(Selector->windowTitle(), "Filter selector");
 
