@@ -54,6 +54,7 @@ TSimMotionProfile MotionProfile(int family)
         p.SupplyNoise = 1;
         p.NewPosition = 4;
         p.ApplyNewPositionBit = 0x100;
+        p.ActualVelocityAlso = 11;
     }
     return p;
 }
@@ -152,7 +153,10 @@ void TSimMotion::Publish(TSimMotor& motor)
 {
     const TSimMotionProfile& p = FProfile;
     motor.LockedSetRegister(p.ActualPosition, static_cast<std::int32_t>(std::lround(FPosition)));
-    motor.LockedSetRegister(p.ActualVelocity, static_cast<std::int32_t>(std::lround(FVelocity / p.VelocityDivisor)));
+    const auto velocity = static_cast<std::int32_t>(std::lround(FVelocity / p.VelocityDivisor));
+    motor.LockedSetRegister(p.ActualVelocity, velocity);
+    if (p.ActualVelocityAlso >= 0)
+        motor.LockedSetRegister(p.ActualVelocityAlso, velocity);
     if (p.Load >= 0)
         motor.LockedSetRegister(p.Load, static_cast<std::int32_t>(std::lround(FLoad)));
     std::uniform_int_distribution<int> noise(-p.SupplyNoise, p.SupplyNoise);

@@ -27,6 +27,8 @@ struct TSimMotionProfile {
     int Acceleration = 6;
     int ActualPosition = 10;
     int ActualVelocity = 12;
+    // The large servos show the actual velocity in a second register too (-1: none).
+    int ActualVelocityAlso = -1;
     int Load = 16;
     int Supply = 151;
     int Status = 35;

@@ -163,10 +163,15 @@ bool TformAnalogFilters::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool valueEdit = std::find(FValueEdits.begin(), FValueEdits.end(), watched) != FValueEdits.end();
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
-        key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)
-        return false;
+    // OK is the default button, which a plain window does not press by itself.
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        ButtonOK->click();
+        return true;
+    }
     const QString text = key->text();
+    // Keys that type nothing (arrows, Delete, Home) edit or move as usual.
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || text.isEmpty())
+        return false;
     const bool digit = text.size() == 1 && text[0].isDigit() && text[0].unicode() < 128;
     const bool point = valueEdit && FShowVolts == 1 && text == ".";
     return !(digit || point);

@@ -180,6 +180,15 @@ TEST_F(AnalogFiltersTest, KeysAndTheTwelveBitFamily)
     filter->clear();
     Type(filter, "6.4");
     EXPECT_EQ(filter->text(), "64");
+    filter->setCursorPosition(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(filter, &del);
+    EXPECT_EQ(filter->text(), "4");
+
+    // Enter presses OK, the default button: here refused, as not every value was read.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(filter, &enter);
+    EXPECT_EQ(Boxes.Captions, (std::vector<std::string>{"Analog Input filter parameters"}));
 }
 
 } // namespace

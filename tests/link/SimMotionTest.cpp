@@ -180,24 +180,32 @@ TEST(SimMotion, PassiveModeAndTheStopCommandStopTheMotorWhereItIs)
 
 TEST(SimMotion, WithAStopTimePassiveModeCoastsDownOverThatTime)
 {
-    for (const bool byCommand : {false, true}) {
-        TMovingMotor m;
-        const auto motion = vxsim::InstallMotion(m.Motor, 0, 1);
-        motion->SetStopMs(960);  // 500 samples
-        m.Write(5, 1600);
-        m.Write(2, 1);
-        m.Pass(500);
-        ASSERT_EQ(m.Value(12), 100);
-        if (byCommand)
-            ASSERT_TRUE(m.Command('T'));
-        else
-            m.Write(2, 0, 2);
-        m.Pass(250);
-        EXPECT_NEAR(m.Value(12), 50, 1) << (byCommand ? "stop" : "passive");
-        m.Pass(250);
-        EXPECT_EQ(m.Value(12), 0);
-        m.Pass(10);
-        EXPECT_TRUE(m.InPosition());
+    // The small servo shows its actual velocity in register 12, a large one in 11 and 12.
+    for (const int family : {0, 14}) {
+        for (const bool byCommand : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "family " << family << (byCommand ? ", stop" : ", passive"));
+            TMovingMotor m(family);
+            const auto motion = vxsim::InstallMotion(m.Motor, family, 1);
+            motion->SetStopMs(960);  // 500 samples
+            const std::vector<int> shown = family == 0 ? std::vector<int>{12} : std::vector<int>{11, 12};
+            m.Write(5, 1600);
+            m.Write(2, 1);
+            m.Pass(500);
+            for (const int reg : shown)
+                ASSERT_EQ(m.Value(reg), 100) << reg;
+            if (byCommand)
+                ASSERT_TRUE(m.Command('T'));
+            else
+                m.Write(2, 0, 2);
+            m.Pass(250);
+            for (const int reg : shown)
+                EXPECT_NEAR(m.Value(reg), 50, 1) << reg;
+            m.Pass(250);
+            for (const int reg : shown)
+                EXPECT_EQ(m.Value(reg), 0) << reg;
+            m.Pass(10);
+            EXPECT_TRUE(m.InPosition());
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "SessionKit.h"
 #include "SimAnalogFilters.h"
 #include "SimMotion.h"
+#include "SimProgramModule.h"
 #include "WaitUntil.h"
 
 #include <QCheckBox>
@@ -112,8 +113,11 @@ protected:
             MotorFor(family);
         Motor = Line->Motor();
         Motion = vxsim::InstallMotion(*Motor, family, 7);
-        if (family == 1 || family == 17)
+        if (family == 1 || family == 17) {
             Filters = vxsim::TSimAnalogFilters::Install(*Motor);
+            // The window reads a stepper's program state and takes a silent module for a lost motor.
+            Program = vxsim::TSimProgramModule::Install(*Motor, family);
+        }
         Create();
         vx::TformFilterSelector::TOptions options;
         options.Boxes = &Boxes;
@@ -189,6 +193,21 @@ protected:
                 out.push_back(s);
         return out;
     }
+    // The writes that no read of their register follows before the next write.
+    static std::vector<TSeen> WithoutReadBack(const std::vector<TSeen>& seen)
+    {
+        std::vector<TSeen> out;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            if (seen[i].Kind != 'W')
+                continue;
+            bool readBack = false;
+            for (std::size_t j = i + 1; j < seen.size() && seen[j].Kind == 'P' && !readBack; ++j)
+                readBack = seen[j].Reg == seen[i].Reg;
+            if (!readBack)
+                out.push_back(seen[i]);
+        }
+        return out;
+    }
 
     // A large motor on divider 1, the filter of cell (2, 1) with damping 0, feed-forward 3, at
     // 95.0 % and divider choice 1.
@@ -223,13 +242,13 @@ protected:
         };
     }
 
-    // The values of register 12 the motor answered and the registers written, in order.
+    // The values of registers 11 and 12 the motor answered and the registers written, in order.
     void LogVelocityReads()
     {
         Motor->AddReadHook([this](vxsim::TSimMotor& motor, int reg, std::int64_t) {
-            if (reg == 12) {
+            if (reg == 11 || reg == 12) {
                 std::lock_guard lock(LogMutex);
-                Log.push_back({'P', 12, motor.LockedRegister(12)});
+                Log.push_back({'P', reg, motor.LockedRegister(reg)});
             }
             return true;
         });
@@ -257,6 +276,7 @@ protected:
     std::shared_ptr<vxsim::TSimMotor> Motor;
     std::shared_ptr<vxsim::TSimMotion> Motion;
     std::shared_ptr<vxsim::TSimAnalogFilters> Filters;
+    std::shared_ptr<vxsim::TSimProgramModule> Program;
     std::unique_ptr<vx::TformFilterSelector> Selector;
     std::unique_ptr<vx::TformAnalogFilters> Analog;
     int Warnings = 0;
@@ -338,6 +358,162 @@ protected:
 
 
 
+TEST_F(LargeMotorFilterTest, TheUploadWritesTheFilterAndRescalesOnceForTheNewDivider)
+{
+    AnswerUploadDialogs();
+    ASSERT_NO_FATAL_FAILURE(Online(14));
+    ASSERT_NO_FATAL_FAILURE(ChooseLarge());
+    const std::array<std::int32_t, 6> coefficients{84, 95, 48, 19, 10, 0};
+    std::size_t mark = Line->Frames().size();
+    Selector->btnLoadFilterClick();
+    ASSERT_TRUE(WaitUntil([&] { return WrittenLast(2, Mode, mark); }, 30000));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Warnings, 1);
+    EXPECT_EQ(Scalings, 1);
+    EXPECT_EQ(Listed(Writes(Seen(mark))), Listed(ExpectedLarge(coefficients, true, true)));
+    // The rescaled registers are written from their controls, without a read-back.
+    std::vector<TSeen> rescaled;
+    for (const TRescaled& r : LargeRescaled(true, Velocity))
+        rescaled.push_back({'W', r.Reg, r.Before * r.Factor});
+    EXPECT_EQ(Listed(WithoutReadBack(Seen(mark))), Listed(rescaled));
+    EXPECT_EQ(Selector->FDivider, 2);
+    EXPECT_EQ(Motor->Register(5), 4194);
+    EXPECT_EQ(Motor->Register(73), 4 * 83);
+
+    // The same filter again: the divider stays, so no dialog and no rescaled register.
+    mark = Line->Frames().size();
+    Selector->btnLoadFilterClick();
+    ASSERT_TRUE(WaitUntil([&] { return WrittenLast(2, Mode, mark); }, 30000));
+    EXPECT_EQ(Scalings, 1);
+    EXPECT_EQ(Listed(Writes(Seen(mark))), Listed(ExpectedLarge(coefficients, false, true)));
+    EXPECT_EQ(Motor->Register(5), 4194);
+}
+
+TEST_F(LargeMotorFilterTest, UntickedVelocityRegistersAreNeitherRescaledNorWritten)
+{
+    AnswerUploadDialogs();
+    ScaleVelocities = false;
+    ASSERT_NO_FATAL_FAILURE(Online(14));
+    ASSERT_NO_FATAL_FAILURE(ChooseLarge());
+    const std::size_t mark = Line->Frames().size();
+    Selector->btnLoadFilterClick();
+    ASSERT_TRUE(WaitUntil([&] { return WrittenLast(2, Mode, mark); }, 30000));
+    EXPECT_EQ(Listed(Writes(Seen(mark))), Listed(ExpectedLarge({84, 95, 48, 19, 10, 0}, true, false)));
+    for (int reg = 65; reg <= 72; ++reg)
+        EXPECT_EQ(Motor->Register(reg), 100 + reg) << reg;
+}
+
+// The motor turns at 100 in velocity mode and coasts down once it is made passive.
+class CoastingMotorFilterTest : public LargeMotorFilterTest {
+protected:
+    void SetUp() override
+    {
+        Mode = 1;
+        Velocity = 1600;
+        LargeMotorFilterTest::SetUp();
+    }
+    void Turning()
+    {
+        AnswerUploadDialogs();
+        ASSERT_NO_FATAL_FAILURE(Online(14));
+        Motion->SetStopMs(StopMs);
+        LogVelocityReads();
+        ASSERT_NO_FATAL_FAILURE(ChooseLarge());
+        ASSERT_TRUE(WaitUntil([&] { return Selector->FActualVelocity == 100; }, 30000)) << Selector->FActualVelocity;
+    }
+    static constexpr int StopMs = 1500;
+};
+
+TEST_F(CoastingMotorFilterTest, TheUploadWaitsUntilTheMotorStands)
+{
+    ASSERT_NO_FATAL_FAILURE(Turning());
+    const std::size_t mark = Line->Frames().size();
+    const std::size_t logMark = MotorLog().size();
+    Selector->btnLoadFilterClick();
+    EXPECT_EQ(Selector->windowTitle(), "Waiting for the motor to stop rotating...");
+    EXPECT_FALSE(Selector->btnLoadFilter->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return WrittenLast(2, Mode, mark); }, 30000));
+    // Register 11 (the actual velocity) is rescaled from what its control last showed, which
+    // may be any velocity the wait counts as standing.
+    std::vector<TSeen> writes = Writes(Seen(mark));
+    for (TSeen& w : writes)
+        if (w.Kind == 'W' && w.Reg == 11) {
+            EXPECT_LE(std::abs(w.Value), 2 * 5) << w;
+            w.Value = 0;
+        }
+    EXPECT_EQ(Listed(writes), Listed(ExpectedLarge({84, 95, 48, 19, 10, 0}, true, true)));
+    EXPECT_TRUE(Selector->btnLoadFilter->isEnabled());
+    EXPECT_EQ(Selector->windowTitle(), "Filter selector");
+
+    // The motor was seen turning after the stop, and the filter went in only once it stood.
+    const std::vector<TSeen> log = MotorLog();
+    bool turningAfterStop = false;
+    int lastVelocity = 1000;
+    for (std::size_t i = logMark; i < log.size(); ++i) {
+        if (log[i].Kind == 'W' && log[i].Reg == 121)
+            break;
+        if (log[i].Kind == 'P') {
+            lastVelocity = log[i].Value;
+            turningAfterStop = turningAfterStop || log[i].Value > 5;
+        }
+    }
+    EXPECT_TRUE(turningAfterStop);
+    EXPECT_LE(std::abs(lastVelocity), 5);
+}
+
+TEST_F(CoastingMotorFilterTest, ClosingTheSelectorDuringTheWaitRestoresTheModeAndWritesNothingElse)
+{
+    ASSERT_NO_FATAL_FAILURE(Turning());
+    const std::size_t mark = Line->Frames().size();
+    Selector->btnLoadFilterClick();
+    ASSERT_TRUE(Selector->UploadWaiting());
+    ASSERT_TRUE(WaitUntil([&] { return Motor->Register(2) == 0; }, 10000));
+    Selector->close();
+    ASSERT_TRUE(WaitUntil([&] { return WrittenLast(2, Mode, mark); }, 30000));
+    // Long enough for the motor to have stood still had the wait gone on.
+    ASSERT_TRUE(WaitUntil([&] { return Motor->Register(12) == 100; }, 30000));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Listed(Writes(Seen(mark))), Listed({{'W', 2, 0}, {'W', 2, Mode}}));
+}
+
+TEST_F(FilterSimulatorTest, ASmallServosUploadThroughItsRealPages)
+{
+    AnswerUploadDialogs();
+    MotorFor(0);
+    Line->Motor()->SetRegister(2, 2);  // standing in position mode
+    ASSERT_NO_FATAL_FAILURE(Online(0));
+    Window->FilterselectorClick();
+    ASSERT_TRUE(Selector->isVisible());
+    ASSERT_TRUE(Idle());
+    Drain();
+    Selector->CurrentFilterClick(1);
+    Selector->GridMouseUp(12 + 25 + 5, 50 + 5);
+    Selector->DampingClick(1);
+    Selector->FeedForwardClick(4);
+    Selector->DegreeChange(500);
+    ASSERT_EQ(Selector->lblKRF->text(), "KSF13114");
+    const std::int32_t mode = 2;
+    ASSERT_EQ(Selector->FMotorMode, mode);
+    const std::size_t mark = Line->Frames().size();
+    Selector->btnLoadFilterClick();
+
+    // 100, 50 and 20 at 95 %: 95, 48 and 19, and element 0 keeps the sum at 256.
+    std::vector<TSeen> expected{{'W', 2, 0}, {'W', 89, 94}, {'W', 90, 95}, {'W', 91, 48}, {'W', 92, 19}};
+    for (int e = 4; e <= 22; ++e)
+        expected.push_back({'W', 89 + e, 300 + e});
+    expected.push_back({'W', 126, 323});
+    expected.push_back({'W', 165, static_cast<std::int32_t>(vx::SmallFilterWord(Selector->FChoice.Selection, 500))});
+    for (const int reg : {10, 3, 8, 20, 24})
+        expected.push_back({'W', reg, 0});
+    expected.push_back({'U', 0, 0});
+    expected.push_back({'W', 2, mode});
+    ASSERT_TRUE(WaitUntil([&] { return Writes(Seen(mark)).size() >= expected.size(); }, 30000))
+        << Listed(Writes(Seen(mark)));
+    EXPECT_EQ(Listed(Writes(Seen(mark))), Listed(expected));
+    EXPECT_EQ(Scalings, 0);
+    EXPECT_EQ(Motor->Register(165) >> 16 & 3, 1);
+}
+
 TEST_F(LargeMotorFilterTest, AnElementNearTheInt32LimitSaturatesOnItsWayToTheMotor)
 {
     WriteBytes(Dir / "manyfiltbig.dat", LargeFileWith({2147483000, 0, 0, 0, 0}));
@@ -386,6 +562,16 @@ protected:
         }
         return true;
     }
+    std::string Shown() const
+    {
+        std::string out;
+        for (int i = 1; i <= 8; ++i) {
+            for (int c = 0; c < 3; ++c)
+                out += Value(c, i)->text().toStdString() + " ";
+            out += Filter(i)->text().toStdString() + "\n";
+        }
+        return out;
+    }
     // Writes to the filter registers received since the mark.
     std::vector<TSeen> FilterWrites(std::size_t mark) const
     {
@@ -401,6 +587,79 @@ protected:
 
 
 
+
+TEST_F(AnalogFiltersSimTest, OpeningReadsEveryInputAndOkWritesThemBack)
+{
+    ASSERT_NO_FATAL_FAILURE(OnlineWithInputs(1));
+    ASSERT_TRUE(Window->FOnline);
+    Window->FilterselectorClick();
+    ASSERT_TRUE(Analog->isVisible());
+    EXPECT_TRUE(AllShown("---"));
+    ASSERT_TRUE(WaitUntil([&] { return AllShown(""); }, 30000)) << Shown();
+    EXPECT_EQ(Value(0, 1)->text(), "2.5024");
+    EXPECT_EQ(Filter(1)->text(), "33");
+    EXPECT_EQ(Value(1, 8)->text(), "4.8485");  // 992
+    Analog->rbFilterParmsUnits->click();
+    EXPECT_EQ(Value(0, 1)->text(), "512");
+    Analog->rbFilterParmsVolts->click();
+    EXPECT_EQ(Value(0, 1)->text(), "2.5024");
+
+    ASSERT_TRUE(Idle());
+    const std::size_t mark = Line->Frames().size();
+    Value(0, 1)->setText("1.0");
+    Value(0, 2)->setText("0.5");
+    Analog->ButtonOK->click();
+    EXPECT_TRUE(Boxes.Shown.empty());
+    EXPECT_FALSE(Analog->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return FilterWrites(mark).size() == 40; }, 30000));
+    ASSERT_TRUE(Idle());
+    std::vector<TSeen> expected;
+    for (int i = 1; i <= 8; ++i) {
+        const auto settings = Filters->Input(i);
+        for (int k = 0; k < 4; ++k)
+            expected.push_back({'W', 102 + k, settings[static_cast<std::size_t>(k)]});
+        expected.push_back({'W', 100, 1 << (i - 1)});
+    }
+    EXPECT_EQ(Listed(FilterWrites(mark)), Listed(expected));
+    EXPECT_EQ(Listed(WithoutReadBack(Seen(mark, {100, 101, 102, 103, 104, 105}))), "");
+    EXPECT_EQ(Filters->Input(1), (vxsim::TSimAnalogFilters::TSettings{205, 1000, 60, 33}));
+    EXPECT_EQ(Filters->Input(2), (vxsim::TSimAnalogFilters::TSettings{102, 998, 52, 2}));
+    for (int i = 3; i <= 8; ++i)
+        EXPECT_EQ(Filters->Input(i), Settings(i)) << "input " << i;
+}
+
+TEST_F(AnalogFiltersSimTest, TheTwelveBitFamilyAndTheRangeCorrections)
+{
+    ASSERT_NO_FATAL_FAILURE(OnlineWithInputs(17));
+    Filters->SetInput(1, {4095, 4095, 60, 33});
+    Window->FilterselectorClick();
+    ASSERT_TRUE(WaitUntil([&] { return AllShown(""); }, 30000));
+    EXPECT_EQ(Value(0, 1)->text(), "5.0000");
+    ASSERT_TRUE(Idle());
+
+    std::size_t mark = Line->Frames().size();
+    Value(1, 1)->setText("6");
+    Filter(2)->setText("0");
+    Filter(3)->setText("100");
+    Analog->ButtonOK->click();
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Caption, "Filter parameter(s) out of range");
+    EXPECT_EQ(Value(1, 1)->text(), "5");
+    EXPECT_EQ(Filter(2)->text(), "1");
+    EXPECT_EQ(Filter(3)->text(), "64");
+    EXPECT_TRUE(Analog->isVisible());
+    ASSERT_TRUE(Line->WaitForFrames(mark + 5, 30000));
+    EXPECT_EQ(Listed(FilterWrites(mark)), "");
+
+    // Corrected, the next OK writes them: 5 V is 4095 on this family.
+    mark = Line->Frames().size();
+    Value(0, 1)->setText("5.0");
+    Analog->ButtonOK->click();
+    ASSERT_TRUE(WaitUntil([&] { return FilterWrites(mark).size() == 40; }, 30000));
+    EXPECT_EQ(Filters->Input(1), (vxsim::TSimAnalogFilters::TSettings{4095, 4095, 60, 33}));
+    EXPECT_EQ(Filters->Input(2)[3], 1);
+    EXPECT_EQ(Filters->Input(3)[3], 64);
+}
 
 TEST_F(AnalogFiltersSimTest, OfflineOpeningReadsNothingAndOkIsRefused)
 {
