@@ -120,6 +120,17 @@ std::vector<std::string> CsvLogCaptions(int family)
             "Actual motor torque", "Temperature", "Bus voltage", "Analogue input AIN1", "Error List"};
 }
 
+int CsvLogColumnRegister(int family, const std::string& caption)
+{
+    if (CsvLogGroupOf(family) != TCsvLogGroup::Stepper)
+        return 0;
+    if (caption == "Follow error")
+        return 20;
+    if (caption == "Inputs")
+        return 18;
+    return 0;
+}
+
 std::optional<SCsvLogRecord> ReadCsvLogRecord(int family, const TCsvControlLookup& lookup, std::int32_t elapsedMs,
                                               std::int32_t commState)
 {

@@ -42,6 +42,10 @@ using TCsvControlLookup = std::function<std::optional<TCsvControlValue>(const st
 
 // The captions a family's row reads, in the order they are looked up.
 std::vector<std::string> CsvLogCaptions(int family);
+// The register whose control a column reads where the caption alone would find another row
+// first (the steppers' follow-error limit and the heading of their inputs); 0: the first control
+// of the caption.
+int CsvLogColumnRegister(int family, const std::string& caption);
 // The record of a family's row; nothing when any of its captions has no control.
 std::optional<SCsvLogRecord> ReadCsvLogRecord(int family, const TCsvControlLookup& lookup, std::int32_t elapsedMs,
                                               std::int32_t commState);

@@ -124,8 +124,10 @@ void TCsvLogger::csv_log_timerTimer()
 bool TCsvLogger::TakeRow()
 {
     const int family = FWindow.FMotorFamily;
-    const auto lookup = [this](const std::string& caption) -> std::optional<TCsvControlValue> {
-        const CParamControl* control = FWindow.FindControlByCaption(caption);
+    const auto lookup = [this, family](const std::string& caption) -> std::optional<TCsvControlValue> {
+        const int reg = CsvLogColumnRegister(family, caption);
+        const CParamControl* control =
+            reg ? FWindow.FindControlByRegisterAndCaption(reg, caption) : FWindow.FindControlByCaption(caption);
         if (!control)
             return std::nullopt;
         return TCsvControlValue{control->GetValue(), control->GetScale()};

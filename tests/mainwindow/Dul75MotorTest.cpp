@@ -52,6 +52,20 @@ protected:
                 return picture.pixelColor((g.ImageWidth + 2) * k + g.ImageWidth / 2, g.TextBand + g.ImageWidth / 2);
         return QColor();
     }
+
+    // The dark pixels of the number above the lamp of the bit: more of them when it is bold.
+    static int NumberInk(const CParamBitLampsBase& lamps, int bit)
+    {
+        const TLampGeometry& g = lamps.Geometry();
+        const QImage picture = lamps.Image()->pixmap().toImage();
+        int ink = 0;
+        for (int k = 0; k < g.BitWidth; ++k)
+            if (g.BitOfLamp(k) == bit)
+                for (int x = (g.ImageWidth + 2) * k; x < (g.ImageWidth + 2) * (k + 1) && x < picture.width(); ++x)
+                    for (int y = 0; y < g.TextBand; ++y)
+                        ink += picture.pixelColor(x, y).lightness() < 128;
+        return ink;
+    }
 };
 
 } // namespace
@@ -219,9 +233,13 @@ TEST_F(Dul75Motor, AClickOnAnInputLampMovesTheVoltageReadsToThatInput)
     EXPECT_EQ(inputs->VoltageText()->text(), "5.00 Volts");
     EXPECT_EQ(inputs->VoltageText2()->text(), "2.50 Volts");
     Queue.Take();
+    const int plainInk = NumberInk(*inputs, 2);
+    const int boldInk = NumberInk(*inputs, 0);
 
     ClickLamp(*inputs, 2);  // input 3
     EXPECT_EQ(inputs->SelectedLamp(), 2);
+    EXPECT_GT(NumberInk(*inputs, 2), plainInk) << "the 3 drawn bold";
+    EXPECT_LT(NumberInk(*inputs, 0), boldInk) << "the 1 drawn plain again";
     std::vector<std::pair<int, int>> moved;
     for (const TQueueCall& call : Queue.Take())
         if (call.Op == "poll")

@@ -102,6 +102,7 @@ TEST_F(Dul75SessionTest, TheTableShowsTheMotorsValuesAndItsRowsReadTheStatusCycl
 
     // Of the table's registers, these are read again and again once the initial reads are through.
     const std::set<int> cyclic{2, 10, 12, 16, 18, 19, 20, 25, 26, 35, 36, 46, 47, 81, 89, 97, 106, 170, 172};
+    const int retriesBefore = Window->Link()->FModuleRetries;
     const std::size_t from = Line->Frames().size();
     const bool twice = WaitUntil(
         [&] {
@@ -115,9 +116,15 @@ TEST_F(Dul75SessionTest, TheTableShowsTheMotorsValuesAndItsRowsReadTheStatusCycl
     ASSERT_TRUE(twice) << testing::PrintToString(ReadsSince(from));
     // The identification of a stepper reads 3, 5, 6, 7 and 33 cyclically of its own.
     const std::set<int> identification{3, 5, 6, 7, 33};
+    std::map<int, int> polled = ReadsSince(from);
+    // Without a module the link tries again to identify one now and then, by a read of register
+    // 105 (which an Info row binds); one such read may have been on its way at the start.
+    const int retries = retriesBefore - Window->Link()->FModuleRetries + 1;
+    EXPECT_LE(polled[105], retries);
+    polled.erase(105);
     std::set<int> readOfTheTable;
     const std::set<int> table = TableRegisters();
-    for (const auto& [reg, count] : ReadsSince(from))
+    for (const auto& [reg, count] : polled)
         if (table.count(reg) && !identification.count(reg))
             readOfTheTable.insert(reg);
     EXPECT_EQ(readOfTheTable, cyclic);

@@ -50,14 +50,20 @@ protected:
                             EditRow("Supply voltage", 122, 1, 0.05),
                             EditRow("Analogue input", 151, 1, 0.01),
                             ErrorListRow(0xFFFF)};
-        Tables[1].Status = {PageRow("DummyPage"),
-                            EditRow("Actual position", 10, 2, 1.0),
-                            EditRow("Actual velocity", 12, 2, 1.0),
-                            EditRow("Follow error", 20, 2, 1.0),
-                            EditRow("Temperature", 25, 1, 0.1),
-                            EditRow("Bus voltage (P+)", 26, 1, 0.1),
-                            EditRow("Inputs", 27, 1, 1.0),
-                            ErrorListRow(0xFFFF)};
+        // As on the stepper tables: a page row and a heading come first with the captions of
+        // two columns.
+        for (int family : {1, 17}) {
+            Tables[family].Pages = {PageRow("Main"), EditRow("Follow error", 22, 2, 1.0)};
+            Tables[family].Status = {PageRow("DummyPage"),
+                                     EditRow("Actual position", 10, 2, 1.0),
+                                     EditRow("Actual velocity", 12, 2, 1.0),
+                                     EditRow("Follow error", 20, 2, 1.0),
+                                     EditRow("Temperature", 25, 1, 0.1),
+                                     EditRow("Bus voltage (P+)", 26, 1, 0.1),
+                                     HeadingRow("Inputs", 0),
+                                     EditRow("Inputs", 18, 1, 1.0),
+                                     ErrorListRow(0xFFFF)};
+        }
         Logger.SetClock([this] { return Now; });
     }
     // One tick, then the clock a second on.
@@ -126,6 +132,38 @@ TEST_F(CsvLogger, Family1VelocityAsA16BitNumber)
     const std::vector<std::string> lines = Lines(LogFile(55));
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[1], "0;0;-25536;0;0;0;30;0;0;0;0");
+}
+
+// The follow error of register 20, not the limit of register 22, and the inputs of register 18,
+// not their heading.
+TEST_F(CsvLogger, StepperColumnsReadTheirStatusRegisters)
+{
+    for (int family : {1, 17}) {
+        SCOPED_TRACE(family);
+        const int serial = 900 + family;
+        Connect(family, serial);
+        Report(20, 7);
+        Report(22, 1000);
+        Report(18, 5);
+        Window->StartcsvLog1->trigger();
+        Tick(11);
+        Window->StartcsvLog1->trigger();
+        Logger.CsvLogSerial = 0;  // the next motor starts a run of its own
+        const std::vector<std::string> lines = Lines(LogFile(serial));
+        ASSERT_EQ(lines.size(), 12u);
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].substr(lines[i].find(';')), ";0;0;7;0;0;0;0;5;0;0") << i;
+    }
+    // Only the heading left of the inputs: the logger stops as for any missing control.
+    Tables[1].Status.erase(Tables[1].Status.end() - 2);
+    Boxes.Shown.clear();
+    Connect(1, 55);
+    Window->StartcsvLog1->trigger();
+    Tick();
+    EXPECT_FALSE(Logger.Running());
+    EXPECT_EQ(Logger.PendingRows(), 0u);
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Text, "Error occured finding one of the components, log stopped");
 }
 
 TEST_F(CsvLogger, AMissingControlStopsTheLoggerWithoutARow)

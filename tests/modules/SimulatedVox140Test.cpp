@@ -1,5 +1,6 @@
-// The zero search and the CSV data logger against a simulated Vox140 on COM1: the register
-// writes the simulator records, and the log files the logger writes from the status controls.
+// The zero search and the CSV data logger against a simulated Vox140 on COM1 (and the logger
+// against a simulated Dul75): the register writes the simulator records, and the log files the
+// logger writes from the status controls.
 #include "SessionKit.h"
 #include "WaitUntil.h"
 #include "modules/CsvLogger.h"
@@ -175,6 +176,43 @@ TEST_F(SimulatedVox140, LoggerWritesTheStatusValuesEveryEleventhTick)
     for (int i = 0; i < 22; ++i)
         EXPECT_EQ(lines[1 + i], std::to_string(1000 * i) + ";12345;762;7;-3;100;0;24;5004;3;1");
     EXPECT_EQ(Pages->CsvLogger().PendingRows(), 3u);
+}
+
+class SimulatedDul75 : public SimulatedVox140 {};
+
+// The stepper's table has a page row "Follow error" (the limit, register 22) and a heading
+// "Inputs" before the status rows of those captions: the rows carry the status values.
+TEST_F(SimulatedDul75, LoggerTakesTheFollowErrorAndTheInputsOfTheStatusRows)
+{
+    constexpr int serial = 7575;  // 16 bits: the sweep reads 152 from the 16-bit register image
+    vxsim::TSimLine& line = MotorOn(1, 1);
+    for (auto [reg, value] : std::initializer_list<std::pair<int, int>>{{152, serial}, {20, 7}, {22, 1000}, {18, 5}})
+        line.Motor()->SetRegister(reg, value);
+    StartWithPages();
+    ASSERT_TRUE(WaitUntil([&] { return Window->FSerialNumber == serial && Window->StartcsvLog1->isVisible(); }, 20000));
+    auto shows = [&](int reg, const char* caption, int value) {
+        const vx::CParamControl* control = Window->FindControlByRegisterAndCaption(reg, caption);
+        return control && control->GetValue() == value;
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] { return shows(20, "Follow error", 7) && shows(22, "Follow error", 1000) && shows(18, "Inputs", 5); },
+        60000));
+    LogMenu();
+    Tick(11);
+    const std::vector<std::string> lines = FileLines(LogFile(serial));
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_NE(lines[0].find(";Follow error;Function error;Actual torque;Temperature;Busvoltage;Inputs;"),
+              std::string::npos)
+        << lines[0];
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::vector<std::string> cells;
+        std::stringstream row(lines[i]);
+        for (std::string cell; std::getline(row, cell, ';');)
+            cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 11u) << lines[i];
+        EXPECT_EQ(cells[3], "7") << lines[i];
+        EXPECT_EQ(cells[8], "5") << lines[i];
+    }
 }
 
 TEST_F(SimulatedVox140, TwoMotorsEachInItsOwnFile)

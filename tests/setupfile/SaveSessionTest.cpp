@@ -186,6 +186,64 @@ TEST_F(SaveSession, FirstStartOfflineModel3)
     EXPECT_EQ(SaveAs("type2.vox").at(7), "[Filter Type 2]");
 }
 
+// Offline with model 64 chosen in the menu: the head has no filter line; the pages' lines and
+// the status panel's three Info rows follow in creation order, with the model's defaults.
+TEST_F(SaveSession, OfflineDul75Lines)
+{
+    SilentOn(1);
+    Attach();
+    Window->StartUp("");
+    Window->FormActivate();
+    Drain();  // the start model's defaults, before the user gets to the menu
+    const auto& items = Window->ModelItems();
+    const auto item = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.Code == 64; });
+    ASSERT_NE(item, items.end());
+    Window->ModelItemClick(static_cast<int>(item - items.begin()));
+    ASSERT_EQ(Window->FMotorFamily, 1);
+    auto* velocity = Window->FindControlByCaption("Max velocity");
+    ASSERT_NE(velocity, nullptr);
+    ASSERT_TRUE(WaitUntil([&] {
+        Drain();
+        return velocity->StoredValue() == 250;
+    }, 10000));
+
+    const TLines lines = SaveAs("dul75.vox");
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(TLines(lines.begin(), lines.begin() + 7),
+              (TLines{"[Vox Setup file]", "[Halvex]", "[Motor type 64]", "[Encoder type: 0]",
+                      "[Veltrix Version: 1.60.042]", "[Motor FirmwareVersion: V]", "[Module FirmwareVersion: V]"}));
+    EXPECT_EQ(lines.back(), "[ModuleType 0]");
+    const TLines parameters(lines.begin() + 7, lines.end() - 1);
+    EXPECT_EQ(parameters.size(), 120u);
+
+    TLines expected;
+    std::size_t fromTheStatusPanel = 0;
+    for (int i = 0; i < Window->ControlCount(); ++i) {
+        const vx::CParamControl* control = Window->Control(i);
+        const std::string line = control->GetSaveLine();
+        if (line.empty())
+            continue;
+        EXPECT_NE(control->Parent(), Window->paTestControls) << control->Caption();
+        if (control->Parent() == Window->paView)
+            ++fromTheStatusPanel;
+        expected.push_back(line);
+    }
+    EXPECT_EQ(parameters, expected);
+    EXPECT_EQ(fromTheStatusPanel, 3u);
+
+    for (const std::string& line :
+         {Padded("Startup mode", "0"), Padded("Max velocity", "250"), Padded("Zero search velocity", "-50"),
+          Padded("Input filter time", "167"), Padded("Auto encoder synchronize", "0"),
+          std::string("Update the In Physical Position bit continuously = 0")})
+        EXPECT_TRUE(Has(parameters, line)) << line;
+    for (const char* caption : {"PROG_VERSION", "SERIAL_NUMBER", "AFZUP_READINDEX", "AFZUP_CONFMINC", "AFZUP_CONFMAXC",
+                                "AFZUP_MAXSLOPEC", "AFZUP_FILTERC", "Analog inputs", "Filtered Analog inputs",
+                                "Analog Filter Status"})
+        EXPECT_TRUE(HasCaption(parameters, caption)) << caption;
+    for (const char* caption : {"Position", "Command", "Outputs", "Inputs", "Error List", "Warnings", "Actual mode"})
+        EXPECT_FALSE(HasCaption(parameters, caption)) << caption;
+}
+
 TEST_F(SaveSession, Vox140FirmwareVelocityAndEncoder)
 {
     vxsim::TSimLine& line = MotorOn(1);
