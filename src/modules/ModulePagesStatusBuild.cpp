@@ -201,6 +201,7 @@ void TModulePages::RegisterStatusTexts(TLanguageTargets& targets)
         targets.Custom(3938, lblFSInput[i], [label = lblFSInput[i], number = QString::number(i + 1)](const QString& text) {
             label->setText(text + number);
         });
+    frmFSSetup->RegisterTexts(targets);
     for (int id = 3889; id <= 3894; ++id)
         targets.Member(id, &FProfiStateTexts[static_cast<std::size_t>(id - 3889)]);
     for (int id = 4076; id <= 4113; ++id)
