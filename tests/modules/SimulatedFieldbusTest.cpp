@@ -6,6 +6,7 @@
 #include "mainwindow/dialogs/DeviceNetParameters.h"
 #include "modules/FSSetup.h"
 #include "modules/ModulePages.h"
+#include "platform/WindowMessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,6 +186,27 @@ TEST_F(SimulatedFieldbus, WithoutAMotorTheButtonsSendNothing)
         const TBytes head{command, command, command};
         EXPECT_EQ(std::search(written.begin(), written.end(), head.begin(), head.end()), written.end()) << int(command);
     }
+}
+
+TEST_F(SimulatedFieldbus, ProfiBusRecordIsHandedBackAfterThePageShowedIt)
+{
+    // Status code 3 in byte 7, "In position" in byte 4.
+    auto module = ModuleOn(1, vxsim::SimModuleType::Profibus, {0, 0, 0, 0, 0x10, 0x01, 0, 0x03});
+    StartWithPages();
+    std::vector<std::pair<bool, std::string>> seen;
+    Window->SetOtherMessageHandler([this, &seen, pages = Window->OtherMessageHandler()](vx::TMessage& message) {
+        pages(message);
+        if (message.Code == vx::WM_VX_PROFIBUSSTATUS && Window->Link())
+            seen.emplace_back(Window->Link()->FProfibusStatus.Busy.load(), Pages->lblProfiStatus->text().toStdString());
+    });
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(WaitUntil([&] { return seen.size() >= 2; }, 20000));
+    for (const auto& [busy, shown] : seen) {
+        EXPECT_TRUE(busy) << "the record stays the page's while it reads it";
+        EXPECT_EQ(shown, "Limit switch active");
+    }
+    EXPECT_TRUE(Pages->lblInPosition->isEnabled());
+    EXPECT_TRUE(Pages->lblIN[0]->isEnabled());
 }
 
 } // namespace
