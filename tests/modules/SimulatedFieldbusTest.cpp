@@ -142,6 +142,10 @@ TEST_F(SimulatedFieldbus, FsSetupSendsTheSettingsFrame)
     EXPECT_EQ(TBytes(expected.begin(), expected.begin() + 15),
               (TBytes{0x83, 0x83, 0x83, 0xFF, 0x00, 0x25, 0xDA, 0x01, 0xFE, 0x05, 0xFA, 0x00, 0xFF, 0x14, 0xEB}));
     ASSERT_EQ(module->RawWrites().size(), 1u);
+    // The module reports what it took.
+    EXPECT_TRUE(WaitUntil([&] { return Pages->lblFSAddress->text() == "5"; }, 20000));
+    EXPECT_EQ(Pages->lblFSBaudrate->text(), "38400 baud");
+    EXPECT_EQ(Pages->lblFSGroupID->text(), "0");
 }
 
 TEST_F(SimulatedFieldbus, DeviceNetParametersSendNodeAndBaud)
