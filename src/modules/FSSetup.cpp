@@ -119,6 +119,9 @@ TfrmFSSetup::TfrmFSSetup(IMessageBoxes& boxes, QWidget* parent) : QDialog(parent
     auto* buttons = new QHBoxLayout;
     btnOk = new QPushButton("&Ok", this);
     btnCancel = new QPushButton("&Cancel", this);
+    // Enter confirms an entry field; it must not also press a default button and close.
+    for (QPushButton* button : {btnOk, btnCancel})
+        button->setAutoDefault(false);
     buttons->addStretch(1);
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);

@@ -5,8 +5,10 @@
 #include "modules/FSSetup.h"
 #include "ui/ModalRun.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -158,6 +160,27 @@ TEST_F(FSSetup, ModeOptionsCancelAndOk)
     Dialog.btnOkClick();
     EXPECT_EQ(Dialog.result(), QDialog::Rejected);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Value out of range, must be [1:512]"});
+}
+
+TEST_F(FSSetup, EnterInAFieldTakesTheEntryAndKeepsTheDialogOpen)
+{
+    ChooseMode(2);
+    Dialog.FormShow();
+    Dialog.show();
+    auto enter = [this](std::size_t field, const char* text) {
+        Dialog.Entries[field]->setFocus();
+        Dialog.Entries[field]->setText(text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(Dialog.Entries[field], &press);
+    };
+    enter(DefaultVelocity, "1024");
+    EXPECT_EQ(Stored(DefaultVelocity), 2147);
+    EXPECT_TRUE(Dialog.isVisible()) << "Enter confirms the field, not the dialog";
+    enter(StartAddress1, "0");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Value out of range, must be [1:512]"});
+    EXPECT_TRUE(Dialog.isVisible());
+    EXPECT_NE(Dialog.result(), QDialog::Accepted);
+    Dialog.hide();
 }
 
 TEST_F(FSSetup, StatusFillsTheDialogByItsCases)
