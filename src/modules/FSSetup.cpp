@@ -44,7 +44,14 @@ TfrmFSSetup::TfrmFSSetup(IMessageBoxes& boxes, QWidget* parent) : QDialog(parent
 {
     setObjectName("frmFSSetup");
     setWindowTitle("VOX00-FSx Setup");
-    auto* column = new QVBoxLayout(this);
+    // Two columns: communication, mode and the DMX basics on the left; the ratios on the right.
+    auto* outer = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    auto* column = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(column);
+    columns->addLayout(right);
+    outer->addLayout(columns);
     GroupBox1 = Group("GroupBox1", "Communication settings", this);
     QGroupBox* comms = GroupBox1;
     auto* commsGrid = new QGridLayout(comms);
@@ -87,8 +94,10 @@ TfrmFSSetup::TfrmFSSetup(IMessageBoxes& boxes, QWidget* parent) : QDialog(parent
     GroupBox4 = BuildDmxGroup("GroupBox4", "DMX Position settings", {4, 5, 6});
     GroupBox2 = BuildDmxGroup("GroupBox2", "DMX Acceleration settings", {7, 8, 9});
     GroupBox3 = BuildDmxGroup("GroupBox3", "DMX Velocity settings", {10, 11, 12});
-    for (QGroupBox* group : {GroupBox5, GroupBox4, GroupBox2, GroupBox3})
-        column->addWidget(group);
+    column->addWidget(GroupBox5);
+    for (QGroupBox* group : {GroupBox4, GroupBox2, GroupBox3})
+        right->addWidget(group);
+    right->addStretch(1);
 
     GroupBox6 = Group("GroupBox6", "Zero search", this);
     auto* zeroRow = new QHBoxLayout(GroupBox6);
@@ -115,6 +124,7 @@ TfrmFSSetup::TfrmFSSetup(IMessageBoxes& boxes, QWidget* parent) : QDialog(parent
         connect(box, &QCheckBox::clicked, this, [this, bit] { CheckBoxClick(bit); });
     }
     column->addWidget(options);
+    column->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     btnOk = new QPushButton("&Ok", this);
@@ -125,7 +135,7 @@ TfrmFSSetup::TfrmFSSetup(IMessageBoxes& boxes, QWidget* parent) : QDialog(parent
     buttons->addStretch(1);
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
-    column->addLayout(buttons);
+    outer->addLayout(buttons);
     connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     EnableDmxControls(false);
