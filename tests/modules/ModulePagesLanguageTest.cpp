@@ -1,5 +1,6 @@
 // The module pages' texts from the language libraries: the default library beside the
 // program, and a library of the test's own.
+#include "PagesLibraryTexts.h"
 #include "SessionKit.h"
 #include "StringLibraryBuilder.h"
 #include "TempDir.h"
@@ -140,24 +141,16 @@ TEST_F(ModulePagesLanguage, ALibrarysTextsOnThePage)
           {3930, "FS-Modul"}, {4073, "Sichern"}},
          {"Passiv", "Geschwindigkeit 0"}},
     };
-    TTempDir folder;
     int n = 0;
     for (const TCase& c : cases) {
-        SCOPED_TRACE(n);
+        SCOPED_TRACE(n++);
         // A fresh page for each library.
         Pages.reset();
         Window.reset();
         Drain();
         Create();
         Pages = vx::TModulePages::Attach(*Window, peers);
-        const auto dll = folder.Path() / ("QZ_Test" + std::to_string(n++) + ".dll");
-        std::string error;
-        ASSERT_TRUE(BuildStringLibrary(dll, c.Texts, error)) << error;
-        vx::TLanguageLibrary library;
-        ASSERT_TRUE(library.Open(dll.string()));
-        vx::TLanguageTargets targets;
-        Pages->RegisterTexts(targets);
-        targets.Apply(library);
+        ASSERT_TRUE(ApplyLibraryTexts(*Pages, c.Texts));
         std::vector<std::string> items;
         for (int i = 0; i < Pages->grEthernetErrorHandling->ItemCount(); ++i)
             items.push_back(Pages->grEthernetErrorHandling->ItemText(i).toStdString());
@@ -230,15 +223,7 @@ TEST_F(ModulePagesLanguage, StatusPagesAndModuleDialogsTakeTheLibrarysTexts)
     std::map<unsigned, std::string> texts{{3889, "Leerlauf"}};
     for (const TCase& c : cases)
         texts[c.Id] = c.Text;
-    TTempDir folder;
-    const auto dll = folder.Path() / "QZ_Status.dll";
-    std::string error;
-    ASSERT_TRUE(BuildStringLibrary(dll, texts, error)) << error;
-    vx::TLanguageLibrary library;
-    ASSERT_TRUE(library.Open(dll.string()));
-    vx::TLanguageTargets targets;
-    Pages->RegisterTexts(targets);
-    targets.Apply(library);
+    ASSERT_TRUE(ApplyLibraryTexts(*Pages, texts));
     for (const TCase& c : cases)
         EXPECT_EQ(c.Shown().toStdString(), c.Expected) << c.Id;
     // The untouched neighbours keep the built-in texts.
