@@ -1,5 +1,6 @@
 #include "modules/FSSetup.h"
 
+#include "modules/ListSelection.h"
 #include "modules/ModuleStatusDecoders.h"
 #include "ui/LanguageTargets.h"
 #include "ui/SessionPeers.h"
@@ -240,6 +241,8 @@ void TfrmFSSetup::CheckBoxClick(int bit)
 
 void TfrmFSSetup::btnOkClick()
 {
+    if (!EveryListSelected(FBoxes, {cbBaudrate, cbAddress, cbGroupID}))
+        return;
     // A number typed but not confirmed with Enter counts as entered.
     for (std::size_t i = 0; i < FSEntryFieldCount; ++i)
         if (Entries[i]->isEnabled() && Entries[i]->text() != ReadOuts[i]->text() && !TakeEntry(i))

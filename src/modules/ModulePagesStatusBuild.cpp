@@ -5,6 +5,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/dialogs/DeviceNetParameters.h"
 #include "modules/FSSetup.h"
+#include "modules/ListSelection.h"
 #include "ui/LanguageTargets.h"
 
 #include <QGridLayout>
@@ -155,6 +156,12 @@ void TModulePages::BuildStatusControls()
     AddLog(tsFS, meFSDebug, {btnFSDebugClear, btnFSSetup});
     QObject::connect(btnFSDebugClear, &QPushButton::clicked, meFSDebug, &QPlainTextEdit::clear);
     FDeviceNetDialog = new TfrmDeviceNetParameters(&FWindow);
+    // Its OK stays open while a list has no value.
+    QObject::disconnect(FDeviceNetDialog->btnOk, &QPushButton::clicked, FDeviceNetDialog, &QDialog::accept);
+    QObject::connect(FDeviceNetDialog->btnOk, &QPushButton::clicked, FDeviceNetDialog, [this] {
+        if (EveryListSelected(FBoxes, {FDeviceNetDialog->cbBaudrate, FDeviceNetDialog->cbNode}))
+            FDeviceNetDialog->accept();
+    });
     frmFSSetup = new TfrmFSSetup(FBoxes, &FWindow);
     QObject::connect(btnFSSetup, &QPushButton::clicked, [this] { btnFSSetupClick(); });
     SetStatusTextDefaults();

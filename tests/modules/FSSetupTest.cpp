@@ -2,6 +2,7 @@
 // OK, its fill from the module's status, and the page's "Setup" frame.
 #include "PagesFixture.h"
 
+#include "mainwindow/dialogs/DeviceNetParameters.h"
 #include "modules/FSSetup.h"
 #include "ui/ModalRun.h"
 
@@ -149,6 +150,8 @@ TEST_F(FSSetup, ModeOptionsCancelAndOk)
     EXPECT_EQ(Stored(DefaultVelocity), 2);
 
     // OK takes a typed, unconfirmed number as Enter would; a refused one keeps it open.
+    for (QComboBox* list : {Dialog.cbBaudrate, Dialog.cbAddress, Dialog.cbGroupID})
+        list->setCurrentIndex(0);
     Dialog.FormShow();
     Dialog.Entries[DefaultVelocity]->setText("1024");
     Dialog.setResult(QDialog::Rejected);
@@ -181,6 +184,35 @@ TEST_F(FSSetup, EnterInAFieldTakesTheEntryAndKeepsTheDialogOpen)
     EXPECT_TRUE(Dialog.isVisible());
     EXPECT_NE(Dialog.result(), QDialog::Accepted);
     Dialog.hide();
+}
+
+TEST_F(FSSetup, OkWithAnEmptyListKeepsEitherDialogOpen)
+{
+    vx::TfrmDeviceNetParameters& net = *Pages->FDeviceNetDialog;
+    struct TCase {
+        QDialog* Dialog;
+        QPushButton* Ok;
+        std::vector<QComboBox*> Lists;
+    };
+    const TCase cases[] = {
+        {&Dialog, Dialog.btnOk, {Dialog.cbBaudrate, Dialog.cbAddress, Dialog.cbGroupID}},
+        {&net, net.btnOk, {net.cbBaudrate, net.cbNode}},
+    };
+    for (const TCase& c : cases) {
+        for (QComboBox* empty : c.Lists) {
+            SCOPED_TRACE(c.Dialog->metaObject()->className() + std::string(" ") + std::to_string(empty->count()));
+            for (QComboBox* list : c.Lists)
+                list->setCurrentIndex(list == empty ? -1 : 0);
+            c.Dialog->setResult(QDialog::Rejected);
+            c.Ok->click();
+            EXPECT_EQ(c.Dialog->result(), QDialog::Rejected);
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Select a value in every list first."});
+            empty->setCurrentIndex(0);
+            c.Ok->click();
+            EXPECT_EQ(c.Dialog->result(), QDialog::Accepted);
+            EXPECT_TRUE(BoxTexts().empty());
+        }
+    }
 }
 
 TEST_F(FSSetup, StatusFillsTheDialogByItsCases)
