@@ -306,15 +306,20 @@ TEST_F(ModuleStatusPages, EthernetAddressesAndLamps)
     EXPECT_EQ(Find(4143, "Inputs")->StoredValue(), 5);
     EXPECT_EQ(Find(4103, "Outputs")->StoredValue(), 9);
 
-    // An offline model choice frees the controls: the cached ids find nothing.
+    // An offline model choice frees the controls: the kept ids find nothing, the new lamps are
+    // looked up and fed from the next message on.
     Switch(0);
     Send(vx::WM_VX_ETHERNETADDR, (6 << 8) | 7, address);
     EXPECT_EQ(Find(4143, "Inputs")->StoredValue(), 0);
-    Pages->ForgetModuleLamps();
-    Send(vx::WM_VX_ETHERNETADDR, (6 << 8) | 7, address);
     Send(vx::WM_VX_ETHERNETADDR, (6 << 8) | 7, address);
     EXPECT_EQ(Find(4143, "Inputs")->StoredValue(), 6);
     EXPECT_EQ(Find(4103, "Outputs")->StoredValue(), 7);
+    // Identified again: looked up first, fed after.
+    Pages->ForgetModuleLamps();
+    Send(vx::WM_VX_ETHERNETADDR, (8 << 8) | 9, address);
+    EXPECT_EQ(Find(4143, "Inputs")->StoredValue(), 6);
+    Send(vx::WM_VX_ETHERNETADDR, (8 << 8) | 9, address);
+    EXPECT_EQ(Find(4143, "Inputs")->StoredValue(), 8);
 }
 
 TEST_F(ModuleStatusPages, DeviceNetParametersSendTheChoice)
