@@ -252,14 +252,41 @@ void TfrmFSSetup::btnOkClick()
 
 void TfrmFSSetup::btnCancelClick()
 {
+    // The controls go back with the block, so a later OK sends what the dialog shows.
     FSettings = FSavedSettings;
+    RestoreShownState(FShownAtShow);
     reject();
+}
+
+TfrmFSSetup::TShown TfrmFSSetup::ShownState() const
+{
+    TShown shown;
+    for (std::size_t i = 0; i < FSEntryFieldCount; ++i)
+        shown.ReadOuts[i] = ReadOuts[i]->text();
+    shown.Mode = ComboBox1->currentIndex();
+    shown.ZeroSearch = ComboBox2->currentIndex();
+    for (std::size_t bit = 0; bit < Options.size(); ++bit)
+        shown.Options[bit] = Options[bit]->isChecked();
+    shown.DmxEnabled = FDmxEnabled;
+    return shown;
+}
+
+void TfrmFSSetup::RestoreShownState(const TShown& shown)
+{
+    for (std::size_t i = 0; i < FSEntryFieldCount; ++i)
+        ReadOuts[i]->setText(shown.ReadOuts[i]);
+    ComboBox1->setCurrentIndex(shown.Mode);
+    ComboBox2->setCurrentIndex(shown.ZeroSearch);
+    for (std::size_t bit = 0; bit < Options.size(); ++bit)
+        Options[bit]->setChecked(shown.Options[bit]);
+    EnableDmxControls(shown.DmxEnabled);
 }
 
 void TfrmFSSetup::FormShow()
 {
     FShowing = true;
     FSavedSettings = FSettings;
+    FShownAtShow = ShownState();
     FStatusTaken = false;
     for (std::size_t i = 0; i < FSEntryFieldCount; ++i)
         Entries[i]->setText(ReadOuts[i]->text());

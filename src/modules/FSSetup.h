@@ -4,6 +4,7 @@
 #include "modules/FSModuleSettings.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
 #include <string>
@@ -76,6 +77,17 @@ public:
     static constexpr const char* IllegalValueText = "Illegal value entered";
 
 private:
+    // What the controls showed at FormShow; Cancel brings it back with the block.
+    struct TShown {
+        std::array<QString, FSEntryFieldCount> ReadOuts;
+        int Mode = 0;
+        int ZeroSearch = 0;
+        std::array<bool, 4> Options{};
+        bool DmxEnabled = false;
+    };
+    TShown ShownState() const;
+    void RestoreShownState(const TShown& shown);
+    TShown FShownAtShow;
     QGroupBox* BuildDmxGroup(const char* name, const char* title, std::initializer_list<std::size_t> fields);
     std::vector<QWidget*> FDmxControls;
     IMessageBoxes& FBoxes;

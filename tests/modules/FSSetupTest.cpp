@@ -141,6 +141,11 @@ TEST_F(FSSetup, ModeOptionsCancelAndOk)
     Dialog.btnCancelClick();
     EXPECT_TRUE(Dialog.FSettings == atShow) << "Cancel restores the block as it was at Show";
     EXPECT_EQ(Dialog.result(), QDialog::Rejected);
+    // ... and the controls with it: the read-out, the mode, the options.
+    EXPECT_EQ(Dialog.ReadOuts[DefaultVelocity]->text(), "0");
+    EXPECT_EQ(Dialog.ComboBox1->currentIndex(), 2);
+    EXPECT_TRUE(Dialog.FDmxEnabled);
+    EXPECT_FALSE(Dialog.Options[3]->isChecked());
 
     // Closing by the frame keeps the entries.
     ChooseMode(2);
