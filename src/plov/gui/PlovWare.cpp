@@ -356,8 +356,7 @@ void TPlovWare::ShowRow(int row, int index)
     const auto at = static_cast<std::size_t>(row);
     QPushButton* button = FRowButtons[at];
     std::uint8_t commandId = 0;
-    std::span<const std::uint8_t> cells;
-    const bool exists = index <= 0xFFFF && Program().GetElement(static_cast<std::uint16_t>(index), commandId, cells);
+    const bool exists = ElementAt(index, commandId);
     const QImage& glyph = exists ? FPalette.GetSmallGlyph(commandId) : QImage();
     button->setIcon(glyph.isNull() ? QIcon() : QIcon(QPixmap::fromImage(glyph)));
     button->resize(40, RowHeight);

@@ -143,6 +143,8 @@ private:
     void CreatePopupMenu();
     void BindRowButton(QPushButton* button);
     void BindRowLabel(QLabel* label);
+    // False when no element has the index.
+    bool ElementAt(int index, std::uint8_t& commandId) const;
     // The row of a row label; -1 for any other control.
     int RowOfLabel(const QObject* control) const;
     void CreateRow(int row);

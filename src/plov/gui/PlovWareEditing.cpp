@@ -81,6 +81,13 @@ int TPlovWare::RowOfLabel(const QObject* control) const
     return -1;
 }
 
+bool TPlovWare::ElementAt(int index, std::uint8_t& commandId) const
+{
+    std::span<const std::uint8_t> cells;
+    return index >= 0 && index <= 0xFFFF &&
+           FState->Program().GetElement(static_cast<std::uint16_t>(index), commandId, cells);
+}
+
 // A right click on a row's text opens no menu: on a jump it starts the choice of a new target.
 void TPlovWare::LabelContextPopup(QObject* label)
 {
@@ -89,9 +96,7 @@ void TPlovWare::LabelContextPopup(QObject* label)
         return;
     FPopupIndex = FTopIndex + row;
     std::uint8_t command = 0;
-    std::span<const std::uint8_t> cells;
-    if (FPopupIndex <= 0xFFFF && Program().GetElement(static_cast<std::uint16_t>(FPopupIndex), command, cells) &&
-        GetHasJump(command))
+    if (ElementAt(FPopupIndex, command) && GetHasJump(command))
         EditJumpClick();
 }
 
@@ -99,9 +104,7 @@ void TPlovWare::PopupMenuPopup(QObject* button)
 {
     FPopupIndex = FTopIndex + RowOfButton(button);
     std::uint8_t command = 0;
-    std::span<const std::uint8_t> cells;
-    const bool exists = FPopupIndex >= 0 && FPopupIndex <= 0xFFFF &&
-                        Program().GetElement(static_cast<std::uint16_t>(FPopupIndex), command, cells);
+    const bool exists = ElementAt(FPopupIndex, command);
     const bool holdsCommand = exists && command != 0;
     FInsertItem->setEnabled(true);
     FRemoveItem->setEnabled(true);
@@ -116,9 +119,7 @@ void TPlovWare::PopupMenuPopup(QObject* button)
 void TPlovWare::EditJumpClick()
 {
     std::uint8_t command = 0;
-    std::span<const std::uint8_t> cells;
-    if (FPopupIndex < 0 || FPopupIndex > 0xFFFF ||
-        !Program().GetElement(static_cast<std::uint16_t>(FPopupIndex), command, cells))
+    if (!ElementAt(FPopupIndex, command))
         return;
     FJumpSource = FPopupIndex;
     FJumpCommand = command;
