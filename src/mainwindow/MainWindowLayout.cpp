@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace vx {
 
@@ -44,12 +45,13 @@ private:
     bool FLocked;
 };
 
-// From the panel's corner to the right and lower ends of the rows shown on it.
-QSize RowsExtent(const QWidget* panel)
+// From the panel's corner to the right and lower ends of the rows shown on it, but for the
+// widgets left out.
+QSize RowsExtent(const QWidget* panel, const std::vector<const QWidget*>& leftOut = {})
 {
     QSize extent;
     for (const QWidget* row : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!row->isHidden())
+        if (!row->isHidden() && std::find(leftOut.begin(), leftOut.end(), row) == leftOut.end())
             extent = extent.expandedTo(QSize(row->geometry().right() + 1, row->geometry().bottom() + 1));
     return extent;
 }
@@ -200,9 +202,17 @@ void TfrmVeltrix::LayoutControls(int mask)
 void TfrmVeltrix::FitPanelsToRows()
 {
     // The left column is as wide as the motor picture or the widest status row, whichever is
-    // wider; the motor panel's caption does not widen it.
+    // wider; the motor panel's caption does not widen it, and neither does the line of a row
+    // break, which stands 265 pixels right of the lamp columns before it.
+    std::vector<const QWidget*> rowBreakLines;
+    for (int i = 0; i < FControlCount; ++i) {
+        const auto* bar = dynamic_cast<const CParamControlBar*>(FControls[static_cast<std::size_t>(i)]);
+        if (bar && bar->Parent() == paView && bar->BarStyle() == bsRowBreak)
+            for (const QWidget* part : bar->OwnedWidgets())
+                rowBreakLines.push_back(part);
+    }
     if (QWidget* panelGroup = CategoryPanel2->parentWidget(); panelGroup && panelGroup != centralWidget())
-        panelGroup->setFixedWidth(std::max(imMotor->width() + 10, RowsExtent(paView).width() + 5));
+        panelGroup->setFixedWidth(std::max(imMotor->width() + 10, RowsExtent(paView, rowBreakLines).width() + 5));
     const QSize tests = RowsExtent(paTestControls);
     paTestControls->setMinimumSize(tests.width() + 5, tests.height() + 5);
 }
