@@ -12,6 +12,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -201,18 +202,33 @@ void TfrmVeltrix::LayoutControls(int mask)
 
 void TfrmVeltrix::FitPanelsToRows()
 {
+    // The lines of the column and row breaks run down the whole sheet or panel, so they do
+    // not count for its extent.
+    std::vector<CParamControlBar*> breaks;
+    std::vector<const QWidget*> breakLines;
+    for (int i = 0; i < FControlCount; ++i) {
+        auto* bar = dynamic_cast<CParamControlBar*>(FControls[static_cast<std::size_t>(i)]);
+        if (!bar || (bar->BarStyle() != bsColumnBreak && bar->BarStyle() != bsRowBreak))
+            continue;
+        breaks.push_back(bar);
+        for (const QWidget* part : bar->OwnedWidgets())
+            breakLines.push_back(part);
+    }
+    // Each sheet's scroll box reaches down to its last shown row.
+    for (int i = 0; i < FControlCount; ++i)
+        if (const auto* page = dynamic_cast<const CParamControlPage*>(FControls[static_cast<std::size_t>(i)]);
+            page && page->ScrollBox() && page->ScrollBox()->widget()) {
+            QScrollArea* box = page->ScrollBox();
+            const QSize rows = RowsExtent(box->widget(), breakLines) + QSize(0, 5);
+            box->widget()->resize(rows.expandedTo(box->viewport()->size()).expandedTo(QSize(box->widget()->width(), 0)));
+        }
+    for (CParamControlBar* bar : breaks)
+        bar->StretchBreakLine();
     // The left column is as wide as the motor picture or the widest status row, whichever is
     // wider; the motor panel's caption does not widen it, and neither does the line of a row
     // break, which stands 265 pixels right of the lamp columns before it.
-    std::vector<const QWidget*> rowBreakLines;
-    for (int i = 0; i < FControlCount; ++i) {
-        const auto* bar = dynamic_cast<const CParamControlBar*>(FControls[static_cast<std::size_t>(i)]);
-        if (bar && bar->Parent() == paView && bar->BarStyle() == bsRowBreak)
-            for (const QWidget* part : bar->OwnedWidgets())
-                rowBreakLines.push_back(part);
-    }
     if (QWidget* panelGroup = CategoryPanel2->parentWidget(); panelGroup && panelGroup != centralWidget())
-        panelGroup->setFixedWidth(std::max(imMotor->width() + 10, RowsExtent(paView, rowBreakLines).width() + 5));
+        panelGroup->setFixedWidth(std::max(imMotor->width() + 10, RowsExtent(paView, breakLines).width() + 5));
     const QSize tests = RowsExtent(paTestControls);
     paTestControls->setMinimumSize(tests.width() + 5, tests.height() + 5);
 }
