@@ -226,7 +226,7 @@ void ApplyFactoryValues(TSimMotor& motor, int family, std::int32_t serial)
     } else if (stepper) {
         motor.SetRegister(152, serial);
     } else {
-        motor.SetRegister(203, family == 6 ? 12 : 14);
+        motor.SetRegister(203, family == 6 ? 14 : 12);  // a VOX800 or a VOX400 model
         motor.SetRegister(204, serial);
     }
 }

@@ -12,10 +12,12 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace vx {
 
@@ -44,12 +46,13 @@ private:
     bool FLocked;
 };
 
-// From the panel's corner to the right and lower ends of the rows shown on it.
-QSize RowsExtent(const QWidget* panel)
+// From the panel's corner to the right and lower ends of the rows shown on it, but for the
+// widgets left out.
+QSize RowsExtent(const QWidget* panel, const std::vector<const QWidget*>& leftOut = {})
 {
     QSize extent;
     for (const QWidget* row : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!row->isHidden())
+        if (!row->isHidden() && std::find(leftOut.begin(), leftOut.end(), row) == leftOut.end())
             extent = extent.expandedTo(QSize(row->geometry().right() + 1, row->geometry().bottom() + 1));
     return extent;
 }
@@ -199,10 +202,33 @@ void TfrmVeltrix::LayoutControls(int mask)
 
 void TfrmVeltrix::FitPanelsToRows()
 {
+    // The lines of the column and row breaks run down the whole sheet or panel, so they do
+    // not count for its extent.
+    std::vector<CParamControlBar*> breaks;
+    std::vector<const QWidget*> breakLines;
+    for (int i = 0; i < FControlCount; ++i) {
+        auto* bar = dynamic_cast<CParamControlBar*>(FControls[static_cast<std::size_t>(i)]);
+        if (!bar || (bar->BarStyle() != bsColumnBreak && bar->BarStyle() != bsRowBreak))
+            continue;
+        breaks.push_back(bar);
+        for (const QWidget* part : bar->OwnedWidgets())
+            breakLines.push_back(part);
+    }
+    // Each sheet's scroll box reaches down to its last shown row.
+    for (int i = 0; i < FControlCount; ++i)
+        if (const auto* page = dynamic_cast<const CParamControlPage*>(FControls[static_cast<std::size_t>(i)]);
+            page && page->ScrollBox() && page->ScrollBox()->widget()) {
+            QScrollArea* box = page->ScrollBox();
+            const QSize rows = RowsExtent(box->widget(), breakLines) + QSize(0, 5);
+            box->widget()->resize(rows.expandedTo(box->viewport()->size()).expandedTo(QSize(box->widget()->width(), 0)));
+        }
+    for (CParamControlBar* bar : breaks)
+        bar->StretchBreakLine();
     // The left column is as wide as the motor picture or the widest status row, whichever is
-    // wider; the motor panel's caption does not widen it.
+    // wider; the motor panel's caption does not widen it, and neither does the line of a row
+    // break, which stands 265 pixels right of the lamp columns before it.
     if (QWidget* panelGroup = CategoryPanel2->parentWidget(); panelGroup && panelGroup != centralWidget())
-        panelGroup->setFixedWidth(std::max(imMotor->width() + 10, RowsExtent(paView).width() + 5));
+        panelGroup->setFixedWidth(std::max(imMotor->width() + 10, RowsExtent(paView, breakLines).width() + 5));
     const QSize tests = RowsExtent(paTestControls);
     paTestControls->setMinimumSize(tests.width() + 5, tests.height() + 5);
 }

@@ -57,4 +57,10 @@ QPoint CParamControlBar::Layout(bool visible, int x, int y)
     }
 }
 
+void CParamControlBar::StretchBreakLine()
+{
+    if ((FBarStyle == bsColumnBreak || FBarStyle == bsRowBreak) && FParts.LeftLine && FParent)
+        FParts.LeftLine->resize(FParts.LeftLine->width(), std::max(0, FParent->height() - 5));
+}
+
 } // namespace vx

@@ -11,6 +11,9 @@ public:
 
     void Create(const InitParamRow& row) override;
     QPoint Layout(bool visible, int x, int y) override;
+    // A break's line runs down to the bottom of its parent; after the parent changed its
+    // height, this stretches the line to it again.
+    void StretchBreakLine();
 };
 
 } // namespace vx

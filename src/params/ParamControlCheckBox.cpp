@@ -9,7 +9,9 @@ namespace vx {
 QCheckBox* MakeParamCheckBox(QWidget* parent, const QString& caption, int captionWidth)
 {
     auto* box = new QCheckBox(caption, parent);
-    box->resize(captionWidth + 20, 17);
+    // The row below stands 18 pixels lower and its lists and entry boxes reach 3 pixels above
+    // it, so a taller box would run under them.
+    box->resize(captionWidth + 20, 15);
     box->hide();
     return box;
 }

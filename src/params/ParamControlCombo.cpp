@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace vx {
 
 void CParamControlCombo::CreateList(const InitParamRow& row, const QString& caption, int listWidth)
@@ -77,7 +79,10 @@ int CParamControlCombo::FittedListWidth() const
 QPoint CParamControlCombo::Layout(bool visible, int x, int y)
 {
     FCaptionLabel->move(x, y);
-    FComboBox->move(x + 260 - FComboBox->width(), y - 3);
+    // The list ends at x + 260 unless its caption is too wide to leave it room there.
+    constexpr int captionGap = 4;
+    const int listLeft = std::max(x + 260 - FComboBox->width(), x + FCaptionLabel->width() + captionGap);
+    FComboBox->move(listLeft, y - 3);
     FCaptionLabel->setVisible(visible);
     FComboBox->setVisible(visible);
     return QPoint(x, y + 20);

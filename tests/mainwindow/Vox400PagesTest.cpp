@@ -96,5 +96,24 @@ TEST_P(Vox400Pages, TheAdvancedSheetsSecondColumnStartsAfterTheHwSetupBreak)
     }
 }
 
+// Every shown row of the five sheets can be scrolled to: the sheet reaches below it.
+TEST_P(Vox400Pages, EachSheetReachesDownToItsLastShownRow)
+{
+    ReportStartupMode(2);
+    int lowest = 0;
+    for (int row = 1; row < Lists->Pages().RowCount; ++row) {
+        const int control = ControlOf(Lists->Pages(), row);
+        if (!Shown(control) || Lists->Pages().FirstRow[row][colControlCode].Int == ccPage)
+            continue;
+        for (const QWidget* widget : Window->Control(control)->OwnedWidgets()) {
+            if (widget->isHidden() || widget->height() > 100)
+                continue;
+            EXPECT_LE(widget->geometry().bottom(), widget->parentWidget()->height()) << Describe(control);
+            lowest = std::max(lowest, widget->geometry().bottom());
+        }
+    }
+    EXPECT_GT(lowest, 2000) << "the HW blocks stand far below the window";
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, Vox400Pages, testing::Values(14, 70, 78, 86),
                          [](const testing::TestParamInfo<int>& info) { return "Family" + std::to_string(info.param); });

@@ -223,6 +223,18 @@ TEST_F(Kinds, ACheckBoxWritesOnlyWhenTheUserChangesIt)
     EXPECT_EQ(box->GetSaveLine(), "Enable                    = 0");
 }
 
+// The row under a check box stands 18 pixels lower, and its lists and entry boxes 3 pixels
+// above that.
+TEST_F(Kinds, ACheckBoxEndsAboveTheListOfTheRowBelow)
+{
+    auto box = Make<CParamControlCheckBox>(MakeRow(7, 0xFFFF, "Invert Error output (O2)", 0, 0, 39, 0, 11, 1));
+    auto combo = Make<CParamControlCombo>(MakeRow(10, 0xFFFF, "I/O Type", 0, 0, 39, 0, 5, 2, 120, 2, 0, "A", 1, "B"));
+    const QPoint below = box->Layout(true, 10, 10);
+    combo->Layout(true, below.x(), below.y() + 5);
+    ASSERT_GT(box->CheckBox()->geometry().right(), combo->ComboBox()->x()) << "the two overlap sideways";
+    EXPECT_FALSE(box->CheckBox()->geometry().intersects(combo->ComboBox()->geometry()));
+}
+
 TEST_F(Kinds, ACheckBoxBitChangesOnlyItsBitOfTheWholeRegister)
 {
     auto box = Make<CParamControlCheckBoxBit>(MakeRow(16, 0xFFFF, "Bit 15", 0, 0, 29, 15));
@@ -474,6 +486,18 @@ TEST_F(Kinds, AComboWritesOnlyOnAChoiceOfAnotherValue)
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(combo->GetFieldValue(), 0u);
     EXPECT_TRUE(combo->Modified());
+}
+
+TEST_F(Kinds, AComboListLeavesItsCaptionRoom)
+{
+    const auto make = [this](const char* caption) {
+        return Make<CParamControlCombo>(MakeRow(10, 0xFFFF, caption, 0, 0, 39, 0, 24, 3, 140, 2, 0, "A", 1, "B"));
+    };
+    auto fits = make("Rotary");
+    EXPECT_EQ(fits->ComboBox()->geometry().right() + 1, 270);
+    auto wide = make("Rotary table selection of a long caption");
+    ASSERT_GT(wide->CaptionLabel()->geometry().right() + 1, 130) << "wider than the room left of the list";
+    EXPECT_GT(wide->ComboBox()->x(), wide->CaptionLabel()->geometry().right());
 }
 
 TEST_F(Kinds, AComboKeepsItsSelectionWhileItsListIsOpen)
