@@ -29,4 +29,15 @@ TScopedEnv::~TScopedEnv()
     Apply(FName, FFormer);
 }
 
+TScopedWorkingFolder::TScopedWorkingFolder()
+    : FFormer(std::filesystem::current_path())
+{
+}
+
+TScopedWorkingFolder::~TScopedWorkingFolder()
+{
+    std::error_code error;
+    std::filesystem::current_path(FFormer, error);
+}
+
 } // namespace vxtest
