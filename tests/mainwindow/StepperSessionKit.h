@@ -96,6 +96,17 @@ protected:
         return regs;
     }
 
+    // A page's tab, or one of the control's widgets, stands shown.
+    bool ControlShown(vx::CParamControl& control) const
+    {
+        if (auto* page = dynamic_cast<vx::CParamControlPage*>(&control))
+            return Window->pcParams->isTabVisible(Window->pcParams->indexOf(page->Sheet()));
+        for (QWidget* widget : control.OwnedWidgets())
+            if (widget->isVisibleTo(control.Parent()))
+                return true;
+        return false;
+    }
+
     // The controls of the pages and the status panel that stand hidden.
     std::vector<std::string> HiddenControls() const
     {
@@ -104,16 +115,9 @@ protected:
             vx::CParamControl* control = Window->Control(i);
             if (control->Parent() == Window->paTestControls)
                 continue;
-            bool shown = false;
-            if (auto* page = dynamic_cast<vx::CParamControlPage*>(control)) {
-                if (page->NoSheet())
-                    continue;
-                shown = Window->pcParams->isTabVisible(Window->pcParams->indexOf(page->Sheet()));
-            } else {
-                for (QWidget* widget : control->OwnedWidgets())
-                    shown = shown || widget->isVisibleTo(control->Parent());
-            }
-            if (!shown)
+            if (auto* page = dynamic_cast<vx::CParamControlPage*>(control); page && page->NoSheet())
+                continue;
+            if (!ControlShown(*control))
                 hidden.push_back(control->Caption());
         }
         return hidden;

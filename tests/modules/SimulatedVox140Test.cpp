@@ -1,7 +1,8 @@
 // The zero search and the CSV data logger against a simulated Vox140 on COM1 (and the logger
-// against a simulated Dul75): the register writes the simulator records, and the log files the
-// logger writes from the status controls.
+// and the encoder tab against the simulated steppers): the register writes the simulator
+// records, and the log files the logger writes from the status controls.
 #include "SessionKit.h"
+#include "SimProgramModule.h"
 #include "WaitUntil.h"
 #include "modules/CsvLogger.h"
 #include "modules/AbsEncoderPage.h"
@@ -178,41 +179,80 @@ TEST_F(SimulatedVox140, LoggerWritesTheStatusValuesEveryEleventhTick)
     EXPECT_EQ(Pages->CsvLogger().PendingRows(), 3u);
 }
 
-class SimulatedDul75 : public SimulatedVox140 {};
+class SimulatedStepper : public SimulatedVox140 {
+protected:
+    // The stepper's table has a page row "Follow error" (the limit, register 22) and a heading
+    // "Inputs" before the status rows of those captions: the rows carry the status values.
+    // With the program module the window reads at the connect: a motor that does not answer
+    // it would be lost and found again meanwhile.
+    vxsim::TSimLine& StepperOn(int family)
+    {
+        vxsim::TSimLine& line = MotorOn(1, family);
+        Program = vxsim::TSimProgramModule::Install(*line.Motor(), family);
+        return line;
+    }
 
-// The stepper's table has a page row "Follow error" (the limit, register 22) and a heading
-// "Inputs" before the status rows of those captions: the rows carry the status values.
-TEST_F(SimulatedDul75, LoggerTakesTheFollowErrorAndTheInputsOfTheStatusRows)
+    void ExpectTheLoggerTakesTheStatusRows(int family, int serial)
+    {
+        vxsim::TSimLine& line = StepperOn(family);
+        for (auto [reg, value] : std::initializer_list<std::pair<int, int>>{{152, serial}, {20, 7}, {22, 1000}, {18, 5}})
+            line.Motor()->SetRegister(reg, value);
+        StartWithPages();
+        ASSERT_TRUE(
+            WaitUntil([&] { return Window->FSerialNumber == serial && Window->StartcsvLog1->isVisible(); }, 20000));
+        auto shows = [&](int reg, const char* caption, int value) {
+            const vx::CParamControl* control = Window->FindControlByRegisterAndCaption(reg, caption);
+            return control && control->GetValue() == value;
+        };
+        ASSERT_TRUE(WaitUntil(
+            [&] { return shows(20, "Follow error", 7) && shows(22, "Follow error", 1000) && shows(18, "Inputs", 5); },
+            60000));
+        LogMenu();
+        Tick(11);
+        const std::vector<std::string> lines = FileLines(LogFile(serial));
+        ASSERT_EQ(lines.size(), 12u);
+        EXPECT_NE(lines[0].find(";Follow error;Function error;Actual torque;Temperature;Busvoltage;Inputs;"),
+                  std::string::npos)
+            << lines[0];
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            std::vector<std::string> cells;
+            std::stringstream row(lines[i]);
+            for (std::string cell; std::getline(row, cell, ';');)
+                cells.push_back(cell);
+            ASSERT_EQ(cells.size(), 11u) << lines[i];
+            EXPECT_EQ(cells[3], "7") << lines[i];
+            EXPECT_EQ(cells[8], "5") << lines[i];
+        }
+    }
+
+    std::shared_ptr<vxsim::TSimProgramModule> Program;
+};
+
+TEST_F(SimulatedStepper, Dul75LoggerTakesTheFollowErrorAndTheInputsOfTheStatusRows)
 {
-    constexpr int serial = 7575;  // 16 bits: the sweep reads 152 from the 16-bit register image
-    vxsim::TSimLine& line = MotorOn(1, 1);
-    for (auto [reg, value] : std::initializer_list<std::pair<int, int>>{{152, serial}, {20, 7}, {22, 1000}, {18, 5}})
+    ExpectTheLoggerTakesTheStatusRows(1, 7575);  // 16 bits: the sweep reads 152 from the 16-bit register image
+}
+
+TEST_F(SimulatedStepper, Dul85LoggerTakesTheFollowErrorAndTheInputsOfTheStatusRows)
+{
+    ExpectTheLoggerTakesTheStatusRows(17, 85085);
+}
+
+// The absolute multiturn encoder of a Dul85 shows its position on the encoder tab, not in the
+// status panel.
+TEST_F(SimulatedStepper, ADul85WithTheAbsoluteEncoderShowsTheEncoderTab)
+{
+    constexpr int serial = 8502;
+    vxsim::TSimLine& line = StepperOn(17);
+    for (auto [reg, value] : std::initializer_list<std::pair<int, int>>{{151, 82}, {152, serial}, {99, 2}, {37, 2}})
         line.Motor()->SetRegister(reg, value);
     StartWithPages();
-    ASSERT_TRUE(WaitUntil([&] { return Window->FSerialNumber == serial && Window->StartcsvLog1->isVisible(); }, 20000));
-    auto shows = [&](int reg, const char* caption, int value) {
-        const vx::CParamControl* control = Window->FindControlByRegisterAndCaption(reg, caption);
-        return control && control->GetValue() == value;
-    };
-    ASSERT_TRUE(WaitUntil(
-        [&] { return shows(20, "Follow error", 7) && shows(22, "Follow error", 1000) && shows(18, "Inputs", 5); },
-        60000));
-    LogMenu();
-    Tick(11);
-    const std::vector<std::string> lines = FileLines(LogFile(serial));
-    ASSERT_EQ(lines.size(), 12u);
-    EXPECT_NE(lines[0].find(";Follow error;Function error;Actual torque;Temperature;Busvoltage;Inputs;"),
-              std::string::npos)
-        << lines[0];
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        std::vector<std::string> cells;
-        std::stringstream row(lines[i]);
-        for (std::string cell; std::getline(row, cell, ';');)
-            cells.push_back(cell);
-        ASSERT_EQ(cells.size(), 11u) << lines[i];
-        EXPECT_EQ(cells[3], "7") << lines[i];
-        EXPECT_EQ(cells[8], "5") << lines[i];
-    }
+    ASSERT_TRUE(WaitUntil([&] { return Window->FSerialNumber == serial && Window->FEncoderType == 2; }, 30000));
+    QWidget* tab = Pages->AbsEncoderPage().tsAbsPos;
+    EXPECT_TRUE(WaitUntil([&] { return Window->pcParams->isTabVisible(Window->pcParams->indexOf(tab)); }, 20000));
+    const vx::CParamControl* position = Window->FindControlByRegisterAndCaption(46, "Abs. Encoder position");
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->Visibility(), 0u);
 }
 
 TEST_F(SimulatedVox140, TwoMotorsEachInItsOwnFile)

@@ -109,6 +109,9 @@ protected:
         return SplitCrLf(Read(path));
     }
 
+    TLines SaveOfflineStepper(int model, int family, std::int32_t maxVelocity, const std::string& name);
+    void ExpectStepperLines(const TLines& lines, int model, std::size_t parameterCount);
+
     // The default language library beside the program: the boxes' texts come from it.
     TTempDir Data;
     TScopedEnv DataHome{"XDG_DATA_HOME", Data.Str()};
@@ -186,9 +189,9 @@ TEST_F(SaveSession, FirstStartOfflineModel3)
     EXPECT_EQ(SaveAs("type2.vox").at(7), "[Filter Type 2]");
 }
 
-// Offline with model 64 chosen in the menu: the head has no filter line; the pages' lines and
-// the status panel's three Info rows follow in creation order, with the model's defaults.
-TEST_F(SaveSession, OfflineDul75Lines)
+// Offline with a stepper model chosen in the menu, once its defaults are posted (the velocity's
+// raw default): the lines Save as writes.
+TLines SaveSession::SaveOfflineStepper(int model, int family, std::int32_t maxVelocity, const std::string& name)
 {
     SilentOn(1);
     Attach();
@@ -196,25 +199,33 @@ TEST_F(SaveSession, OfflineDul75Lines)
     Window->FormActivate();
     Drain();  // the start model's defaults, before the user gets to the menu
     const auto& items = Window->ModelItems();
-    const auto item = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.Code == 64; });
-    ASSERT_NE(item, items.end());
+    const auto item = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.Code == model; });
+    EXPECT_NE(item, items.end());
+    if (item == items.end())
+        return {};
     Window->ModelItemClick(static_cast<int>(item - items.begin()));
-    ASSERT_EQ(Window->FMotorFamily, 1);
+    EXPECT_EQ(Window->FMotorFamily, family);
     auto* velocity = Window->FindControlByCaption("Max velocity");
-    ASSERT_NE(velocity, nullptr);
-    ASSERT_TRUE(WaitUntil([&] {
+    EXPECT_NE(velocity, nullptr);
+    EXPECT_TRUE(velocity && WaitUntil([&] {
         Drain();
-        return velocity->StoredValue() == 250;
+        return velocity->StoredValue() == maxVelocity;
     }, 10000));
+    return SaveAs(name);
+}
 
-    const TLines lines = SaveAs("dul75.vox");
+// The head has no filter line; the pages' lines and the status panel's three Info rows follow
+// in creation order, with the model's defaults.
+void SaveSession::ExpectStepperLines(const TLines& lines, int model, std::size_t parameterCount)
+{
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(TLines(lines.begin(), lines.begin() + 7),
-              (TLines{"[Vox Setup file]", "[Halvex]", "[Motor type 64]", "[Encoder type: 0]",
-                      "[Veltrix Version: 1.60.042]", "[Motor FirmwareVersion: V]", "[Module FirmwareVersion: V]"}));
+              (TLines{"[Vox Setup file]", "[Halvex]", "[Motor type " + std::to_string(model) + "]",
+                      "[Encoder type: 0]", "[Veltrix Version: 1.60.042]", "[Motor FirmwareVersion: V]",
+                      "[Module FirmwareVersion: V]"}));
     EXPECT_EQ(lines.back(), "[ModuleType 0]");
     const TLines parameters(lines.begin() + 7, lines.end() - 1);
-    EXPECT_EQ(parameters.size(), 120u);
+    EXPECT_EQ(parameters.size(), parameterCount);
 
     TLines expected;
     std::size_t fromTheStatusPanel = 0;
@@ -230,17 +241,42 @@ TEST_F(SaveSession, OfflineDul75Lines)
     }
     EXPECT_EQ(parameters, expected);
     EXPECT_EQ(fromTheStatusPanel, 3u);
+    for (const char* caption : {"Analog inputs", "Filtered Analog inputs", "Analog Filter Status"})
+        EXPECT_TRUE(HasCaption(parameters, caption)) << caption;
+    for (const char* caption : {"Position", "Command", "Outputs", "Inputs", "Error List", "Warnings", "Actual mode"})
+        EXPECT_FALSE(HasCaption(parameters, caption)) << caption;
+}
 
+TEST_F(SaveSession, OfflineDul75Lines)
+{
+    const TLines lines = SaveOfflineStepper(64, 1, 250, "dul75.vox");
+    ASSERT_NO_FATAL_FAILURE(ExpectStepperLines(lines, 64, 120));
+    const TLines parameters(lines.begin() + 7, lines.end() - 1);
     for (const std::string& line :
          {Padded("Startup mode", "0"), Padded("Max velocity", "250"), Padded("Zero search velocity", "-50"),
           Padded("Input filter time", "167"), Padded("Auto encoder synchronize", "0"),
           std::string("Update the In Physical Position bit continuously = 0")})
         EXPECT_TRUE(Has(parameters, line)) << line;
     for (const char* caption : {"PROG_VERSION", "SERIAL_NUMBER", "AFZUP_READINDEX", "AFZUP_CONFMINC", "AFZUP_CONFMAXC",
-                                "AFZUP_MAXSLOPEC", "AFZUP_FILTERC", "Analog inputs", "Filtered Analog inputs",
-                                "Analog Filter Status"})
+                                "AFZUP_MAXSLOPEC", "AFZUP_FILTERC"})
         EXPECT_TRUE(HasCaption(parameters, caption)) << caption;
-    for (const char* caption : {"Position", "Command", "Outputs", "Inputs", "Error List", "Warnings", "Actual mode"})
+}
+
+// Register 107's fields each write the whole register; the Dul75's SSI and analogue selection
+// rows have no counterpart.
+TEST_F(SaveSession, OfflineDul85Lines)
+{
+    const TLines lines = SaveOfflineStepper(82, 17, 10000, "dul85.vox");
+    ASSERT_NO_FATAL_FAILURE(ExpectStepperLines(lines, 82, 124));
+    const TLines parameters(lines.begin() + 7, lines.end() - 1);
+    for (const std::string& line :
+         {Padded("Number of Data bits", "1617168953"), Padded("Clock frequency", "1617168953"),
+          Padded("Max. sample deviation", "1617168953"), Padded("Number of Samples", "1"),
+          Padded("Read Retries", "3"), Padded("Prepare time (Clk to Data)", "100"), Padded("Zero search input", "8"),
+          Padded("Input filter time", "5")})
+        EXPECT_TRUE(Has(parameters, line)) << line;
+    for (const char* caption : {"Home input", "SSI Clock frequency", "Disable interrupt when reading SSI",
+                                "Analog Input Selection"})
         EXPECT_FALSE(HasCaption(parameters, caption)) << caption;
 }
 
