@@ -181,6 +181,8 @@ TReply TSimModule::RegisterWrite(const TSimFrame& frame)
         FWriteWatch(BigEndian(p, 2), BigEndian(p, 6));
     if (FType == SimModuleType::Fs || !oneWord) {
         FRawWrites.emplace_back(p.begin() + std::min<std::size_t>(p.size(), 2), p.end());
+        if (FType == SimModuleType::Fs)
+            TakeFsSetup(FRawWrites.back());
         return AckBytes();
     }
     const int reg = static_cast<int>(BigEndian(p, 2) >> 16);
@@ -193,6 +195,21 @@ TReply TSimModule::RegisterWrite(const TSimFrame& frame)
         FRegisters[reg] = value;
     }
     return AckBytes();
+}
+
+void TSimModule::TakeFsSetup(const std::vector<std::uint8_t>& frame)
+{
+    // Baud code, address, group, 20, then the 33 settings bytes: the status reports them from
+    // bytes 4, 5, 6 and 8 on.
+    constexpr std::size_t FrameSize = 37, SettingsAt = 4, StatusSettingsAt = 8;
+    if (frame.size() != FrameSize || frame[3] != 20)
+        return;
+    if (FStatus.size() < StatusSettingsAt + FrameSize - SettingsAt)
+        FStatus.resize(StatusSettingsAt + FrameSize - SettingsAt, 0);
+    FStatus[4] = frame[0];
+    FStatus[5] = frame[1];
+    FStatus[6] = frame[2];
+    std::copy(frame.begin() + SettingsAt, frame.end(), FStatus.begin() + StatusSettingsAt);
 }
 
 TReply TSimModule::RegisterRead(const TSimFrame& frame)

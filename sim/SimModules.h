@@ -80,6 +80,8 @@ private:
     std::optional<std::vector<std::uint8_t>> Command(std::uint8_t code, std::int64_t nowUs);
     std::optional<std::vector<std::uint8_t>> RegisterWrite(const TSimFrame& frame);
     std::optional<std::vector<std::uint8_t>> RegisterRead(const TSimFrame& frame);
+    // The FS module's setup frame becomes what its status reports.
+    void TakeFsSetup(const std::vector<std::uint8_t>& frame);
     std::vector<std::uint8_t> LockedInfoBlock() const;
     bool IsEthernet() const { return FType >= SimModuleType::EthernetFirst && FType <= SimModuleType::EthernetLast; }
 

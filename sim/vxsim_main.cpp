@@ -153,6 +153,31 @@ TOptions Parse(int argc, char** argv)
     return o;
 }
 
+// What the fieldbus modules report until told otherwise: a DeviceNet module at node 63 and
+// 125 kbit/s by its switches with bus power; an FS module at 115200 baud, address 1, group 0,
+// in DMX mode at 1000 RPM default velocity, start addresses 1 and 5, ratios 1:1.
+void SetDefaultStatus(vxsim::TSimModule& module)
+{
+    if (module.Type() == vxsim::SimModuleType::DeviceNet) {
+        module.SetStatus({0x3F, 0x00, 0, 0, 1});
+    } else if (module.Type() == vxsim::SimModuleType::Fs) {
+        std::vector<std::uint8_t> status{0x01, 0, 0, 0, 3, 1, 0, 0};
+        std::vector<std::uint8_t> settings(33, 0);
+        settings[0] = 2;
+        auto put16 = [&settings](std::size_t at, int value) {
+            settings[at] = static_cast<std::uint8_t>(value);
+            settings[at + 1] = static_cast<std::uint8_t>(value >> 8);
+        };
+        put16(1, 2097);
+        put16(5, 1);
+        put16(7, 5);
+        for (std::size_t at : {9u, 11u, 17u, 19u, 23u, 25u})
+            put16(at, 1);
+        status.insert(status.end(), settings.begin(), settings.end());
+        module.SetStatus(status);
+    }
+}
+
 // The complete motor of the options: the family's preset, its factory values, the motion, the
 // module; what it holds then is what a restart comes back with.
 void BuildMotor(vxsim::TSimMotor& motor, const TOptions& o)
@@ -169,6 +194,7 @@ void BuildMotor(vxsim::TSimMotor& motor, const TOptions& o)
         // Reached over the network, the Ethernet module answers as on the IP path and restarts
         // after its apply.
         module->SetIpPath(o.Mode != TOptions::TMode::Pty);
+        SetDefaultStatus(*module);
     }
     if (programModule)
         vxsim::TSimProgramModule::Install(motor, o.Family);

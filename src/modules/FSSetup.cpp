@@ -1,6 +1,8 @@
 #include "modules/FSSetup.h"
 
+#include "modules/ListSelection.h"
 #include "modules/ModuleStatusDecoders.h"
+#include "ui/LanguageTargets.h"
 #include "ui/SessionPeers.h"
 
 #include <QCheckBox>
@@ -18,9 +20,24 @@ namespace {
 
 constexpr std::array<int, FSEntryFieldCount> EditNumbers{7, 8, 9, 10, 4, 5, 6, 1, 2, 3, 13, 11, 12};
 constexpr std::array<int, FSEntryFieldCount> ReadOutNumbers{18, 20, 22, 24, 12, 14, 16, 6, 8, 10, 30, 27, 29};
+constexpr std::array<int, FSEntryFieldCount> CaptionNumbers{17, 19, 21, 23, 11, 13, 15, 5, 7, 9, 25, 26, 28};
 const char* const Captions[FSEntryFieldCount] = {
     "Default velocity", "Jog velocity", "Start Address 1", "Start Address 2", "Nominator", "Denominator", "Counts",
     "Nominator", "Denominator", "RPM/s²", "Nominator", "Denominator", "RPM"};
+
+QLabel* Caption(const QString& name, const char* text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QGroupBox* Group(const char* name, const char* title, QWidget* parent)
+{
+    auto* group = new QGroupBox(title, parent);
+    group->setObjectName(name);
+    return group;
+}
 
 } // namespace
 
@@ -28,8 +45,16 @@ TfrmFSSetup::TfrmFSSetup(IMessageBoxes& boxes, QWidget* parent) : QDialog(parent
 {
     setObjectName("frmFSSetup");
     setWindowTitle("VOX00-FSx Setup");
-    auto* column = new QVBoxLayout(this);
-    auto* comms = new QGroupBox("Communication", this);
+    // Two columns: communication, mode and the DMX basics on the left; the ratios on the right.
+    auto* outer = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    auto* column = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(column);
+    columns->addLayout(right);
+    outer->addLayout(columns);
+    GroupBox1 = Group("GroupBox1", "Communication settings", this);
+    QGroupBox* comms = GroupBox1;
     auto* commsGrid = new QGridLayout(comms);
     cbBaudrate = new QComboBox(comms);
     cbBaudrate->addItems({"19200", "38400", "57600", "115200", "230400"});
@@ -41,17 +66,20 @@ TfrmFSSetup::TfrmFSSetup(IMessageBoxes& boxes, QWidget* parent) : QDialog(parent
         cbGroupID->addItem(QString::number(g));
     for (QComboBox* list : {cbBaudrate, cbAddress, cbGroupID})
         list->setCurrentIndex(-1);
-    int row = 0;
-    for (auto [caption, list] : {std::pair{"Baudrate", cbBaudrate}, {"Address", cbAddress}, {"Group ID", cbGroupID}}) {
-        commsGrid->addWidget(new QLabel(caption, comms), row, 0);
-        commsGrid->addWidget(list, row++, 1);
+    const char* commsCaptions[] = {"Baudrate", "Address", "Group ID"};
+    QComboBox* commsLists[] = {cbBaudrate, cbAddress, cbGroupID};
+    for (int row = 0; row < 3; ++row) {
+        CommsCaptions[static_cast<std::size_t>(row)] = Caption(QString("Label%1").arg(row + 1), commsCaptions[row], comms);
+        commsGrid->addWidget(CommsCaptions[static_cast<std::size_t>(row)], row, 0);
+        commsGrid->addWidget(commsLists[row], row, 1);
     }
     column->addWidget(comms);
 
     auto* modeRow = new QHBoxLayout;
     ComboBox1 = new QComboBox(this);
     ComboBox1->addItems({"Standard FSx", "I/O Control", "DMX mode"});
-    modeRow->addWidget(new QLabel("Module mode", this));
+    Label4 = Caption("Label4", "Module mode", this);
+    modeRow->addWidget(Label4);
     modeRow->addWidget(ComboBox1);
     column->addLayout(modeRow);
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
@@ -63,22 +91,28 @@ TfrmFSSetup::TfrmFSSetup(IMessageBoxes& boxes, QWidget* parent) : QDialog(parent
         ReadOuts[i]->setObjectName(QString("Label%1").arg(ReadOutNumbers[i]));
         connect(Entries[i], &QLineEdit::returnPressed, this, [this, i] { TakeEntry(i); });
     }
-    column->addWidget(BuildDmxGroup("DMX settings", {0, 1, 2, 3}));
-    column->addWidget(BuildDmxGroup("DMX Position settings", {4, 5, 6}));
-    column->addWidget(BuildDmxGroup("DMX Acceleration settings", {7, 8, 9}));
-    column->addWidget(BuildDmxGroup("DMX Velocity settings", {10, 11, 12}));
+    GroupBox5 = BuildDmxGroup("GroupBox5", "DMX settings", {0, 1, 2, 3});
+    GroupBox4 = BuildDmxGroup("GroupBox4", "DMX Position settings", {4, 5, 6});
+    GroupBox2 = BuildDmxGroup("GroupBox2", "DMX Acceleration settings", {7, 8, 9});
+    GroupBox3 = BuildDmxGroup("GroupBox3", "DMX Velocity settings", {10, 11, 12});
+    column->addWidget(GroupBox5);
+    for (QGroupBox* group : {GroupBox4, GroupBox2, GroupBox3})
+        right->addWidget(group);
+    right->addStretch(1);
 
-    auto* zeroRow = new QHBoxLayout;
-    ComboBox2 = new QComboBox(this);
+    GroupBox6 = Group("GroupBox6", "Zero search", this);
+    auto* zeroRow = new QHBoxLayout(GroupBox6);
+    ComboBox2 = new QComboBox(GroupBox6);
     ComboBox2->addItems({"Sensortype 2", "Sensortype 1", "Torque"});
-    auto* zeroLabel = new QLabel("Zero search mode", this);
-    zeroRow->addWidget(zeroLabel);
+    Label36 = Caption("Label36", "Zero search mode", GroupBox6);
+    zeroRow->addWidget(Label36);
     zeroRow->addWidget(ComboBox2);
-    column->addLayout(zeroRow);
-    FDmxControls.insert(FDmxControls.end(), {zeroLabel, ComboBox2});
+    column->addWidget(GroupBox6);
+    FDmxControls.insert(FDmxControls.end(), {Label36, ComboBox2});
     connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
 
-    auto* options = new QGroupBox("DMX Options", this);
+    GroupBox7 = Group("GroupBox7", "DMX Options", this);
+    QGroupBox* options = GroupBox7;
     auto* optionColumn = new QVBoxLayout(options);
     const char* optionTexts[] = {"Auto clear errors", "Compact communication package",
                                  "Send acceleration only at standstill", "Swap outputs"};
@@ -91,26 +125,31 @@ TfrmFSSetup::TfrmFSSetup(IMessageBoxes& boxes, QWidget* parent) : QDialog(parent
         connect(box, &QCheckBox::clicked, this, [this, bit] { CheckBoxClick(bit); });
     }
     column->addWidget(options);
+    column->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     btnOk = new QPushButton("&Ok", this);
     btnCancel = new QPushButton("&Cancel", this);
+    // Enter confirms an entry field; it must not also press a default button and close.
+    for (QPushButton* button : {btnOk, btnCancel})
+        button->setAutoDefault(false);
     buttons->addStretch(1);
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
-    column->addLayout(buttons);
+    outer->addLayout(buttons);
     connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     EnableDmxControls(false);
 }
 
-QGroupBox* TfrmFSSetup::BuildDmxGroup(const char* title, std::initializer_list<std::size_t> fields)
+QGroupBox* TfrmFSSetup::BuildDmxGroup(const char* name, const char* title, std::initializer_list<std::size_t> fields)
 {
-    auto* group = new QGroupBox(title, this);
+    QGroupBox* group = Group(name, title, this);
     auto* grid = new QGridLayout(group);
     int row = 0;
     for (std::size_t i : fields) {
-        auto* caption = new QLabel(Captions[i], group);
+        QLabel* caption = Caption(QString("Label%1").arg(CaptionNumbers[i]), Captions[i], group);
+        EntryCaptions[i] = caption;
         grid->addWidget(caption, row, 0);
         grid->addWidget(Entries[i], row, 1);
         grid->addWidget(ReadOuts[i], row++, 2);
@@ -202,6 +241,8 @@ void TfrmFSSetup::CheckBoxClick(int bit)
 
 void TfrmFSSetup::btnOkClick()
 {
+    if (!EveryListSelected(FBoxes, {cbBaudrate, cbAddress, cbGroupID}))
+        return;
     // A number typed but not confirmed with Enter counts as entered.
     for (std::size_t i = 0; i < FSEntryFieldCount; ++i)
         if (Entries[i]->isEnabled() && Entries[i]->text() != ReadOuts[i]->text() && !TakeEntry(i))
@@ -211,19 +252,70 @@ void TfrmFSSetup::btnOkClick()
 
 void TfrmFSSetup::btnCancelClick()
 {
+    // The controls go back with the block, so a later OK sends what the dialog shows.
     FSettings = FSavedSettings;
+    RestoreShownState(FShownAtShow);
     reject();
+}
+
+TfrmFSSetup::TShown TfrmFSSetup::ShownState() const
+{
+    TShown shown;
+    for (std::size_t i = 0; i < FSEntryFieldCount; ++i)
+        shown.ReadOuts[i] = ReadOuts[i]->text();
+    shown.Mode = ComboBox1->currentIndex();
+    shown.ZeroSearch = ComboBox2->currentIndex();
+    for (std::size_t bit = 0; bit < Options.size(); ++bit)
+        shown.Options[bit] = Options[bit]->isChecked();
+    shown.DmxEnabled = FDmxEnabled;
+    return shown;
+}
+
+void TfrmFSSetup::RestoreShownState(const TShown& shown)
+{
+    for (std::size_t i = 0; i < FSEntryFieldCount; ++i)
+        ReadOuts[i]->setText(shown.ReadOuts[i]);
+    ComboBox1->setCurrentIndex(shown.Mode);
+    ComboBox2->setCurrentIndex(shown.ZeroSearch);
+    for (std::size_t bit = 0; bit < Options.size(); ++bit)
+        Options[bit]->setChecked(shown.Options[bit]);
+    EnableDmxControls(shown.DmxEnabled);
 }
 
 void TfrmFSSetup::FormShow()
 {
     FShowing = true;
     FSavedSettings = FSettings;
+    FShownAtShow = ShownState();
     FStatusTaken = false;
     for (std::size_t i = 0; i < FSEntryFieldCount; ++i)
         Entries[i]->setText(ReadOuts[i]->text());
 }
 
 void TfrmFSSetup::FormClose() { FShowing = false; }
+
+void TfrmFSSetup::RegisterTexts(TLanguageTargets& targets)
+{
+    for (std::size_t i = 0; i < CommsCaptions.size(); ++i)
+        targets.Caption(3932 + static_cast<int>(i), CommsCaptions[i]);
+    targets.Caption(3950, GroupBox1);
+    targets.Caption(3954, Label4);
+    for (int item = 0; item < 3; ++item)
+        targets.ListItem(3955 + item, ComboBox1, item);
+    targets.Caption(3958, GroupBox7);
+    for (std::size_t bit = 0; bit < Options.size(); ++bit)
+        targets.Caption(3959 + static_cast<int>(bit), Options[bit]);
+    // Each DMX group's id, then its fields' captions: the fields from one group's first to the next's.
+    const std::pair<QGroupBox*, std::size_t> groups[] = {{GroupBox5, 0}, {GroupBox4, 4}, {GroupBox2, 7}, {GroupBox3, 10}};
+    int id = 3963;
+    for (std::size_t g = 0; g < std::size(groups); ++g) {
+        targets.Caption(id++, groups[g].first);
+        const std::size_t end = g + 1 < std::size(groups) ? groups[g + 1].second : FSEntryFieldCount;
+        for (std::size_t i = groups[g].second; i < end; ++i)
+            targets.Caption(id++, EntryCaptions[i]);
+    }
+    targets.Caption(3980, GroupBox6);
+    targets.Caption(3981, Label36);
+}
 
 } // namespace vx

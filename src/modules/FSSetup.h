@@ -4,6 +4,7 @@
 #include "modules/FSModuleSettings.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
 #include <string>
@@ -17,6 +18,7 @@ class QPushButton;
 
 namespace vx {
 class IMessageBoxes;
+class TLanguageTargets;
 struct TStatusBlock;
 
 class TfrmFSSetup : public QDialog {
@@ -40,6 +42,8 @@ public:
     void FormClose();
     void btnOkClick();
     void btnCancelClick();
+    // The language ids of the dialog's captions and mode items.
+    void RegisterTexts(TLanguageTargets& targets);
 
     bool FShowing = false;
     bool FDmxEnabled = false;
@@ -56,12 +60,35 @@ public:
     std::array<QLineEdit*, FSEntryFieldCount> Entries{};
     std::array<QLabel*, FSEntryFieldCount> ReadOuts{};
     std::array<QCheckBox*, 4> Options{};
+    // Label1 to Label3, the DMX fields' captions in table order, and the groups.
+    std::array<QLabel*, 3> CommsCaptions{};
+    std::array<QLabel*, FSEntryFieldCount> EntryCaptions{};
+    QLabel* Label4 = nullptr;
+    QLabel* Label36 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QGroupBox* GroupBox5 = nullptr;
+    QGroupBox* GroupBox6 = nullptr;
+    QGroupBox* GroupBox7 = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
     static constexpr const char* IllegalValueText = "Illegal value entered";
 
 private:
-    QGroupBox* BuildDmxGroup(const char* title, std::initializer_list<std::size_t> fields);
+    // What the controls showed at FormShow; Cancel brings it back with the block.
+    struct TShown {
+        std::array<QString, FSEntryFieldCount> ReadOuts;
+        int Mode = 0;
+        int ZeroSearch = 0;
+        std::array<bool, 4> Options{};
+        bool DmxEnabled = false;
+    };
+    TShown ShownState() const;
+    void RestoreShownState(const TShown& shown);
+    TShown FShownAtShow;
+    QGroupBox* BuildDmxGroup(const char* name, const char* title, std::initializer_list<std::size_t> fields);
     std::vector<QWidget*> FDmxControls;
     IMessageBoxes& FBoxes;
 };

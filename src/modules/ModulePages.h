@@ -251,7 +251,6 @@ public:
     // Language texts 3889 to 3894.
     std::array<std::string, 6> FProfiStateTexts{"Idle - OK", "Executing request", "Reserved", "Limit switch active",
                                                 "Profi error", "Connecting to Vox Motor"};
-    static constexpr const char* SelectEveryListText = "Select a value in every list first.";
 
     QLabel* lblError = nullptr;
     QLabel* lblInPosition = nullptr;

@@ -5,23 +5,12 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/dialogs/DeviceNetParameters.h"
 #include "modules/FSSetup.h"
+#include "modules/ListSelection.h"
 #include "ui/ModalRun.h"
 
 #include <QComboBox>
 
 namespace vx {
-
-namespace {
-
-bool EverySelected(std::initializer_list<const QComboBox*> lists)
-{
-    for (const QComboBox* list : lists)
-        if (list->currentIndex() < 0)
-            return false;
-    return true;
-}
-
-} // namespace
 
 void TModulePages::btnDeviceNetSetupClick()
 {
@@ -29,13 +18,12 @@ void TModulePages::btnDeviceNetSetupClick()
     dialog.cbNode->setCurrentIndex(FDeviceNetNode & 0x3F);
     // Code 3 has no item: no rate is selected then.
     dialog.cbBaudrate->setCurrentIndex((FDeviceNetBaud & 3) < dialog.cbBaudrate->count() ? FDeviceNetBaud & 3 : -1);
-    // OK with an empty list would send -1: the dialog stays until every list has a value.
+    // OK with an empty list would send -1: the dialog comes back until every list has a value.
     for (;;) {
         if (RunModal(dialog) != QDialog::Accepted)
             return;
-        if (EverySelected({dialog.cbBaudrate, dialog.cbNode}))
+        if (EveryListSelected(FBoxes, {dialog.cbBaudrate, dialog.cbNode}))
             break;
-        FBoxes.Show(SelectEveryListText, "", TBoxIcon::Warning, TBoxButtons::Ok);
     }
     FWindow.ComQueue().QueueDeviceNetSetup(dialog.cbBaudrate->currentIndex(), dialog.cbNode->currentIndex());
 }
@@ -52,9 +40,8 @@ void TModulePages::btnFSSetupClick()
     int result = QDialog::Rejected;
     for (;;) {
         result = RunModal(dialog);
-        if (result != QDialog::Accepted || EverySelected({dialog.cbBaudrate, dialog.cbAddress, dialog.cbGroupID}))
+        if (result != QDialog::Accepted || EveryListSelected(FBoxes, {dialog.cbBaudrate, dialog.cbAddress, dialog.cbGroupID}))
             break;
-        FBoxes.Show(SelectEveryListText, "", TBoxIcon::Warning, TBoxButtons::Ok);
     }
     dialog.FormClose();
     if (result != QDialog::Accepted)

@@ -271,16 +271,19 @@ void TModulePages::ForgetModuleStatus()
 
 void TModulePages::WMEthernetAddress(const TMessage& message)
 {
-    if (FInputsLamp == NoControlId && FOutputsLamp == NoControlId) {
-        if (CParamControl* outputs = FWindow.FindControlByRegisterAndCaption(4103, "Outputs"))
-            FOutputsLamp = outputs->Id();
-        if (CParamControl* inputs = FWindow.FindControlByRegisterAndCaption(4143, "Inputs"))
-            FInputsLamp = inputs->Id();
+    // The controls may have gone with a family switch: they are found by id each time, and
+    // looked up again (no value passed) while neither is there.
+    CParamControl* inputs = CParamControl::FindById(FInputsLamp);
+    CParamControl* outputs = CParamControl::FindById(FOutputsLamp);
+    if (!inputs && !outputs) {
+        outputs = FWindow.FindControlByRegisterAndCaption(4103, "Outputs");
+        inputs = FWindow.FindControlByRegisterAndCaption(4143, "Inputs");
+        FOutputsLamp = outputs ? outputs->Id() : NoControlId;
+        FInputsLamp = inputs ? inputs->Id() : NoControlId;
     } else {
-        // The controls may have gone with a family switch: find them again each time.
-        if (CParamControl* inputs = CParamControl::FindById(FInputsLamp))
+        if (inputs)
             inputs->SetValue(static_cast<std::int32_t>((message.WParam >> 8) & 0xFF));
-        if (CParamControl* outputs = CParamControl::FindById(FOutputsLamp))
+        if (outputs)
             outputs->SetValue(static_cast<std::int32_t>(message.WParam & 0xFF));
     }
     if (message.LParam == 0)

@@ -5,6 +5,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/dialogs/DeviceNetParameters.h"
 #include "modules/FSSetup.h"
+#include "modules/ListSelection.h"
 #include "ui/LanguageTargets.h"
 
 #include <QGridLayout>
@@ -155,6 +156,12 @@ void TModulePages::BuildStatusControls()
     AddLog(tsFS, meFSDebug, {btnFSDebugClear, btnFSSetup});
     QObject::connect(btnFSDebugClear, &QPushButton::clicked, meFSDebug, &QPlainTextEdit::clear);
     FDeviceNetDialog = new TfrmDeviceNetParameters(&FWindow);
+    // Its OK stays open while a list has no value.
+    QObject::disconnect(FDeviceNetDialog->btnOk, &QPushButton::clicked, FDeviceNetDialog, &QDialog::accept);
+    QObject::connect(FDeviceNetDialog->btnOk, &QPushButton::clicked, FDeviceNetDialog, [this] {
+        if (EveryListSelected(FBoxes, {FDeviceNetDialog->cbBaudrate, FDeviceNetDialog->cbNode}))
+            FDeviceNetDialog->accept();
+    });
     frmFSSetup = new TfrmFSSetup(FBoxes, &FWindow);
     QObject::connect(btnFSSetup, &QPushButton::clicked, [this] { btnFSSetupClick(); });
     SetStatusTextDefaults();
@@ -201,6 +208,7 @@ void TModulePages::RegisterStatusTexts(TLanguageTargets& targets)
         targets.Custom(3938, lblFSInput[i], [label = lblFSInput[i], number = QString::number(i + 1)](const QString& text) {
             label->setText(text + number);
         });
+    frmFSSetup->RegisterTexts(targets);
     for (int id = 3889; id <= 3894; ++id)
         targets.Member(id, &FProfiStateTexts[static_cast<std::size_t>(id - 3889)]);
     for (int id = 4076; id <= 4113; ++id)

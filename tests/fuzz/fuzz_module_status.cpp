@@ -1,5 +1,6 @@
 // The module status decoders on random blocks of every length: whatever a module sends, a read
 // stays inside the block (AddressSanitizer sees each byte past the length) and a text is whole.
+#include "modules/FSModuleSettings.h"
 #include "modules/ModuleStatusDecoders.h"
 
 #include <cstdint>
@@ -36,5 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (size >= 4)
         (void)vx::DottedNumber(vx::LittleEndian32(copy.get()));
+    if (block.Holds(12, 4))
+        (void)vx::EthernetStatusLogLines({}, copy[12], copy[13], copy[14], copy[15]);
+    // The FS status's settings block: every field read back and shown in the user's units.
+    if (block.Holds(8, vx::SFSModuleSettings::Size)) {
+        vx::SFSModuleSettings settings;
+        std::memcpy(settings.Bytes.data(), copy.get() + 8, vx::SFSModuleSettings::Size);
+        for (const vx::TFSEntryField& field : vx::FSEntryFields())
+            (void)vx::FSShownValue(field.Conversion, settings.Read(field.Offset, field.Size, field.Signed));
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 // The texts of the encoder page, the zero-search group and their menu items from the language
 // libraries: the default library beside the program, and a library of the test's own.
+#include "PagesLibraryTexts.h"
 #include "SessionKit.h"
 #include "StringLibraryBuilder.h"
 #include "modules/AbsEncoderPage.h"
@@ -75,20 +76,12 @@ TEST_F(AbsEncoderLanguage, DefaultLibraryTextsAndMenuPlaces)
 TEST_F(AbsEncoderLanguage, ALibrarysTextsOnTheZeroSearchGroup)
 {
     StartWithPages();
-    TTempDir folder;
-    const auto dll = folder.Path() / "QZ_Test.dll";
     std::map<unsigned, std::string> texts;
     for (unsigned id = 3509; id <= 3516; ++id)
         texts[id] = "T" + std::to_string(id);
     texts[3515] = "Line one\nLine two";
     texts[1014] = "Nullsuche";
-    std::string error;
-    ASSERT_TRUE(BuildStringLibrary(dll, texts, error)) << error;
-    vx::TLanguageLibrary library;
-    ASSERT_TRUE(library.Open(dll.string()));
-    vx::TLanguageTargets targets;
-    Pages->RegisterTexts(targets);
-    targets.Apply(library);
+    ASSERT_TRUE(ApplyLibraryTexts(*Pages, texts));
     const vx::TZeroSearchGroup& group = Pages->ZeroSearch();
     EXPECT_EQ(group.GroupBox3->title(), "T3509");
     EXPECT_EQ(group.Label31->text(), "T3510");

@@ -2,11 +2,14 @@
 // OK, its fill from the module's status, and the page's "Setup" frame.
 #include "PagesFixture.h"
 
+#include "mainwindow/dialogs/DeviceNetParameters.h"
 #include "modules/FSSetup.h"
 #include "ui/ModalRun.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,6 +141,11 @@ TEST_F(FSSetup, ModeOptionsCancelAndOk)
     Dialog.btnCancelClick();
     EXPECT_TRUE(Dialog.FSettings == atShow) << "Cancel restores the block as it was at Show";
     EXPECT_EQ(Dialog.result(), QDialog::Rejected);
+    // ... and the controls with it: the read-out, the mode, the options.
+    EXPECT_EQ(Dialog.ReadOuts[DefaultVelocity]->text(), "0");
+    EXPECT_EQ(Dialog.ComboBox1->currentIndex(), 2);
+    EXPECT_TRUE(Dialog.FDmxEnabled);
+    EXPECT_FALSE(Dialog.Options[3]->isChecked());
 
     // Closing by the frame keeps the entries.
     ChooseMode(2);
@@ -147,6 +155,8 @@ TEST_F(FSSetup, ModeOptionsCancelAndOk)
     EXPECT_EQ(Stored(DefaultVelocity), 2);
 
     // OK takes a typed, unconfirmed number as Enter would; a refused one keeps it open.
+    for (QComboBox* list : {Dialog.cbBaudrate, Dialog.cbAddress, Dialog.cbGroupID})
+        list->setCurrentIndex(0);
     Dialog.FormShow();
     Dialog.Entries[DefaultVelocity]->setText("1024");
     Dialog.setResult(QDialog::Rejected);
@@ -158,6 +168,56 @@ TEST_F(FSSetup, ModeOptionsCancelAndOk)
     Dialog.btnOkClick();
     EXPECT_EQ(Dialog.result(), QDialog::Rejected);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Value out of range, must be [1:512]"});
+}
+
+TEST_F(FSSetup, EnterInAFieldTakesTheEntryAndKeepsTheDialogOpen)
+{
+    ChooseMode(2);
+    Dialog.FormShow();
+    Dialog.show();
+    auto enter = [this](std::size_t field, const char* text) {
+        Dialog.Entries[field]->setFocus();
+        Dialog.Entries[field]->setText(text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(Dialog.Entries[field], &press);
+    };
+    enter(DefaultVelocity, "1024");
+    EXPECT_EQ(Stored(DefaultVelocity), 2147);
+    EXPECT_TRUE(Dialog.isVisible()) << "Enter confirms the field, not the dialog";
+    enter(StartAddress1, "0");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Value out of range, must be [1:512]"});
+    EXPECT_TRUE(Dialog.isVisible());
+    EXPECT_NE(Dialog.result(), QDialog::Accepted);
+    Dialog.hide();
+}
+
+TEST_F(FSSetup, OkWithAnEmptyListKeepsEitherDialogOpen)
+{
+    vx::TfrmDeviceNetParameters& net = *Pages->FDeviceNetDialog;
+    struct TCase {
+        QDialog* Dialog;
+        QPushButton* Ok;
+        std::vector<QComboBox*> Lists;
+    };
+    const TCase cases[] = {
+        {&Dialog, Dialog.btnOk, {Dialog.cbBaudrate, Dialog.cbAddress, Dialog.cbGroupID}},
+        {&net, net.btnOk, {net.cbBaudrate, net.cbNode}},
+    };
+    for (const TCase& c : cases) {
+        for (QComboBox* empty : c.Lists) {
+            SCOPED_TRACE(c.Dialog->metaObject()->className() + std::string(" ") + std::to_string(empty->count()));
+            for (QComboBox* list : c.Lists)
+                list->setCurrentIndex(list == empty ? -1 : 0);
+            c.Dialog->setResult(QDialog::Rejected);
+            c.Ok->click();
+            EXPECT_EQ(c.Dialog->result(), QDialog::Rejected);
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Select a value in every list first."});
+            empty->setCurrentIndex(0);
+            c.Ok->click();
+            EXPECT_EQ(c.Dialog->result(), QDialog::Accepted);
+            EXPECT_TRUE(BoxTexts().empty());
+        }
+    }
 }
 
 TEST_F(FSSetup, StatusFillsTheDialogByItsCases)

@@ -1,8 +1,11 @@
 // The module pages' texts from the language libraries: the default library beside the
 // program, and a library of the test's own.
+#include "PagesLibraryTexts.h"
 #include "SessionKit.h"
 #include "StringLibraryBuilder.h"
 #include "TempDir.h"
+#include "mainwindow/dialogs/DeviceNetParameters.h"
+#include "modules/FSSetup.h"
 #include "modules/ModulePages.h"
 #include "modules/RadioGroup.h"
 #include "platform/WindowMessages.h"
@@ -10,6 +13,8 @@
 #include "ui/LanguageTargets.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -136,24 +141,16 @@ TEST_F(ModulePagesLanguage, ALibrarysTextsOnThePage)
           {3930, "FS-Modul"}, {4073, "Sichern"}},
          {"Passiv", "Geschwindigkeit 0"}},
     };
-    TTempDir folder;
     int n = 0;
     for (const TCase& c : cases) {
-        SCOPED_TRACE(n);
+        SCOPED_TRACE(n++);
         // A fresh page for each library.
         Pages.reset();
         Window.reset();
         Drain();
         Create();
         Pages = vx::TModulePages::Attach(*Window, peers);
-        const auto dll = folder.Path() / ("QZ_Test" + std::to_string(n++) + ".dll");
-        std::string error;
-        ASSERT_TRUE(BuildStringLibrary(dll, c.Texts, error)) << error;
-        vx::TLanguageLibrary library;
-        ASSERT_TRUE(library.Open(dll.string()));
-        vx::TLanguageTargets targets;
-        Pages->RegisterTexts(targets);
-        targets.Apply(library);
+        ASSERT_TRUE(ApplyLibraryTexts(*Pages, c.Texts));
         std::vector<std::string> items;
         for (int i = 0; i < Pages->grEthernetErrorHandling->ItemCount(); ++i)
             items.push_back(Pages->grEthernetErrorHandling->ItemText(i).toStdString());
@@ -166,6 +163,77 @@ TEST_F(ModulePagesLanguage, ALibrarysTextsOnThePage)
             EXPECT_EQ(Pages->Button5->text(), "Sichern");
         }
     }
+}
+
+TEST_F(ModulePagesLanguage, StatusPagesAndModuleDialogsTakeTheLibrarysTexts)
+{
+    Create();
+    vx::TSessionPeers peers;
+    peers.Boxes = &Boxes;
+    Pages = vx::TModulePages::Attach(*Window, peers);
+    vx::TfrmFSSetup& fs = *Pages->frmFSSetup;
+    vx::TfrmDeviceNetParameters& net = *Pages->FDeviceNetDialog;
+    auto text = [](const QWidget* w) {
+        if (auto* group = qobject_cast<const QGroupBox*>(w))
+            return group->title();
+        if (auto* button = qobject_cast<const QAbstractButton*>(w))
+            return button->text();
+        return static_cast<const QLabel*>(w)->text();
+    };
+    struct TCase {
+        unsigned Id;
+        const char* Text;
+        std::function<QString()> Shown;
+        const char* Expected;
+    };
+    auto of = [&](const QWidget* w) { return [&text, w] { return text(w); }; };
+    const TCase cases[] = {
+        {3884, "In Pos", of(Pages->lblInPosition), "In Pos"},
+        {3887, "Brems", of(Pages->lblDecelerating), "Brems"},
+        {3904, "Leeren", of(Pages->btnDebugClear), "Leeren"},
+        {3916, "Strom", of(Pages->lblDeviceNetPower), "Strom"},
+        {3919, "Param", of(Pages->btnDeviceNetSetup), "Param"},
+        {3935, "Einr", of(Pages->btnFSSetup), "Einr"},
+        {3938, "E", of(Pages->lblFSInput[0]), "E1"},
+        {3938, "E", of(Pages->lblFSInput[3]), "E4"},
+        {3939, "AE", of(Pages->lblFSInputAIN), "AE"},
+        {3940, "Weg", of(Pages->btnFSDebugClear), "Weg"},
+        {3917, "Knoten", of(net.Label2), "Knoten"},
+        {3918, "Rate", of(net.Label1), "Rate"},
+        {3921, "DN", [&net] { return net.windowTitle(); }, "DN"},
+        {3932, "Baud", of(fs.CommsCaptions[0]), "Baud"},
+        {3934, "Gruppe", of(fs.CommsCaptions[2]), "Gruppe"},
+        {3950, "Komm", of(fs.GroupBox1), "Komm"},
+        {3954, "Modus", of(fs.Label4), "Modus"},
+        {3956, "E/A", [&fs] { return fs.ComboBox1->itemText(1); }, "E/A"},
+        {3958, "Optionen", of(fs.GroupBox7), "Optionen"},
+        {3962, "Tauschen", of(fs.Options[3]), "Tauschen"},
+        {3963, "DMX", of(fs.GroupBox5), "DMX"},
+        {3964, "Vorgabe", of(fs.EntryCaptions[0]), "Vorgabe"},
+        {3967, "Start 2", of(fs.EntryCaptions[3]), "Start 2"},
+        {3968, "Position", of(fs.GroupBox4), "Position"},
+        {3971, "Zaehler", of(fs.EntryCaptions[6]), "Zaehler"},
+        {3972, "Beschl", of(fs.GroupBox2), "Beschl"},
+        {3975, "Offset a", of(fs.EntryCaptions[9]), "Offset a"},
+        {3976, "Geschw", of(fs.GroupBox3), "Geschw"},
+        {3979, "Offset v", of(fs.EntryCaptions[12]), "Offset v"},
+        {3980, "Null", of(fs.GroupBox6), "Null"},
+        {3981, "Nullmodus", of(fs.Label36), "Nullmodus"},
+    };
+    std::map<unsigned, std::string> texts{{3889, "Leerlauf"}};
+    for (const TCase& c : cases)
+        texts[c.Id] = c.Text;
+    ASSERT_TRUE(ApplyLibraryTexts(*Pages, texts));
+    for (const TCase& c : cases)
+        EXPECT_EQ(c.Shown().toStdString(), c.Expected) << c.Id;
+    // The untouched neighbours keep the built-in texts.
+    EXPECT_EQ(fs.ComboBox1->itemText(2), "DMX mode");
+    EXPECT_EQ(fs.EntryCaptions[1]->text(), "Jog velocity");
+    // The ProfiBus state texts are the library's from now on.
+    const std::uint8_t record[8] = {};
+    vx::TMessage message{vx::WM_VX_PROFIBUSSTATUS, reinterpret_cast<std::intptr_t>(record), 8, nullptr, 0};
+    Pages->WMProfiBusStatus(message);
+    EXPECT_EQ(Pages->lblProfiStatus->text(), "Leerlauf");
 }
 
 } // namespace

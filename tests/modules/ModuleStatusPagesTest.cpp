@@ -1,6 +1,7 @@
 // The module pages' status and debug handlers on a main window: lamps, texts and logs from
 // the blocks the fitted module sends, each read only as far as its length.
 #include "PagesFixture.h"
+#include "WaitUntil.h"
 
 #include "mainwindow/dialogs/DeviceNetParameters.h"
 #include "params/ParamControl.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolTip>
 
 #include <vector>
 
@@ -276,8 +278,11 @@ TEST_F(ModuleStatusPages, ModuleErrorBalloonHidesAfterItsTime)
     Pages->FModuleErrorBalloonTimer->stop();
     SendBlock(vx::WM_VX_ETHERNETSTATUS, {0x10});
     EXPECT_FALSE(Pages->FModuleErrorBalloonTimer->isActive()) << "a showing balloon is not shown again";
-    Pages->HideModuleErrorBalloon();
-    EXPECT_FALSE(Pages->FModuleErrorBalloonShowing);
+    EXPECT_TRUE(QToolTip::text().startsWith("<b>Module Error</b><br>Missing internal communication")) << QToolTip::text().toStdString();
+    // The timer run out: the balloon goes.
+    Pages->FModuleErrorBalloonTimer->start(0);
+    ASSERT_TRUE(WaitUntil([&] { return !Pages->FModuleErrorBalloonShowing; }, 5000));
+    EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }, 5000));
     SendBlock(vx::WM_VX_ETHERNETSTATUS, {0x00});
     EXPECT_FALSE(Pages->FModuleErrorBalloonShowing);
 }
@@ -301,15 +306,20 @@ TEST_F(ModuleStatusPages, EthernetAddressesAndLamps)
     EXPECT_EQ(Find(4143, "Inputs")->StoredValue(), 5);
     EXPECT_EQ(Find(4103, "Outputs")->StoredValue(), 9);
 
-    // An offline model choice frees the controls: the cached ids find nothing.
+    // An offline model choice frees the controls: the kept ids find nothing, the new lamps are
+    // looked up and fed from the next message on.
     Switch(0);
     Send(vx::WM_VX_ETHERNETADDR, (6 << 8) | 7, address);
     EXPECT_EQ(Find(4143, "Inputs")->StoredValue(), 0);
-    Pages->ForgetModuleLamps();
-    Send(vx::WM_VX_ETHERNETADDR, (6 << 8) | 7, address);
     Send(vx::WM_VX_ETHERNETADDR, (6 << 8) | 7, address);
     EXPECT_EQ(Find(4143, "Inputs")->StoredValue(), 6);
     EXPECT_EQ(Find(4103, "Outputs")->StoredValue(), 7);
+    // Identified again: looked up first, fed after.
+    Pages->ForgetModuleLamps();
+    Send(vx::WM_VX_ETHERNETADDR, (8 << 8) | 9, address);
+    EXPECT_EQ(Find(4143, "Inputs")->StoredValue(), 6);
+    Send(vx::WM_VX_ETHERNETADDR, (8 << 8) | 9, address);
+    EXPECT_EQ(Find(4143, "Inputs")->StoredValue(), 8);
 }
 
 TEST_F(ModuleStatusPages, DeviceNetParametersSendTheChoice)
