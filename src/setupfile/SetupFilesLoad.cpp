@@ -21,7 +21,7 @@
 
 #include <cerrno>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace vx {
 
@@ -82,10 +82,11 @@ std::string ReadFileBytes(const std::string& fileName)
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         throw TSetupReadError("the file cannot be opened", 0, {});
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
     if (in.bad())
         throw TSetupReadError("the file cannot be read", 0, {});
-    return bytes;
+    return std::move(bytes).str();
 }
 
 void ShowInformation(TfrmVeltrix& window, int textId, int captionId)
