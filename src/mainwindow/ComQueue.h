@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vx {
@@ -57,6 +58,9 @@ public:
     virtual void QueueRawModuleWrite(const std::vector<std::uint8_t>& block) {}
     // After a firmware update: the Ethernet module is to be reset to its factory settings.
     virtual void SetModuleResetPending(bool pending) {}
+    // The write progress counts the writes queued from the reset on, under that caption.
+    virtual void ResetWriteProgress() {}
+    virtual void SetWriteProgressText(const std::string& text) {}
 };
 
 // No protocol thread: writes come back at once as WM_VX_REGVALUE to the window, the rest

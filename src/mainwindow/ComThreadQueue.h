@@ -37,6 +37,8 @@ public:
     void QueueDeviceNetSetup(int baudIndex, int nodeId) override;
     void QueueRawModuleWrite(const std::vector<std::uint8_t>& block) override;
     void SetModuleResetPending(bool pending) override { FThread.FModuleResetPending = pending; }
+    void ResetWriteProgress() override { FThread.ResetWriteProgress(); }
+    void SetWriteProgressText(const std::string& text) override { FThread.SetWriteProgressText(text); }
 
 private:
     ComThread& FThread;

@@ -210,6 +210,24 @@ void TfrmFSSetup::ShowStatusSettings(const TStatusBlock& block)
         Options[static_cast<std::size_t>(bit)]->setChecked((shown.Bytes[SFSModuleSettings::OptionsAt] >> bit) & 1);
 }
 
+void TfrmFSSetup::ShowSettingsField(std::size_t i)
+{
+    const TFSEntryField& field = FSEntryFields()[i];
+    const std::int64_t raw = FSettings.Read(field.Offset, field.Size, field.Signed);
+    const QString shown = QString::number(FSShownValue(field.Conversion, raw));
+    Entries[i]->setText(shown);
+    ReadOuts[i]->setText(shown);
+}
+
+std::vector<std::uint8_t> TfrmFSSetup::SetupFrame() const
+{
+    std::vector<std::uint8_t> frame{static_cast<std::uint8_t>(cbBaudrate->currentIndex()),
+                                    static_cast<std::uint8_t>(cbAddress->currentIndex() + 1),
+                                    static_cast<std::uint8_t>(cbGroupID->currentIndex()), 20};
+    frame.insert(frame.end(), FSettings.Bytes.begin(), FSettings.Bytes.end());
+    return frame;
+}
+
 void TfrmFSSetup::ResetReadOuts()
 {
     for (QLabel* readOut : ReadOuts)

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -33,6 +34,10 @@ public:
     void ShowStatusSettings(const TStatusBlock& block);
     // Every read-out "0", no zero search mode or option, DMX controls off.
     void ResetReadOuts();
+    // Entry field i and its read-out show the block's value in the field's unit.
+    void ShowSettingsField(std::size_t i);
+    // The frame that sends the lists' selections and the block to the module.
+    std::vector<std::uint8_t> SetupFrame() const;
 
     void ComboBox1Change();
     void ComboBox2Change();

@@ -46,11 +46,7 @@ void TModulePages::btnFSSetupClick()
     dialog.FormClose();
     if (result != QDialog::Accepted)
         return;
-    std::vector<std::uint8_t> frame{static_cast<std::uint8_t>(dialog.cbBaudrate->currentIndex()),
-                                    static_cast<std::uint8_t>(dialog.cbAddress->currentIndex() + 1),
-                                    static_cast<std::uint8_t>(dialog.cbGroupID->currentIndex()), 20};
-    frame.insert(frame.end(), dialog.FSettings.Bytes.begin(), dialog.FSettings.Bytes.end());
-    FWindow.ComQueue().QueueRawModuleWrite(frame);
+    FWindow.ComQueue().QueueRawModuleWrite(dialog.SetupFrame());
 }
 
 void TModulePages::FillFSSetupFromStatus(const TStatusBlock& block)

@@ -25,25 +25,11 @@ std::string Key(const char* key, const std::string& text)
 
 void AppendDmxSection(std::vector<std::string>& lines, const TDmxSection& dmx)
 {
-    struct TField {
-        const char* Key;
-        std::size_t Offset;
-        int Size;
-        bool Signed;
-    };
-    static constexpr TField Fields[] = {
-        {"ModuleMode", 0, 1, false},        {"DefaultVelocity", 1, 2, true},   {"Velocity1", 3, 2, true},
-        {"DMXStartAddress1", 5, 2, false},  {"DMXStartAddress2", 7, 2, false}, {"DMXPosNom", 9, 2, true},
-        {"DMXPosDen", 11, 2, true},         {"DMXPosOfs", 13, 4, true},        {"DMXAccNom", 17, 2, true},
-        {"DMXAccDen", 19, 2, true},         {"DMXAccOfs", 21, 2, true},        {"DMXVelNom", 23, 2, true},
-        {"DMXVelDen", 25, 2, true},         {"DMXVelOfs", 27, 2, true},        {"DMX_ZeroSearchSetting", 29, 2, true},
-        {"DMX_Options", 31, 2, true},
-    };
     lines.push_back("[DMX Data]");
     lines.push_back(Key("FS_Baudrate", dmx.Baudrate));
     lines.push_back(Key("FS_Address", dmx.Address));
     lines.push_back(Key("FS_GroupID", dmx.GroupId));
-    for (const TField& field : Fields)
+    for (const TDmxKey& field : DmxKeys())
         lines.push_back(Key(field.Key, dmx.Block.Read(field.Offset, field.Size, field.Signed)));
 }
 
@@ -70,6 +56,19 @@ void AppendEthernetSection(std::vector<std::string>& lines, int moduleType, cons
 }
 
 } // namespace
+
+std::span<const TDmxKey> DmxKeys()
+{
+    static constexpr TDmxKey Keys[] = {
+        {"ModuleMode", 0, 1, false},        {"DefaultVelocity", 1, 2, true},   {"Velocity1", 3, 2, true},
+        {"DMXStartAddress1", 5, 2, false},  {"DMXStartAddress2", 7, 2, false}, {"DMXPosNom", 9, 2, true},
+        {"DMXPosDen", 11, 2, true},         {"DMXPosOfs", 13, 4, true},        {"DMXAccNom", 17, 2, true},
+        {"DMXAccDen", 19, 2, true},         {"DMXAccOfs", 21, 2, true},        {"DMXVelNom", 23, 2, true},
+        {"DMXVelDen", 25, 2, true},         {"DMXVelOfs", 27, 2, true},        {"DMX_ZeroSearchSetting", 29, 2, true},
+        {"DMX_Options", 31, 2, true},
+    };
+    return Keys;
+}
 
 bool IsFilterType2(int family, const std::array<std::int32_t, 4>& filterRegisters)
 {

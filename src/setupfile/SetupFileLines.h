@@ -47,6 +47,16 @@ struct TDmxSection {
     SFSModuleSettings Block;
 };
 
+// The DMX section's keys after its three list keys, in file order, with their fields of the
+// block (a signed field is written sign-extended).
+struct TDmxKey {
+    const char* Key;
+    std::size_t Offset;
+    int Size;
+    bool Signed;
+};
+std::span<const TDmxKey> DmxKeys();
+
 struct TDeviceNetSection {
     int NodeId = -1, BaudRate = -1;
 };

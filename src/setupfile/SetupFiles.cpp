@@ -60,6 +60,7 @@ std::unique_ptr<TSetupFiles> TSetupFiles::Attach(TfrmVeltrix& window, TModulePag
     TSetupFiles* self = files.get();
     window.FSaveSetupAs = [self] { return self->btnSaveAsClick(); };
     window.FSaveSetupWithQuestion = [self] { return self->tbSaveClick(); };
+    window.FLoadSetupFile = [self](const std::string& fileName) { self->LoadSetupFile(fileName); };
     QObject::connect(window.Save1, &QAction::triggered, &self->FContext, [self] { self->Save2Click(); });
     QObject::connect(window.Saveas1, &QAction::triggered, &self->FContext, [self] { self->Saveas1Click(); });
     QObject::connect(window.tbSave, &QAction::triggered, &self->FContext, [self] { self->tbSaveClick(); });

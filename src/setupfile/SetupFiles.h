@@ -1,6 +1,6 @@
 #pragma once
-// The main window's setup-file saving: the lines of its state, the file written whole, and the
-// commands Save, Save with question and Save as with their menu and tool-bar items. It reads
+// The main window's setup files: the lines of its state, the file written whole, the commands
+// Save, Save with question and Save as with their menu and tool-bar items, and the reader. It reads
 // the window and its module pages, and serves the window's save hooks; it lives as long as the
 // window (the program destroys it after the window) and works in the GUI thread.
 #include "setupfile/SaveFileChooser.h"
@@ -39,6 +39,10 @@ public:
     // the saved marks follow; on failure one error box and nothing else changes.
     bool SaveSetupFile(const std::string& fileName);
 
+    // Reads a setup file into the window (the window's hook FLoadSetupFile); reports every
+    // outcome to the user itself.
+    void LoadSetupFile(const std::string& fileName);
+
     // The commands; true when a file was written.
     bool btnSaveClick();
     void Save2Click() { btnSaveClick(); }
@@ -47,6 +51,12 @@ public:
     void Saveas1Click() { btnSaveAsClick(); }
 
 private:
+    struct TLoad;
+    void ReadAndApply(const std::string& fileName, TLoad& load);
+    void ApplyModuleDialogs(const TLoad& load);
+    void ApplySetup(const TLoad& load);
+    void LoadProgram(const TLoad& load);
+    void ShowReadError(const std::string& where);
     std::array<std::int32_t, 4> FilterRegisters() const;
     TEthernetSection EthernetSection() const;
     std::optional<TDmxSection> DmxSection() const;

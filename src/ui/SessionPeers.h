@@ -92,6 +92,10 @@ public:
     virtual void ClearModified() {}
     // Appends the program's source to target; nothing for an editor without program elements.
     virtual void SaveSourceToStream(std::vector<std::uint8_t>& target) {}
+    // Replaces the program by a saved source; raises TErr on a damaged source.
+    virtual void LoadSourceFromStream(const std::vector<std::uint8_t>& source) {}
+    // A command of the program menu (TPlovProgramCommand: pcClear empties the program).
+    virtual void DoProgramCommand(int command) {}
     // Clears the module program in the motor.
     virtual void ClearModuleProgram() {}
     // The editor's window, which the start step docks into the programming sheet; null docks

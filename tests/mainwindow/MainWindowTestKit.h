@@ -3,6 +3,7 @@
 // and recording peers in place of the scope, filter selector, editor, dialogs and boxes.
 #include "mainwindow/ComQueue.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/Errors.h"
 #include "params/InitParam.h"
 #include "ui/SessionPeers.h"
 
@@ -69,6 +70,13 @@ public:
     }
     std::vector<std::vector<std::uint8_t>> RawModuleBlocks;
     void SetModuleResetPending(bool pending) override { Calls.push_back({"moduleresetpending", 0, pending}); }
+    void ResetWriteProgress() override { Calls.push_back({"resetprogress"}); }
+    void SetWriteProgressText(const std::string& text) override
+    {
+        Calls.push_back({"progresstext"});
+        ProgressTexts.push_back(text);
+    }
+    std::vector<std::string> ProgressTexts;
     // The blocks handed over, in order.
     std::vector<std::array<std::uint8_t, 148>> SetupBlocks;
     // Reg is the sub-command, Value the first and Width the second argument.
@@ -168,6 +176,16 @@ public:
         ++SourceSaves;
         target.insert(target.end(), Source.begin(), Source.end());
     }
+    void LoadSourceFromStream(const std::vector<std::uint8_t>& source) override
+    {
+        if (LoadFails)
+            throw vx::TErr(0, "damaged source");
+        LoadedSources.push_back(source);
+    }
+    void DoProgramCommand(int command) override { Commands.push_back(command); }
+    std::vector<std::vector<std::uint8_t>> LoadedSources;
+    std::vector<int> Commands;
+    bool LoadFails = false;
     // The source the editor saves, and its modified mark.
     std::vector<std::uint8_t> Source;
     bool Modified = false;
