@@ -27,7 +27,7 @@ constexpr std::uint32_t PictureWidth = 8;
 constexpr std::uint32_t PictureHeight = 6;
 constexpr vx::TBackgroundTriple Background{10, 20, 30};
 constexpr std::int32_t FadeDivisor = 3;
-constexpr std::uint8_t FillByte = 0x5A;
+constexpr std::uint8_t DamageFillByte = 0x5A;
 
 TBytes GoodStream()
 {
@@ -143,7 +143,7 @@ TEST_P(PngDamageTest, FailsWithTheDecodersTextAndTheNextLoadSucceeds)
     vxtest::LoadExact(GoodStream(), reference, 0, 0, Background, 0, 0, FadeDivisor);
     ASSERT_EQ(reference.Width(), static_cast<int>(PictureWidth));
 
-    TBitmap bitmap = vxtest::FilledBitmap(PictureWidth, PictureHeight, TPixelFormat::pf24bit, FillByte);
+    TBitmap bitmap = vxtest::FilledBitmap(PictureWidth, PictureHeight, TPixelFormat::pf24bit, DamageFillByte);
     const TBytes untouched = vxtest::PixelBytes(bitmap);
     std::string failure;
     try {

@@ -13,7 +13,7 @@ using namespace vxsim;
 
 namespace {
 
-constexpr int JobBoundMs = 20000;
+constexpr int ModuleJobBoundMs = 20000;
 
 struct TModuleSession {
     TComSession Session;
@@ -29,12 +29,12 @@ struct TModuleSession {
     {
         if (!Session.StartAndIdentify())
             return false;
-        return WaitUntil([&] { return Thread().ModuleType() == Module->Type(); }, JobBoundMs);
+        return WaitUntil([&] { return Thread().ModuleType() == Module->Type(); }, ModuleJobBoundMs);
     }
     bool Wait(std::uint32_t code, std::optional<std::intptr_t> w = {}, std::optional<std::intptr_t> l = {},
               std::size_t count = 1)
     {
-        return Session.WaitForMessage(code, w, l, count, JobBoundMs);
+        return Session.WaitForMessage(code, w, l, count, ModuleJobBoundMs);
     }
 };
 
@@ -69,7 +69,7 @@ TEST(ModulePolls, ABusyRecordSkipsItsPollUntilTheHandlerHasReadIt)
     EXPECT_EQ(s.Copies.Of(WM_VX_RIDADIDSTATUS).front(), (TBytes{1, 2, 3, 4, 5, 6, 7, 8}));
     // Many rounds of the poll list later the record is still unread, and the poll stays away.
     const std::size_t reads = FramesWith(*s.Session.Line, 'P');
-    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= reads + 20; }, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= reads + 20; }, ModuleJobBoundMs));
     EXPECT_EQ(s.Module->StatusReads(), 1);
     EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_RIDADIDSTATUS), 1u);
 
@@ -96,7 +96,7 @@ TEST(ModulePolls, CanOpenTextArrivesNulTerminatedAndAnEmptyTextSendsNothing)
     s.Copies.Copy(s.Session.Target, WM_VX_CANOPENTEXT);
     ASSERT_TRUE(s.Start());
     s.Thread().ResetPollList();
-    ASSERT_TRUE(WaitUntil([&] { return s.Module->StatusReads() >= 3; }, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return s.Module->StatusReads() >= 3; }, ModuleJobBoundMs));
     EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_CANOPENTEXT), 0u);
 
     s.Module->SetText({'H', 'e', 'l', 'l', 'o'});
@@ -142,7 +142,7 @@ bool WaitOnLine(const TSimLine& line, const std::function<bool()>& condition)
 {
     TStopwatch watch;
     while (!condition()) {
-        if (watch.ElapsedMs() > JobBoundMs)
+        if (watch.ElapsedMs() > ModuleJobBoundMs)
             return false;
         line.WaitForFrames(line.Frames().size() + 1, 100);
     }
@@ -165,7 +165,7 @@ TEST(ModulePolls, AnEthernetAddressReadWithoutAnswerFailsThePollAndTheMotorIsRep
     const std::size_t before = s.Session.Messages().size();
     s.Thread().ResetPollList();
     ASSERT_TRUE(s.Session.WaitFor(
-        [&](const auto& all) { return IndexOf(all, before, WM_VX_LINK, lkLost, 0) != std::string::npos; }, JobBoundMs));
+        [&](const auto& all) { return IndexOf(all, before, WM_VX_LINK, lkLost, 0) != std::string::npos; }, ModuleJobBoundMs));
     const auto& all = s.Session.Messages();
     EXPECT_NE(IndexOf(all, before, WM_VX_LINK, lkErrorCount), std::string::npos);
     EXPECT_EQ(IndexOf(all, before, WM_VX_ETHERNETADDR), std::string::npos) << "no zeros posted for a silent module";
@@ -210,7 +210,7 @@ TEST(ModuleJobs, DeviceNetSetupSendsNodeAndBaudIndex)
     TModuleSession s(0, SimModuleType::DeviceNet);
     ASSERT_TRUE(s.Start());
     s.Thread().QueueDeviceNetSetup(2, 63);
-    ASSERT_TRUE(WaitUntil([&] { return !s.Module->SetupFrame().empty(); }, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return !s.Module->SetupFrame().empty(); }, ModuleJobBoundMs));
     EXPECT_EQ(s.Module->SetupFrame(), (TBytes{0xFF, 2, 63, 2}));
 }
 
@@ -226,7 +226,7 @@ TEST(ModuleJobs, EepromWriteWaitsThroughBusyAnswersAndEndsAtFullProgress)
                 return m.Code == WM_VX_PROGRESS && m.WParam == 100 && m.LParam >= 300;
             });
         },
-        JobBoundMs));
+        ModuleJobBoundMs));
     EXPECT_GT(s.Module->BusyAnswers(), 10);
     EXPECT_EQ(s.Module->Commands(), (std::vector<int>{'5'}));
     for (const auto& m : s.Session.Messages()) {
@@ -282,14 +282,14 @@ TEST(ModuleJobs, AModuleRegisterWriteNeverAcknowledgedIsCountedAsAnErrorAndNever
     s.Thread().QueueWriteModuleRegister(255, 8 << 16, 1234, 4);
     s.Thread().SetWriteProgressText("Writing");
     ASSERT_TRUE(s.Session.WaitFor(
-        [&](const auto& all) { return IndexOf(all, before, WM_VX_LINK, lkErrorCount) != std::string::npos; }, JobBoundMs));
+        [&](const auto& all) { return IndexOf(all, before, WM_VX_LINK, lkErrorCount) != std::string::npos; }, ModuleJobBoundMs));
     // It is tried again after the reconnects, until the motor is identified anew without it.
     ASSERT_TRUE(s.Session.WaitFor(
         [&](const auto& all) {
             const std::size_t lost = IndexOf(all, before, WM_VX_LINK, lkLost, 0);
             return lost != std::string::npos && IndexOf(all, lost, WM_VX_LINK, lkIdentified) != std::string::npos;
         },
-        JobBoundMs));
+        ModuleJobBoundMs));
     EXPECT_EQ(IndexOf(s.Session.Messages(), before, WM_VX_PROGRESS, {}, 87), std::string::npos);
     EXPECT_EQ(s.Module->Register(8), 0);
 }
@@ -304,7 +304,7 @@ TEST(ModuleJobs, RawWriteTakesAtMost104Bytes)
     const TBytes tooLong(105, 0x5A);
     EXPECT_FALSE(s.Thread().QueueRawModuleWrite(tooLong.data(), static_cast<int>(tooLong.size())));
     EXPECT_TRUE(s.Thread().QueueRawModuleWrite(settings.data(), static_cast<int>(settings.size())));
-    ASSERT_TRUE(WaitUntil([&] { return !s.Module->RawWrites().empty(); }, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return !s.Module->RawWrites().empty(); }, ModuleJobBoundMs));
     ASSERT_EQ(s.Module->RawWrites().size(), 1u);
     EXPECT_EQ(s.Module->RawWrites().front(), settings);
 }
@@ -325,15 +325,15 @@ TEST(ModuleJobs, EthernetSaveResetAndApplyOverAComPort)
     TModuleSession s(17, 53);
     ASSERT_TRUE(s.Start());
     s.Thread().QueueEthernetSaveInFlash();
-    ASSERT_TRUE(WaitUntil([&] { return s.Module->CommandRegisterWrites().size() == 1; }, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return s.Module->CommandRegisterWrites().size() == 1; }, ModuleJobBoundMs));
     s.Thread().QueueEthernetReset();
     // The reset leaves the thread to identify the motor again.
-    ASSERT_TRUE(s.Session.WaitForIdentified(2, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForIdentified(2, ModuleJobBoundMs));
     s.Thread().FModuleRetries = 0;
-    ASSERT_TRUE(WaitUntil([&] { return s.Thread().FState == csRunQueue; }, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return s.Thread().FState == csRunQueue; }, ModuleJobBoundMs));
     s.Thread().QueueEthernetApply();
     ASSERT_TRUE(s.Wait(WM_VX_LINK, lkResetting));
-    ASSERT_TRUE(s.Session.WaitForIdentified(3, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForIdentified(3, ModuleJobBoundMs));
     EXPECT_EQ(s.Module->CommandRegisterWrites(), (std::vector<std::int32_t>{272, 257, 16}));
     // Over a COM port the apply reports the restart, and the motor is identified after it.
     const auto& all = s.Session.Messages();

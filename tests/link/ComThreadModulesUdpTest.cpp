@@ -14,8 +14,8 @@ using namespace vxsim;
 
 namespace {
 
-constexpr const char* MotorHost = "127.0.0.2";
-constexpr int JobBoundMs = 20000;
+constexpr const char* ModuleMotorHost = "127.0.0.2";
+constexpr int ModuleUdpJobBoundMs = 20000;
 constexpr int EthernetModule = '4';
 
 struct TEthernetSession {
@@ -35,7 +35,7 @@ struct TEthernetSession {
         Thread = std::make_unique<ComThread>(Target.Id(), 0, QtProcessMessages());
         ThreadPtr = Thread.get();
         InstallMainWindowAnswers(Target, ThreadPtr);
-        Thread->SetHost(MotorHost);
+        Thread->SetHost(ModuleMotorHost);
         Thread->SetAddress(ComThread::IpLinkAddress);
     }
     ~TEthernetSession()
@@ -47,7 +47,7 @@ struct TEthernetSession {
     bool Wait(std::uint32_t code, std::optional<std::intptr_t> w = {}, std::optional<std::intptr_t> l = {},
               std::size_t count = 1)
     {
-        return Target.WaitFor([&](const auto& all) { return CountOf(all, code, w, l) >= count; }, JobBoundMs);
+        return Target.WaitFor([&](const auto& all) { return CountOf(all, code, w, l) >= count; }, ModuleUdpJobBoundMs);
     }
     bool StartAndIdentify()
     {
@@ -56,7 +56,7 @@ struct TEthernetSession {
             return false;
         Thread->FModuleRetries = 0;
         return WaitUntil([&] { return Thread->FState == csRunQueue && Thread->ModuleType() == EthernetModule; },
-                         JobBoundMs);
+                         ModuleUdpJobBoundMs);
     }
 };
 
@@ -88,7 +88,7 @@ TEST(EthernetModuleOverIp, SetupWriteSendsTheCyclicIdsAndTheSetupRegisters)
     block.SetRegister(32, 1);
     block.SetRegister(3, 0);
     s.Thread->QueueEthernetSetupWrite();
-    ASSERT_TRUE(WaitUntil([&] { return s.Module->Register(32) == 123456; }, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return s.Module->Register(32) == 123456; }, ModuleUdpJobBoundMs));
     block = handedOver;
 
     TBytes expected{0xFF, 72, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10};

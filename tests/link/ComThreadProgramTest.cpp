@@ -11,7 +11,7 @@ using namespace vxsim;
 
 namespace {
 
-constexpr int JobBoundMs = 30000;
+constexpr int ProgramJobBoundMs = 30000;
 constexpr int OlderZekModule = 4;
 
 // A transfer image whose first two bytes hold its length, as the program memory expects.
@@ -62,9 +62,9 @@ struct TProgramSession {
     ComThread& Thread() { return *Session.Thread; }
     bool WaitUploads(std::size_t n)
     {
-        return Session.WaitForMessage(WM_VX_PROGRAMUPLOAD, {}, {}, n, JobBoundMs);
+        return Session.WaitForMessage(WM_VX_PROGRAMUPLOAD, {}, {}, n, ProgramJobBoundMs);
     }
-    bool WaitDownloaded() { return Session.WaitForMessage(WM_VX_PROGRESS, 100, 192, 1, JobBoundMs); }
+    bool WaitDownloaded() { return Session.WaitForMessage(WM_VX_PROGRESS, 100, 192, 1, ProgramJobBoundMs); }
 };
 
 TEST(ProgramTransfer, EZekDownloadAndUploadRoundTripOnFamily6)
@@ -75,7 +75,7 @@ TEST(ProgramTransfer, EZekDownloadAndUploadRoundTripOnFamily6)
     s.Thread().QueueEZekDownload(std::string(image.begin(), image.end()));
     ASSERT_TRUE(s.WaitDownloaded());
     EXPECT_EQ(s.Program->Memory(0, image.size()), image);
-    ASSERT_TRUE(WaitUntil([&] { return !s.ReplyStates.empty(); }, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return !s.ReplyStates.empty(); }, ProgramJobBoundMs));
     EXPECT_EQ(s.ReplyStates.back(), ProgramModuleReply::DownloadFinished);
     EXPECT_EQ(FramesWith(*s.Session.Line, 0x92), 3u);
     EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_SHOWPROGRAMPAGE), 1u);
@@ -94,7 +94,7 @@ TEST(ProgramTransfer, VerifiedDownloadOnFamily1RunsAt115200AndPutsThePortBack)
     const TBytes image = Image(200);
     s.Thread().QueueZekDownload(std::string(image.begin(), image.end()));
     ASSERT_TRUE(s.WaitDownloaded());
-    ASSERT_TRUE(WaitUntil([&] { return WritesOf(*s.Session.Line, 146).size() == 2; }, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return WritesOf(*s.Session.Line, 146).size() == 2; }, ProgramJobBoundMs));
     EXPECT_EQ(s.Program->Memory(0, image.size()), image);
     EXPECT_EQ(WritesOf(*s.Session.Line, 146), (std::vector<int>{4, 1}));
     EXPECT_EQ(s.Session.Motor().Register(146), 1);
@@ -108,7 +108,7 @@ TEST(ProgramTransfer, VerifiedDownloadOnFamily1RunsAt115200AndPutsThePortBack)
     EXPECT_EQ(s.Uploads.front(), image);
     // A read queued after the upload runs once the upload job has ended.
     s.Thread().QueueReadRegister(255, 5, -1, false, 2);
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_REGVALUE, 5, {}, 1, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_REGVALUE, 5, {}, 1, ProgramJobBoundMs));
     EXPECT_EQ(WritesOf(*s.Session.Line, 146), (std::vector<int>{4, 1, 4, 1}));
     EXPECT_EQ(s.Session.Motor().Register(146), 1);
     EXPECT_EQ(s.Thread().ErrorCount(), 0);
@@ -124,8 +124,8 @@ TEST(ProgramTransfer, AFailedTransferAt115200RestoresTheMotorAndThePort)
     s.Session.Motor().SetCommandHandler('c', [](TSimMotor&, const TSimFrame&) { return std::nullopt; });
     const TBytes image = Image(20);
     s.Thread().QueueZekDownload(std::string(image.begin(), image.end()));
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_LINK, lkErrorCount, 1, 1, JobBoundMs));
-    ASSERT_TRUE(WaitUntil([&] { return WritesOf(*s.Session.Line, 146).size() >= 2; }, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_LINK, lkErrorCount, 1, 1, ProgramJobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return WritesOf(*s.Session.Line, 146).size() >= 2; }, ProgramJobBoundMs));
     const auto writes = WritesOf(*s.Session.Line, 146);
     EXPECT_EQ(writes[0], 4);
     EXPECT_EQ(writes[1], 1);
@@ -195,7 +195,7 @@ TEST(ProgramTransfer, TheEleventhUploadAfterTenUnfinishedOnesPostsItsFailure)
     TProgramSession s(17);
     s.Session.Motor().SetRegister(168, OlderZekModule);
     ASSERT_TRUE(s.Start(17));
-    ASSERT_TRUE(WaitUntil([&] { return s.Thread().ModuleType() == OlderZekModule; }, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return s.Thread().ModuleType() == OlderZekModule; }, ProgramJobBoundMs));
     s.Program->SetMemory(0, {4, 0});
     for (int i = 1; i <= 11; ++i) {
         s.Thread().QueueZekUpload();
@@ -218,10 +218,10 @@ TEST(ProgramTransfer, EZekJobsWaitForTheFirmwareThatTakesThem)
     ASSERT_TRUE(s.Start(6, 132));
     s.Thread().ResetPollList();
     s.Thread().QueueReadRegister(255, 5, -1, true, 2);
-    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= 20; }, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= 20; }, ProgramJobBoundMs));
     EXPECT_EQ(FramesWith(*s.Session.Line, 0x91), 0u);
     s.Thread().FFirmwareVersion = 133;
-    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 0x91) >= 1; }, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 0x91) >= 1; }, ProgramJobBoundMs));
     EXPECT_EQ(ParamsOf(*s.Session.Line, 0x91).front(), (TBytes{0xFF, 1, 0}));
 }
 
@@ -246,7 +246,7 @@ TEST(ProgramCommands, OutputsAndStepTravelInTheFamilysLayout)
             s.Thread().QueueEZekCommand(c.Sub, c.First, c.Second);
         else
             s.Thread().QueueZekCommand(c.Sub, c.First, c.Second);
-        ASSERT_TRUE(WaitUntil([&] { return !s.ReplyStates.empty(); }, JobBoundMs));
+        ASSERT_TRUE(WaitUntil([&] { return !s.ReplyStates.empty(); }, ProgramJobBoundMs));
         EXPECT_EQ(ParamsOf(*s.Session.Line, c.Command).back(), c.Params) << c.Family << " " << c.Sub;
     }
 }
@@ -272,7 +272,7 @@ TEST(ProgramCommands, TheSteppersOutputCommandSetsAndClearsRegister19)
         ASSERT_TRUE(s.Start(c.Family));
         s.Session.Motor().SetRegister(19, c.Before);
         s.Thread().QueueZekCommand(psOutputs, c.Set, c.Clear);
-        ASSERT_TRUE(WaitUntil([&] { return !s.ReplyStates.empty(); }, JobBoundMs));
+        ASSERT_TRUE(WaitUntil([&] { return !s.ReplyStates.empty(); }, ProgramJobBoundMs));
         EXPECT_EQ(s.Session.Motor().Register(19), c.After);
     }
 }
@@ -282,7 +282,7 @@ TEST(ProgramCommands, OutputsOnAServoPackBothMasksInOneByte)
     TProgramSession s(6);
     ASSERT_TRUE(s.Start(6));
     s.Thread().QueueEZekCommand(psOutputs, 0x05, 0x02);
-    ASSERT_TRUE(WaitUntil([&] { return !s.ReplyStates.empty(); }, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return !s.ReplyStates.empty(); }, ProgramJobBoundMs));
     EXPECT_EQ(ParamsOf(*s.Session.Line, 0x91).back(), (TBytes{0xFF, 2, 5, 0x25}));
 }
 

@@ -9,7 +9,7 @@ using namespace vxsim;
 
 namespace {
 
-constexpr int JobBoundMs = 30000;
+constexpr int ScopeJobBoundMs = 30000;
 
 struct TScopeSession {
     TComSession Session;
@@ -66,7 +66,7 @@ TEST(ScopeUpload, Family17FetchesDeltaCodedBlocksFromBeforeTheTrigger)
     ASSERT_TRUE(s.Start(17));
     auto set = MakeSet(150, 50, 4);
     s.Thread().QueueScopeUpload(s.Window(), set.get());
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 150, 0, 1, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 150, 0, 1, ScopeJobBoundMs));
     EXPECT_EQ(s.Scope->BlockRequests(), (std::vector<std::pair<int, int>>{{-50, 64}, {14, 64}, {78, 22}}));
     const auto blocks = ParamsOf(*s.Session.Line, 'S');
     ASSERT_FALSE(blocks.empty());
@@ -95,7 +95,7 @@ TEST(ScopeUpload, OtherFamiliesFetchOneSamplePerRequest)
         ASSERT_TRUE(s.Start(c.Family));
         auto set = MakeSet(25, 0, 3);
         s.Thread().QueueScopeUpload(s.Window(), set.get());
-        ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 25, {}, 1, JobBoundMs)) << c.Family;
+        ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 25, {}, 1, ScopeJobBoundMs)) << c.Family;
         for (int ch = 0; ch < 3; ++ch)
             for (int k = 0; k < 25; ++k) {
                 const std::int32_t expected = c.Wide ? TSimScope::Signal32(ch, k) : TSimScope::Signal(ch, k);
@@ -118,7 +118,7 @@ TEST(ScopeUpload, AChannelTakesTheSamplesOfItsMotorSlot)
         set->Channels[1]->MotorSlot = 3;
         set->Channels[2]->MotorSlot = -1;  // no slot: receives nothing
         s.Thread().QueueScopeUpload(s.Window(), set.get());
-        ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 20, {}, 1, JobBoundMs)) << family;
+        ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 20, {}, 1, ScopeJobBoundMs)) << family;
         for (int k = 0; k < 20; ++k) {
             ASSERT_EQ(set->Channels[0]->Sample(static_cast<std::size_t>(k)), TSimScope::Signal(2, k)) << family << " " << k;
             ASSERT_EQ(set->Channels[1]->Sample(static_cast<std::size_t>(k)), TSimScope::Signal(3, k)) << family << " " << k;
@@ -136,7 +136,7 @@ TEST(ScopeUpload, WidensTheSixteenBitSamplesOfAThirtyTwoBitRegister)
     set->Channels[0]->StartValue = 0x0001F000;
     s.Scope->ScriptSampleReplies({{0x01, 0xF0, 0, 0, 0, 0, 0, 0}, {0xFF, 0x0F, 0, 0, 0, 0, 0, 0}});
     s.Thread().QueueScopeUpload(s.Window(), set.get());
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 2, {}, 1, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 2, {}, 1, ScopeJobBoundMs));
     EXPECT_EQ(set->Channels[0]->Sample(0), 0x1F001);
     EXPECT_EQ(set->Channels[0]->Sample(1) - set->Channels[0]->Sample(0), 8190);
 }
@@ -148,7 +148,7 @@ TEST(ScopeUpload, AReplyOfLength120FailsTheUploadWhichRunsAgain)
     auto set = MakeSet(3, 0, 1);
     s.Scope->ScriptSampleReplies({TBytes(120, 1)});
     s.Thread().QueueScopeUpload(s.Window(), set.get());
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 3, {}, 1, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 3, {}, 1, ScopeJobBoundMs));
     EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_LINK, lkErrorCount, 1), 1u);
     EXPECT_EQ(set->Channels[0]->Sample(2), TSimScope::Signal(0, 2));
 }
@@ -160,7 +160,7 @@ TEST(ScopeSampling, ManualTriggerOnFamily0StartsSamplingThroughRegister36)
     ASSERT_TRUE(s.Start(0));
     SSampleSetup setup = SampleSetupFor(0, tkManual);
     ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, ScopeJobBoundMs));
     EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{3, 2}));
     EXPECT_EQ(s.Session.Motor().Register(36), 0x01C1);
 }
@@ -175,7 +175,7 @@ TEST(ScopeSampling, Family17ManualTriggerRunsThePreTriggerStep)
     setup.Channels[1].Relative = 1;
     s.Session.Motor().SetRegister(7, 0x00023456);
     ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, ScopeJobBoundMs));
     EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{4, 3, 2}));
     EXPECT_EQ(WritesOf(*s.Session.Line, 116), (std::vector<int>{70}));
     EXPECT_EQ(WritesOf(*s.Session.Line, 118), (std::vector<int>{1, 1, 2}));
@@ -191,10 +191,10 @@ TEST(ScopeSampling, AnAbortedWaitPostsStateTwoWithoutThree)
     setup.CompareOperator = 0;
     setup.CompareRaw = 12345;  // never
     ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 1, {}, 1, JobBoundMs));
-    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= 5; }, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 1, {}, 1, ScopeJobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= 5; }, ScopeJobBoundMs));
     s.Thread().AbortSampling();
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, ScopeJobBoundMs));
     EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{1, 2}));
     EXPECT_TRUE(WritesOf(*s.Session.Line, 36).empty());
 }
@@ -216,10 +216,10 @@ TEST(ScopeSampling, BitTriggerWaitsForTheBitOfItsFamilyInRegister35)
         setup.BitIndex = 7;
         setup.BitLevelHigh = 1;
         ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
-        ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= 5; }, JobBoundMs)) << c.Family;
+        ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= 5; }, ScopeJobBoundMs)) << c.Family;
         EXPECT_TRUE(s.States().empty()) << c.Family;
         s.Session.Motor().SetRegister(35, (1 << otherBit) | (1 << c.Bit));
-        ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs)) << c.Family;
+        ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, ScopeJobBoundMs)) << c.Family;
         EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{3, 2})) << c.Family;
     }
 }
@@ -235,16 +235,16 @@ TEST(ScopeSampling, EdgeTriggerWaitsForTheConditionToBeFalseOnceThenTrue)
     setup.CompareRaw = 10;
     setup.EdgeTriggered = 1;
     ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 1, {}, 1, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 1, {}, 1, ScopeJobBoundMs));
     std::size_t reads = FramesWith(*s.Session.Line, 'P');
-    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= reads + 5; }, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= reads + 5; }, ScopeJobBoundMs));
     EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{1}));
     s.Session.Motor().SetRegister(5, 0);
     reads = FramesWith(*s.Session.Line, 'P');
-    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= reads + 3; }, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return FramesWith(*s.Session.Line, 'P') >= reads + 3; }, ScopeJobBoundMs));
     EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{1}));
     s.Session.Motor().SetRegister(5, 10);
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, ScopeJobBoundMs));
     EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{1, 3, 2}));
 }
 
@@ -269,9 +269,9 @@ TEST(ScopeSampling, APauseEndsATriggerWaitAsAnAbortDoes)
     setup.TriggerRegister = 5;
     setup.CompareRaw = 12345;  // never
     ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 1, {}, 1, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 1, {}, 1, ScopeJobBoundMs));
     s.Thread().Pause(false);
-    EXPECT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs));
+    EXPECT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, ScopeJobBoundMs));
     s.Thread().Resume(false);
 }
 
@@ -283,7 +283,7 @@ TEST(ScopeSampling, AWaitWithoutLimitEndsWhenTheThreadIsTold)
     setup.TriggerRegister = 5;
     setup.CompareRaw = 12345;
     ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 1, {}, 1, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 1, {}, 1, ScopeJobBoundMs));
     s.Thread().Terminate();
     EXPECT_TRUE(s.Thread().WaitForExit(5000));
 }
@@ -304,7 +304,7 @@ TEST(ScopeJobs, AnAbortWhileTheJobWaitsInTheRingStands)
     ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
     ASSERT_TRUE(s.Thread().QueueScopeUpload(s.Window(), set.get()));
     s.Thread().AbortSampling();
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, {}, {}, 1, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, {}, {}, 1, ScopeJobBoundMs));
     EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_SAMPLESTATE, 2, 1), 1u);
     EXPECT_EQ(s.States(), (std::vector<std::intptr_t>{2}));
     EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_SCOPEUPLOADDONE, 0, 0), 1u);
@@ -315,7 +315,7 @@ TEST(ScopeJobs, AnAbortWhileTheJobWaitsInTheRingStands)
     // The next queue clears the flag: that run goes through.
     SSampleSetup manual = SampleSetupFor(0, tkManual);
     ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &manual));
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, 0, 1, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, 0, 1, ScopeJobBoundMs));
 }
 
 // The acknowledgement of the backward move's write is lost: the job is not run again, so the
@@ -329,15 +329,15 @@ TEST(ScopeJobs, ASamplingJobThatFailedIsNotRunAgain)
     setup.ForwardMoveTime = 1500;  // the test arms the fault meanwhile
     setup.BackMoveWait = 50;
     ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &setup));
-    ASSERT_TRUE(WaitUntil([&] { return WritesOf(*s.Session.Line, 3).size() == 1; }, JobBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return WritesOf(*s.Session.Line, 3).size() == 1; }, ScopeJobBoundMs));
     s.Session.Motor().SetFault({TSimFault::NoAck, true, 0});
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, {}, 1, ScopeJobBoundMs));
     EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_SAMPLESTATE, 2, 1), 1u);
     // The link goes on: a later run completes, and no third position was sent before it.
     ASSERT_EQ(WritesOf(*s.Session.Line, 3).size(), 2u);
     SSampleSetup manual = SampleSetupFor(14, tkManual);
     ASSERT_TRUE(s.Thread().QueueSampling(s.Window(), &manual));
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, 0, 1, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SAMPLESTATE, 2, 0, 1, ScopeJobBoundMs));
     EXPECT_EQ(WritesOf(*s.Session.Line, 3).size(), 2u);
     EXPECT_EQ(CountOf(s.Session.Messages(), WM_VX_SAMPLESTATE, 2, {}), 2u);
 }
@@ -350,7 +350,7 @@ TEST(ScopeJobs, AnUploadTheLinkDropsPostsItsDoneMessage)
     auto set = MakeSet(50, 0, 1);
     s.Session.Motor().SetFault({TSimFault::Silence, false, 0});
     ASSERT_TRUE(s.Thread().QueueScopeUpload(s.Window(), set.get()));
-    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 0, 0, 1, JobBoundMs));
+    ASSERT_TRUE(s.Session.WaitForMessage(WM_VX_SCOPEUPLOADDONE, 0, 0, 1, ScopeJobBoundMs));
 }
 
 TEST(ScopeJobs, NothingIsQueuedWhileTheLinkDoesNotRun)

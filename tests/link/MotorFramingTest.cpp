@@ -71,7 +71,7 @@ int RunExchange(TMotorFraming& frames, TExchange exchange)
     return 0;
 }
 
-struct TFailureCase {
+struct TFramingFailureCase {
     const char* Name;
     vxsim::TSimFaultPlan Fault;
     TExchange Exchange;
@@ -85,7 +85,7 @@ TEST(MotorFrames, EachFaultFailsWithItsOwnKindAndText)
     using K = TOutcome;
     namespace F = vx::FramingText;
     const char* noData = vx::SerComText::NoData;
-    const TFailureCase cases[] = {
+    const TFramingFailureCase cases[] = {
         {"bad complement", {TSimFault::WrongComplement}, TExchange::Read32, K::Mismatch, 0, F::Mismatch},
         {"wrong byte for the acknowledgement", {TSimFault::WrongAckByte}, TExchange::Write, K::Mismatch, 0, F::NoAck},
         {"wrong acknowledgement to a command", {TSimFault::WrongAckByte}, TExchange::Command, K::Mismatch, 0, F::NoAck},

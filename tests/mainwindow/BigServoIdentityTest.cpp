@@ -329,14 +329,6 @@ struct TRowCase {
 
 void PrintTo(const TRowCase& c, std::ostream* out) { *out << c.Name; }
 
-std::vector<int> Range(int first, int last)
-{
-    std::vector<int> rows;
-    for (int row = first; row <= last; ++row)
-        rows.push_back(row);
-    return rows;
-}
-
 std::vector<int> Join(std::vector<int> a, const std::vector<int>& b)
 {
     a.insert(a.end(), b.begin(), b.end());

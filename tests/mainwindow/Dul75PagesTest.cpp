@@ -20,23 +20,6 @@ using namespace vxtest;
 
 namespace {
 
-std::vector<int> Range(int first, int last)
-{
-    std::vector<int> rows;
-    for (int i = first; i <= last; ++i)
-        rows.push_back(i);
-    return rows;
-}
-
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts)
-{
-    std::vector<int> rows;
-    for (const auto& part : parts)
-        rows.insert(rows.end(), part.begin(), part.end());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 // Rows that no startup mode without the CANopen option shows: its group and the Info rows.
 const std::vector<int> CanOpenAndInfo = Join({Range(123, 130), Range(147, 153)});
 const std::vector<int> StatusWithoutEncoder = {5, 6, 7, 9, 14, 15, 16};

@@ -19,23 +19,6 @@ using namespace vxtest;
 
 namespace {
 
-std::vector<int> Range(int first, int last)
-{
-    std::vector<int> rows;
-    for (int i = first; i <= last; ++i)
-        rows.push_back(i);
-    return rows;
-}
-
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts)
-{
-    std::vector<int> rows;
-    for (const auto& part : parts)
-        rows.insert(rows.end(), part.begin(), part.end());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 const std::vector<int> InfoRows = Range(151, 157);
 // The encoder rows, shown offline once a startup mode is known, and the Info rows.
 const std::vector<int> StatusAfterTheSwitch = {5, 6, 7, 9, 14, 15, 16};

@@ -13,6 +13,23 @@ using namespace vx;
 
 namespace vxtest {
 
+std::vector<int> Range(int first, int last)
+{
+    std::vector<int> rows;
+    for (int i = first; i <= last; ++i)
+        rows.push_back(i);
+    return rows;
+}
+
+std::vector<int> Join(std::initializer_list<std::vector<int>> parts)
+{
+    std::vector<int> rows;
+    for (const auto& part : parts)
+        rows.insert(rows.end(), part.begin(), part.end());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 int StartupModeOf(std::uint32_t bit)
 {
     const int n = std::countr_zero(bit);

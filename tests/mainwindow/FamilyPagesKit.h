@@ -6,6 +6,7 @@
 #include "params/ParamControlBar.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ struct TStartupMode {
 int StartupModeOf(std::uint32_t bit);
 
 constexpr std::uint32_t ModeBits = 0x3FFF;
+
+// Row numbers first to last.
+std::vector<int> Range(int first, int last);
+// The rows of all parts, sorted.
+std::vector<int> Join(std::initializer_list<std::vector<int>> parts);
 
 class TFamilyPages : public TWindowFixture {
 protected:

@@ -33,7 +33,7 @@ using namespace vxtest;
 
 namespace {
 
-constexpr int Serial = 75075;
+constexpr int Dul75Serial = 75075;
 constexpr int ControlsOfTheTable = 183;
 
 class Dul75SessionTest : public TStepperSession {
@@ -44,7 +44,7 @@ protected:
         Line = &line;
         Motor = line.Motor();
         Program = vxsim::TSimProgramModule::Install(*Motor, 1);
-        const std::map<int, std::int32_t> seeded{{151, 65}, {152, Serial}, {37, 3},   {99, 1}, {165, 0x101},
+        const std::map<int, std::int32_t> seeded{{151, 65}, {152, Dul75Serial}, {37, 3},   {99, 1}, {165, 0x101},
                                                  {142, 1},  {2, 2},        {35, 0x5}, {36, 0x11}, {18, 0x05}};
         for (const auto& [reg, value] : seeded)
             Motor->SetRegister(reg, value);
@@ -66,7 +66,7 @@ TEST_F(Dul75SessionTest, TheTableShowsTheMotorsValuesAndItsRowsReadTheStatusCycl
     Window->show();  // a page control laid out at the window's start size, wide enough for two columns
     QApplication::processEvents();
     Window->StartUp("");
-    ASSERT_TRUE(WaitThrough(Serial));
+    ASSERT_TRUE(WaitThrough(Dul75Serial));
     EXPECT_EQ(Window->FMotorFamily, 1);
     EXPECT_EQ(Window->FModelCode, 65);
     EXPECT_EQ(Window->ControlCount(), ControlsOfTheTable);
@@ -155,7 +155,7 @@ TEST_F(Dul75SessionTest, AnOutputLampSwitchesTheMotorsOutputThroughItsProgramMod
     vxsim::SetModuleStatus(*Motor, {4});  // the output command goes by the program module
     Motor->SetRegister(19, 0);
     Window->StartUp("");
-    ASSERT_TRUE(WaitThrough(Serial));
+    ASSERT_TRUE(WaitThrough(Dul75Serial));
     vx::CParamBitLampsBase* outputs = Lamps(19, "Outputs");
     ASSERT_NE(outputs, nullptr);
 
@@ -182,7 +182,7 @@ TEST_F(Dul75SessionTest, AStartupModeWithChangeActualModeWritesBothRegistersAndL
     Window->show();
     QApplication::processEvents();
     Window->StartUp("");
-    ASSERT_TRUE(WaitThrough(Serial));
+    ASSERT_TRUE(WaitThrough(Dul75Serial));
     ASSERT_TRUE(WaitUntil([&] { return Mismatches().empty(); }, 30000));
     auto hides = [&](const std::string& caption) {
         const std::vector<std::string> hidden = HiddenControls();
@@ -214,7 +214,7 @@ TEST_F(Dul75SessionTest, TheErrorGroupFoldsInALowWindowAndOpensForAnError)
     QApplication::processEvents();
     ASSERT_EQ(Window->height(), 700);
     Window->StartUp("");
-    ASSERT_TRUE(WaitThrough(Serial));
+    ASSERT_TRUE(WaitThrough(Dul75Serial));
     ASSERT_TRUE(WaitUntil([&] { return Mismatches().empty(); }, 30000));
     auto* errors = dynamic_cast<vx::CParamControlBitStrView*>(Window->FindControlByRegisterAndCaption(35, "Error List"));
     ASSERT_NE(errors, nullptr);

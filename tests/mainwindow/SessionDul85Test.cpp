@@ -21,7 +21,7 @@ using namespace vxtest;
 
 namespace {
 
-constexpr int Serial = 85085;
+constexpr int Dul85Serial = 85085;
 
 class Dul85SessionTest : public TStepperSession {
 protected:
@@ -36,7 +36,7 @@ protected:
         // would be lost and found again meanwhile.
         Program = vxsim::TSimProgramModule::Install(*Motor, 17);
         const std::map<int, std::int32_t> seeded{
-            {151, 82},     {152, Serial},       {37, 2},      {99, encoderType}, {165, 0x101},  {2, 2},
+            {151, 82},     {152, Dul85Serial},       {37, 2},      {99, encoderType}, {165, 0x101},  {2, 2},
             {35, 0x0300},  {36, 0x11},          {18, 0x05},   {12, 123456},      {89, 4095},    {81, 2048},
             {107, -1},     {111, 0x0164},       {157, 9000 << 16}};
         for (const auto& [reg, value] : seeded)
@@ -92,7 +92,7 @@ protected:
         Window->show();
         QApplication::processEvents();
         Window->StartUp("");
-        ASSERT_TRUE(WaitThrough(Serial));
+        ASSERT_TRUE(WaitThrough(Dul85Serial));
         // The motor's own identification rebuilds the table: its controls bound and showing the
         // motor's values.
         const bool shown = WaitUntil(

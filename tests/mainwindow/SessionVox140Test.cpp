@@ -16,7 +16,7 @@ using namespace vxtest;
 
 namespace {
 
-constexpr int Serial = 123456;
+constexpr int Vox140Serial = 123456;
 
 // Counts the editor's online changes: the window tells it at every motor found and lost.
 class TOnlineEditor : public vx::IProgramEditor {
@@ -33,7 +33,7 @@ protected:
         Motor = line.Motor();
         Motor->SetRegister(1, 0x0123);  // firmware 18.03
         Motor->SetRegister(153, 3);     // Vox140
-        Motor->SetRegister(154, Serial);
+        Motor->SetRegister(154, Vox140Serial);
         Motor->SetRegister(211, 7);
         Create();
         vx::TSessionPeers peers;
@@ -79,11 +79,11 @@ TEST_F(Vox140Test, IdentityControlsWriteLostAndFound)
     const std::set<int> seeded = SeedEditRegisters();
     ASSERT_FALSE(seeded.empty());
     ASSERT_TRUE(WaitOnline());
-    ASSERT_TRUE(WaitUntil([&] { return Window->FSerialNumber == Serial; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return Window->FSerialNumber == Vox140Serial; }, 20000));
     EXPECT_EQ(Window->FMotorFamily, 0);
     EXPECT_EQ(Window->FModelCode, 3);
     // The language texts are still empty: model, version and serial number in their places.
-    EXPECT_EQ(Window->FStatusText, "GVOX140 ( 18.03,SN: " + std::to_string(Serial) + ") ") << Window->FProgressPercent;
+    EXPECT_EQ(Window->FStatusText, "GVOX140 ( 18.03,SN: " + std::to_string(Vox140Serial) + ") ") << Window->FProgressPercent;
     EXPECT_EQ(Window->FMotorFirmwareText, "18.03");
     EXPECT_EQ(Window->FirmwareDialog().FMotorVersion, 1803);
 

@@ -28,7 +28,7 @@ using namespace vxtest;
 namespace {
 
 template <class... TTail>
-InitParamRow EditRow(int flags, double minValue, double maxValue, double scale, TTail... tail)
+InitParamRow ControlEditRow(int flags, double minValue, double maxValue, double scale, TTail... tail)
 {
     return MakeRow(1, 0xFFFF, "Max. velocity", 0, 11, 8010, "RPM", "Cts/Smp", flags, minValue, maxValue, scale,
                    tail...);
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(EditControl, AStatusDisplayAsksForCyclicReadsThenBinds)
 {
-    auto edit = Make(EditRow(2, -1e6, 1e6, 1.0, 0));
+    auto edit = Make(ControlEditRow(2, -1e6, 1e6, 1.0, 0));
     const auto posts = Host.Recorder.Take();
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts[0].Code, WM_VX_POLLREG);
@@ -72,7 +72,7 @@ TEST_F(EditControl, AStatusDisplayAsksForCyclicReadsThenBinds)
 
 TEST_F(EditControl, AnEditableRowOnlyBindsAndItsRefreshWritesNothing)
 {
-    auto edit = Make(EditRow(1 | efEditable | efSavable, -100, 100, 1.0, 0));
+    auto edit = Make(ControlEditRow(1 | efEditable | efSavable, -100, 100, 1.0, 0));
     const auto created = Host.Recorder.Take();
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0].Code, WM_VX_BINDCONTROL);
@@ -87,7 +87,7 @@ TEST_F(EditControl, AnEditableRowOnlyBindsAndItsRefreshWritesNothing)
 
 TEST_F(EditControl, EnterWritesAnAcceptedEntryAndMarksTheControlChanged)
 {
-    auto edit = Make(EditRow(1 | efEditable, 0, 1000, 0.5, 0));
+    auto edit = Make(ControlEditRow(1 | efEditable, 0, 1000, 0.5, 0));
     Host.Recorder.Take();
     Enter(*edit, "21");
     const auto posts = Host.Recorder.Take();
@@ -108,7 +108,7 @@ TEST_F(EditControl, EnterWritesAnAcceptedEntryAndMarksTheControlChanged)
 
 TEST_F(EditControl, LimitMessagesCarryTheirOwnText)
 {
-    auto edit = Make(EditRow(1 | efEditable, 10, 100, 1.0, 0));
+    auto edit = Make(ControlEditRow(1 | efEditable, 10, 100, 1.0, 0));
     Host.Recorder.Take();
     Enter(*edit, "500");
     auto posts = Host.Recorder.Take();
@@ -127,7 +127,7 @@ TEST_F(EditControl, LimitMessagesCarryTheirOwnText)
 
 TEST_F(EditControl, AnInvalidEntryKeepsTheTextAndWritesNothing)
 {
-    auto edit = Make(EditRow(1 | efEditable, 0, 100, 1.0, 0));
+    auto edit = Make(ControlEditRow(1 | efEditable, 0, 100, 1.0, 0));
     Host.Recorder.Take();
     Enter(*edit, "1.2.3");
     const auto posts = Host.Recorder.Take();
@@ -139,7 +139,7 @@ TEST_F(EditControl, AnInvalidEntryKeepsTheTextAndWritesNothing)
 
 TEST_F(EditControl, UpDownWritesWithoutMarkingTheControlChanged)
 {
-    auto edit = Make(EditRow(1 | efEditable | efUpDown, 0, 100, 1.0, 10.0, 0));
+    auto edit = Make(ControlEditRow(1 | efEditable | efUpDown, 0, 100, 1.0, 10.0, 0));
     Host.Recorder.Take();
     edit->SetValue(25);
     Click(edit->UpDown()->UpButton(), QPoint(3, 3));
@@ -177,7 +177,7 @@ TEST_F(EditControl, ALongCaptionMovesTheValueAndTheEntryRight)
 
 TEST_F(EditControl, ClicksOnValueOrCaptionAskForOneRead)
 {
-    auto edit = Make(EditRow(6 | efEditable, 0, 100, 1.0, 0));
+    auto edit = Make(ControlEditRow(6 | efEditable, 0, 100, 1.0, 0));
     Host.Recorder.Take();
     Click(edit->ValueLabel(), QPoint(1, 1));
     Click(edit->CaptionLabel(), QPoint(1, 1));
@@ -190,7 +190,7 @@ TEST_F(EditControl, ClicksOnValueOrCaptionAskForOneRead)
 TEST_F(EditControl, TheUnitLabelTogglesRawUnitsOnlyWithAMotorUnit)
 {
     Host.LangTexts[150] = "U/min";
-    auto edit = Make(EditRow(1 | efEditable, 0, 1000, 0.5, 0));
+    auto edit = Make(ControlEditRow(1 | efEditable, 0, 1000, 0.5, 0));
     edit->SetValue(100);
     EXPECT_EQ(edit->UnitLabel()->text(), "U/min");
     EXPECT_EQ(edit->GetValueText(), "50");
@@ -208,7 +208,7 @@ TEST_F(EditControl, TheUnitLabelTogglesRawUnitsOnlyWithAMotorUnit)
 
 TEST_F(EditControl, ReadOnlyRowsDisableTheEntry)
 {
-    auto edit = Make(EditRow(1 | efEditable | efReadOnly, 0, 1000, 1.0, 0));
+    auto edit = Make(ControlEditRow(1 | efEditable | efReadOnly, 0, 1000, 1.0, 0));
     EXPECT_FALSE(edit->Entry()->isEnabled());
     edit->SetControlsEnabled(false);
     EXPECT_FALSE(edit->ValueLabel()->isEnabled());
@@ -217,7 +217,7 @@ TEST_F(EditControl, ReadOnlyRowsDisableTheEntry)
 
 TEST_F(EditControl, RescaleAndScaleRefreshWithoutWriting)
 {
-    auto edit = Make(EditRow(2 | efEditable, -1e6, 1e6, 1.0, 0));
+    auto edit = Make(ControlEditRow(2 | efEditable, -1e6, 1e6, 1.0, 0));
     Host.Recorder.Take();
     edit->SetValue(1000);
     edit->Rescale(0.5);
@@ -258,7 +258,7 @@ protected:
 
 TEST_F(GermanLocale, EntriesAndShownNumbersUseThePoint)
 {
-    auto edit = Make(EditRow(1 | efEditable, 0, 1000, 0.1, 1));
+    auto edit = Make(ControlEditRow(1 | efEditable, 0, 1000, 0.1, 1));
     edit->SetValue(15);
     EXPECT_EQ(edit->GetValueText(), " 1.5");
     Host.Recorder.Take();
@@ -273,7 +273,7 @@ TEST_F(GermanLocale, EntriesAndShownNumbersUseThePoint)
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].WParam, stInvalidNumber);
 
-    auto fixed = Make(EditRow(3 | efEditable, -8, 8, 1.0, 0));
+    auto fixed = Make(ControlEditRow(3 | efEditable, -8, 8, 1.0, 0));
     Host.Recorder.Take();
     Enter(*fixed, "9");
     posts = Host.Recorder.Take();

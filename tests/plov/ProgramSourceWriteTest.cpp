@@ -21,7 +21,7 @@ using vx::CGraphicProgram;
 using vxtest::Bytes;
 using vxtest::Cat;
 
-const Bytes SystemVariablesOnly = {0x01, 0x00, 0x00, 0x00};
+const Bytes WrittenSystemVariablesOnly = {0x01, 0x00, 0x00, 0x00};
 
 const std::string SystemOnly =
     "variables Inputs@0/0 Status bits@1/0 Outputs@2/0 Enabled debounce inputs@3/0 Input active level@4/0 "
@@ -44,7 +44,7 @@ struct SGoldenCase {
 
 const SGoldenCase GoldenCases[] = {
     {"empty program", [](CGraphicProgram& p) { p.SetProgramMode(vx::pmRelativeAbsolute); }, {}, false,
-     Cat({{0x17, 0x00, 0x00, 0x00, 0x00, 0x00}, SystemVariablesOnly}),
+     Cat({{0x17, 0x00, 0x00, 0x00, 0x00, 0x00}, WrittenSystemVariablesOnly}),
      "mode 1; 0:0; " + SystemOnly},
     {"rows without an element are written as ID 0",
      [](CGraphicProgram& p) {
@@ -52,25 +52,25 @@ const SGoldenCase GoldenCases[] = {
          p.SetElement(0, 5, std::vector<std::uint8_t>{0x07});
          p.SetElement(2, 12, std::vector<std::uint8_t>{0x01});
      },
-     {}, false, Cat({{0x17, 0x00, 0x01, 0x02, 0x00, 0x05, 0x07, 0x00, 0x0C, 0x01}, SystemVariablesOnly}),
+     {}, false, Cat({{0x17, 0x00, 0x01, 0x02, 0x00, 0x05, 0x07, 0x00, 0x0C, 0x01}, WrittenSystemVariablesOnly}),
      "mode 2; 0:5 07; 1:0; 2:12 01; " + SystemOnly},
     {"setup values in the header",
      [](CGraphicProgram& p) { p.SetProgramMode(vx::pmEndlessRelative); }, {1, 1, 2, 1, 1}, false,
-     Cat({{0x17, 0x00, 0xED, 0x00, 0x00, 0x00}, SystemVariablesOnly}), "mode 2; 0:0; " + SystemOnly},
+     Cat({{0x17, 0x00, 0xED, 0x00, 0x00, 0x00}, WrittenSystemVariablesOnly}), "mode 2; 0:0; " + SystemOnly},
     {"a program without a mode keeps the reader's mode", [](CGraphicProgram&) {}, {}, false,
-     Cat({{0x17, 0x00, 0x03, 0x00, 0x00, 0x00}, SystemVariablesOnly}), "mode 1; 0:0; " + SystemOnly},
+     Cat({{0x17, 0x00, 0x03, 0x00, 0x00, 0x00}, WrittenSystemVariablesOnly}), "mode 1; 0:0; " + SystemOnly},
     {"stripped remark is ID 0 without data",
      [](CGraphicProgram& p) {
          p.SetProgramMode(vx::pmRelativeAbsolute);
          p.SetRemark(0, "home first");
      },
-     {}, true, Cat({{0x17, 0x00, 0x00, 0x00, 0x00, 0x00}, SystemVariablesOnly}), "mode 1; 0:0; " + SystemOnly},
+     {}, true, Cat({{0x17, 0x00, 0x00, 0x00, 0x00, 0x00}, WrittenSystemVariablesOnly}), "mode 1; 0:0; " + SystemOnly},
     {"long remark keeps its first 255 bytes",
      [](CGraphicProgram& p) {
          p.SetProgramMode(vx::pmRelativeAbsolute);
          p.SetRemark(0, std::string(255, 'a') + std::string(45, 'b'));
      },
-     {}, false, Cat({{0x17, 0x00, 0x00, 0x00, 0x00, 0x09, 0xFF}, Repeat('a', 255), SystemVariablesOnly}),
+     {}, false, Cat({{0x17, 0x00, 0x00, 0x00, 0x00, 0x09, 0xFF}, Repeat('a', 255), WrittenSystemVariablesOnly}),
      "mode 1; 0:9 '" + std::string(255, 'a') + "'; " + SystemOnly},
     {"binary-only program",
      [](CGraphicProgram& p) {
@@ -90,7 +90,7 @@ const SGoldenCase GoldenCases[] = {
          cells[12] = 0x01;
          p.SetElement(0, 10, cells);
      },
-     {}, false, Cat({{0x17, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x05, 0x00, 0x07, 0x44, 0xBB, 0x01}, SystemVariablesOnly}),
+     {}, false, Cat({{0x17, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x05, 0x00, 0x07, 0x44, 0xBB, 0x01}, WrittenSystemVariablesOnly}),
      "mode 1; 0:10 05 00 07 00 00 00 00 00 00 00 44 BB 01; " + SystemOnly},
 };
 
@@ -142,7 +142,7 @@ TEST(SaveSource, TheOldRegisterMarkerIsWrittenAndKeptAsTheCurrentOne)
     program.SetElement(0, 10, cells);
 
     EXPECT_EQ(vxtest::SaveBytes(program),
-              Cat({{0x17, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x05, 0x00, 0x07, 0x44, 0xBB, 0x01}, SystemVariablesOnly}));
+              Cat({{0x17, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x05, 0x00, 0x07, 0x44, 0xBB, 0x01}, WrittenSystemVariablesOnly}));
     std::uint8_t id = 0;
     std::span<const std::uint8_t> stored;
     ASSERT_TRUE(program.GetElement(0, id, stored));
@@ -182,7 +182,7 @@ TEST(SaveSource, AnUnknownCommandIsNamedAndWrittenAsItsIdOnly)
     vxtest::TScriptedPrompt prompt;
     vx::TByteStream stream;
     EXPECT_TRUE(program.SaveSource(stream, {}, false, prompt).Ok());
-    EXPECT_EQ(stream.Bytes(), Cat({{0x17, 0x00, 0x00, 0x00, 0x00, 0x19}, SystemVariablesOnly}));
+    EXPECT_EQ(stream.Bytes(), Cat({{0x17, 0x00, 0x00, 0x00, 0x00, 0x19}, WrittenSystemVariablesOnly}));
     EXPECT_EQ(prompt.Texts, std::vector<std::string>{"Save Not implemented for CommandID: 25"});
     EXPECT_EQ(program.GetSourceSize(false).Size, stream.Size());
 }

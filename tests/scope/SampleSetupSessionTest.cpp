@@ -32,7 +32,7 @@ using vx::TfrmSampleSetup;
 
 namespace {
 
-QString ItemOf(int family, int reg)
+QString SessionItemOf(int family, int reg)
 {
     vx::CPlovVOXParmList catalogue;
     catalogue.SetMotorType(family);
@@ -91,9 +91,9 @@ TEST_F(SampleSetupSession, AFreshSettingsFolderShowsTheDefaults)
 {
     StartWithDialog();
     EXPECT_TRUE(Dialog->rbTrig[vx::tkForwardBackward]->isChecked());
-    EXPECT_EQ(Dialog->cbChannels[0]->currentText(), ItemOf(0, 12));
-    EXPECT_EQ(Dialog->cbChannels[1]->currentText(), ItemOf(0, 20));
-    EXPECT_EQ(Dialog->cbChannels[2]->currentText(), ItemOf(0, 121));
+    EXPECT_EQ(Dialog->cbChannels[0]->currentText(), SessionItemOf(0, 12));
+    EXPECT_EQ(Dialog->cbChannels[1]->currentText(), SessionItemOf(0, 20));
+    EXPECT_EQ(Dialog->cbChannels[2]->currentText(), SessionItemOf(0, 121));
     EXPECT_EQ(Dialog->cbChannels[3]->currentText(), "None");
     EXPECT_EQ(Dialog->edSampleCount->text(), "896");
     EXPECT_EQ(Dialog->udSampleTime->maximum(), 896);
@@ -128,7 +128,7 @@ TEST_F(SampleSetupSession, AVersion18RecordShowsItsOldCodesUnderTheNewOnes)
     Store(old);
     StartWithDialog();
     Window->SwitchMotorFamily(6);
-    EXPECT_EQ(Dialog->cbChannels[1]->currentText(), ItemOf(6, 5));
+    EXPECT_EQ(Dialog->cbChannels[1]->currentText(), SessionItemOf(6, 5));
     EXPECT_EQ(Dialog->edSampleCount->text(), "256");
     EXPECT_EQ(Dialog->Setup().Channels[1].Register[2], 0);
     EXPECT_EQ(Dialog->Setup().Version, 19);

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr vx::TColor Green = 0x008000;
-constexpr vx::TColor Blue = 0xFF0000;
+constexpr vx::TColor SetsGreen = 0x008000;
+constexpr vx::TColor SetsBlue = 0xFF0000;
 constexpr vx::TColor Teal = 0x808000;
 
 class ScopeSets : public ScopeWindow {
@@ -101,8 +101,8 @@ protected:
     {
         auto set = vxtest::EmptySet(896);
         set->ScopeName = "Three";
-        set->AddChannel(vxtest::Channel(896, [](int i) { return i * 10; }, 1.0, Green, "Velocity", "RPM"));
-        set->AddChannel(vxtest::Channel(896, [](int i) { return -i; }, 0.5, Blue, "Follow error", "Inc"));
+        set->AddChannel(vxtest::Channel(896, [](int i) { return i * 10; }, 1.0, SetsGreen, "Velocity", "RPM"));
+        set->AddChannel(vxtest::Channel(896, [](int i) { return -i; }, 0.5, SetsBlue, "Follow error", "Inc"));
         set->AddChannel(vxtest::Channel(896, [](int i) { return i % 100; }, 2.0, Teal, "Torque", "%"));
         const auto path = Folder / "three.VoxScopes";
         EXPECT_EQ(vx::SaveScopeFile(path.string(), {set.get()}), "");
@@ -293,11 +293,11 @@ TEST_F(ScopeSets, TheDrawingMenuShowsTheChannelsZoomsAndLeavesTheBoxOut)
     EXPECT_TRUE(Scope->miZoom[2]->isVisible());
     EXPECT_TRUE(Scope->miInfoBox->isChecked());
 
-    EXPECT_GT(PixelsOf(Scope->View().Image(), Blue), 0);
+    EXPECT_GT(PixelsOf(Scope->View().Image(), SetsBlue), 0);
     Scope->miShowChannel[1]->trigger();
     EXPECT_FALSE(Scope->Current()->Channels[1]->Visible);
-    EXPECT_EQ(PixelsOf(Scope->View().Image(), Blue), 0);
-    EXPECT_GT(PixelsOf(Scope->View().Image(), Green), 0);
+    EXPECT_EQ(PixelsOf(Scope->View().Image(), SetsBlue), 0);
+    EXPECT_GT(PixelsOf(Scope->View().Image(), SetsGreen), 0);
     Scope->pmScopePopup();
     EXPECT_FALSE(Scope->miShowChannel[1]->isChecked());
 
@@ -345,7 +345,7 @@ TEST_F(ScopeSets, AFailedSaveOrLoadSaysWhyAndKeepsTheSetsReadBefore)
 {
     StartOn(0);
     auto set = vxtest::EmptySet(4);
-    set->AddChannel(vxtest::Flat(4, 7, 1.0, Green));
+    set->AddChannel(vxtest::Flat(4, 7, 1.0, SetsGreen));
     set->ScopeName = "First";
     std::vector<std::string> lines;
     vx::WriteSampleSet(*set, lines);

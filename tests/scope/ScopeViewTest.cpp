@@ -20,10 +20,10 @@ using namespace vxtest;
 
 namespace {
 
-constexpr int Width = 641;
-constexpr int Height = 392;
-constexpr TColor Blue = 0xFF0000;
-constexpr TColor Green = 0x00FF00;
+constexpr int ViewWidth = 641;
+constexpr int ViewHeight = 392;
+constexpr TColor ViewBlue = 0xFF0000;
+constexpr TColor ViewGreen = 0x00FF00;
 
 bool Is(const QImage& image, int x, int y, TColor color)
 {
@@ -90,11 +90,11 @@ TEST(ScopeView, GridAroundTheZeroLine)
 {
     auto set = EmptySet(896);
     TScopeView view = ViewOf(*set);
-    view.Redraw(Width, Height);
+    view.Redraw(ViewWidth, ViewHeight);
     const QImage& image = view.Image();
-    ASSERT_EQ(image.size(), QSize(Width, Height));
-    EXPECT_EQ(view.ImageWidth(), Width);
-    EXPECT_EQ(view.ImageHeight(), Height);
+    ASSERT_EQ(image.size(), QSize(ViewWidth, ViewHeight));
+    EXPECT_EQ(view.ImageWidth(), ViewWidth);
+    EXPECT_EQ(view.ImageHeight(), ViewHeight);
 
     for (QPoint p : {QPoint(0, 171), QPoint(5, 171), QPoint(10, 221), QPoint(25, 1), QPoint(25, 6), QPoint(25, 11),
                      QPoint(635, 21), QPoint(5, 371), QPoint(625, 391)})
@@ -103,31 +103,31 @@ TEST(ScopeView, GridAroundTheZeroLine)
         EXPECT_TRUE(Is(image, p.x(), p.y(), 0xFFFFFF)) << p.x() << "," << p.y();
 
     // Single pixels: every fifth on a grid row, every 25th column on the other rows.
-    EXPECT_EQ(CountIn(image, clRed, QRect(0, 171, Width, 1)), 129);
-    EXPECT_EQ(CountIn(image, clRed, QRect(0, 172, Width, 1)), 0);
-    EXPECT_EQ(CountIn(image, clRed, QRect(0, 176, Width, 1)), 26);
+    EXPECT_EQ(CountIn(image, clRed, QRect(0, 171, ViewWidth, 1)), 129);
+    EXPECT_EQ(CountIn(image, clRed, QRect(0, 172, ViewWidth, 1)), 0);
+    EXPECT_EQ(CountIn(image, clRed, QRect(0, 176, ViewWidth, 1)), 26);
 
     // The zero line is dotted on row 196 and nowhere else.
-    const int zeroLine = CountIn(image, clRed, QRect(0, 196, Width, 1));
-    EXPECT_GT(zeroLine, Width / 4);
-    EXPECT_LT(zeroLine, Width);
-    EXPECT_EQ(CountIn(image, clRed, QRect(0, 195, Width, 1)), 0);
-    EXPECT_EQ(CountIn(image, clRed, QRect(0, 197, Width, 1)), 0);
+    const int zeroLine = CountIn(image, clRed, QRect(0, 196, ViewWidth, 1));
+    EXPECT_GT(zeroLine, ViewWidth / 4);
+    EXPECT_LT(zeroLine, ViewWidth);
+    EXPECT_EQ(CountIn(image, clRed, QRect(0, 195, ViewWidth, 1)), 0);
+    EXPECT_EQ(CountIn(image, clRed, QRect(0, 197, ViewWidth, 1)), 0);
 }
 
 TEST(ScopeView, FlatCurveUnderAll)
 {
     auto set = EmptySet(896);
-    set->AddChannel(Flat(896, 130, 1, Blue));
+    set->AddChannel(Flat(896, 130, 1, ViewBlue));
     TScopeView view = ViewOf(*set);
-    view.Redraw(Width, Height);
+    view.Redraw(ViewWidth, ViewHeight);
     EXPECT_DOUBLE_EQ(set->Channels[0]->PerDivision, 50);
     EXPECT_EQ(set->SamplesPerStep, 2);
     EXPECT_FALSE(view.ScrollBar().Enabled);
     const QImage& image = view.Image();
-    EXPECT_EQ(RowsOf(image, Blue), std::set<int>{131});
-    EXPECT_EQ(CountIn(image, Blue, QRect(0, 131, 447, 1)), 447);
-    EXPECT_LE(RightmostOf(image, Blue), 447);
+    EXPECT_EQ(RowsOf(image, ViewBlue), std::set<int>{131});
+    EXPECT_EQ(CountIn(image, ViewBlue, QRect(0, 131, 447, 1)), 447);
+    EXPECT_LE(RightmostOf(image, ViewBlue), 447);
 }
 
 TEST(ScopeView, NegativeFactorKeepsTheCurveWhereItIs)
@@ -135,11 +135,11 @@ TEST(ScopeView, NegativeFactorKeepsTheCurveWhereItIs)
     for (double factor : {1.0, -1.0}) {
         SCOPED_TRACE(factor);
         auto set = EmptySet(896);
-        set->AddChannel(Flat(896, 10000, factor, Blue));
+        set->AddChannel(Flat(896, 10000, factor, ViewBlue));
         TScopeView view = ViewOf(*set);
-        view.Redraw(Width, Height);
+        view.Redraw(ViewWidth, ViewHeight);
         view.UpdateLabels(false);
-        EXPECT_EQ(RowsOf(view.Image(), Blue), std::set<int>{71});
+        EXPECT_EQ(RowsOf(view.Image(), ViewBlue), std::set<int>{71});
         EXPECT_EQ(view.Labels().Rows[0].Scale, factor < 0 ? "-2000 Unit/div" : "2000 Unit/div");
     }
 }
@@ -147,13 +147,13 @@ TEST(ScopeView, NegativeFactorKeepsTheCurveWhereItIs)
 TEST(ScopeView, HiddenChannelIsScaledButNotDrawn)
 {
     auto set = EmptySet(896);
-    set->AddChannel(Flat(896, 10000, 1, Blue));
-    set->AddChannel(Flat(896, 300, 1, Green));
+    set->AddChannel(Flat(896, 10000, 1, ViewBlue));
+    set->AddChannel(Flat(896, 300, 1, ViewGreen));
     set->Channels[0]->Visible = false;
     TScopeView view = ViewOf(*set);
-    view.Redraw(Width, Height);
-    EXPECT_EQ(Count(view.Image(), Blue), 0);
-    EXPECT_GT(Count(view.Image(), Green), 400);
+    view.Redraw(ViewWidth, ViewHeight);
+    EXPECT_EQ(Count(view.Image(), ViewBlue), 0);
+    EXPECT_GT(Count(view.Image(), ViewGreen), 400);
     EXPECT_DOUBLE_EQ(set->Channels[0]->PerDivision, 2000);
 }
 
@@ -162,37 +162,37 @@ TEST(ScopeView, ScrolledZoomStartsAtTheBarsSample)
     // Samples 0 to 299 lie at 130, the rest at -130: under X1 at position 4 the image starts
     // at sample 100, so the step comes 200 pixels in.
     auto set = EmptySet(896);
-    set->AddChannel(Channel(896, [](int i) { return i < 300 ? 130 : -130; }, 1, Blue));
+    set->AddChannel(Channel(896, [](int i) { return i < 300 ? 130 : -130; }, 1, ViewBlue));
     set->ZoomXType = zxX1;
     TScopeView view = ViewOf(*set);
     view.SetScrollPosition(4);
-    view.Redraw(Width, Height);
+    view.Redraw(ViewWidth, ViewHeight);
     EXPECT_EQ(view.ScrollBar().Maximum, 11);
     EXPECT_TRUE(view.ScrollBar().Enabled);
     EXPECT_EQ(set->FirstSample, 100);
-    EXPECT_TRUE(Is(view.Image(), 198, 131, Blue));
-    EXPECT_TRUE(Is(view.Image(), 202, 261, Blue));
-    EXPECT_FALSE(Is(view.Image(), 202, 131, Blue));
+    EXPECT_TRUE(Is(view.Image(), 198, 131, ViewBlue));
+    EXPECT_TRUE(Is(view.Image(), 202, 261, ViewBlue));
+    EXPECT_FALSE(Is(view.Image(), 202, 131, ViewBlue));
 }
 
 TEST(ScopeView, ReferenceWithTheSameSampleTimeIsDrawnInSilverBehind)
 {
     auto current = EmptySet(896);
-    current->AddChannel(Flat(896, 130, 1, Blue));
+    current->AddChannel(Flat(896, 130, 1, ViewBlue));
     auto reference = EmptySet(896, 0.00192 + 1e-12);
-    reference->AddChannel(Flat(896, 60, 1, Green));
-    reference->AddChannel(Flat(896, 130, 1, Green));  // under the current curve
+    reference->AddChannel(Flat(896, 60, 1, ViewGreen));
+    reference->AddChannel(Flat(896, 130, 1, ViewGreen));  // under the current curve
     reference->ZoomXType = zxX5;
     TScopeView view = ViewOf(*current);
     view.SetReference(reference.get());
-    const TRedrawResult result = view.Redraw(Width, Height);
+    const TRedrawResult result = view.Redraw(ViewWidth, ViewHeight);
     EXPECT_FALSE(result.ReferenceDropped);
     EXPECT_EQ(view.Reference(), reference.get());
     const QImage& image = view.Image();
     EXPECT_EQ(RowsOf(image, clSilver), std::set<int>{166});
     EXPECT_EQ(CountIn(image, clSilver, QRect(0, 166, 447, 1)), 447);  // on the current zoom "All"
-    EXPECT_EQ(CountIn(image, Blue, QRect(0, 131, 447, 1)), 447);
-    EXPECT_EQ(Count(image, Green), 0);
+    EXPECT_EQ(CountIn(image, ViewBlue, QRect(0, 131, 447, 1)), 447);
+    EXPECT_EQ(Count(image, ViewGreen), 0);
     // The reference keeps its own zoom.
     EXPECT_EQ(reference->ZoomXType, zxX5);
     EXPECT_EQ(reference->PixelsPerStep, 5);
@@ -201,19 +201,19 @@ TEST(ScopeView, ReferenceWithTheSameSampleTimeIsDrawnInSilverBehind)
 TEST(ScopeView, ReferenceWithAnotherSampleTimeIsDroppedOnce)
 {
     auto current = EmptySet(896);
-    current->AddChannel(Flat(896, 130, 1, Blue));
+    current->AddChannel(Flat(896, 130, 1, ViewBlue));
     auto reference = EmptySet(896, 0.001);
-    reference->AddChannel(Flat(896, 60, 1, Green));
+    reference->AddChannel(Flat(896, 60, 1, ViewGreen));
     TScopeView view = ViewOf(*current);
     view.SetReference(reference.get());
-    EXPECT_TRUE(view.Redraw(Width, Height).ReferenceDropped);
+    EXPECT_TRUE(view.Redraw(ViewWidth, ViewHeight).ReferenceDropped);
     EXPECT_EQ(view.Reference(), nullptr);
     EXPECT_EQ(Count(view.Image(), clSilver), 0);
-    EXPECT_FALSE(view.Redraw(Width, Height).ReferenceDropped);
+    EXPECT_FALSE(view.Redraw(ViewWidth, ViewHeight).ReferenceDropped);
 
     // The current set as its own reference is neither drawn twice nor dropped.
     view.SetReference(current.get());
-    EXPECT_FALSE(view.Redraw(Width, Height).ReferenceDropped);
+    EXPECT_FALSE(view.Redraw(ViewWidth, ViewHeight).ReferenceDropped);
     EXPECT_EQ(view.Reference(), current.get());
     EXPECT_EQ(Count(view.Image(), clSilver), 0);
 }
@@ -226,25 +226,25 @@ TEST(ScopeView, InformationBoxLinesByFamily)
     set->T_Soll = 1023;
     set->Kvout = 1.26;
     TScopeView view = ViewOf(*set);
-    const QRect box(Width - 170, 10, 160, 70);
-    const QRect upperLines(Width - 165, 15, 150, 28);
-    const QRect lowerLines(Width - 165, 45, 150, 30);
+    const QRect box(ViewWidth - 170, 10, 160, 70);
+    const QRect upperLines(ViewWidth - 165, 15, 150, 28);
+    const QRect lowerLines(ViewWidth - 165, 45, 150, 30);
 
-    view.Redraw(Width, Height);
+    view.Redraw(ViewWidth, ViewHeight);
     EXPECT_EQ(InkIn(view.Image(), box), 0);
 
     view.SetShowInfoBox(true);
-    view.Redraw(Width, Height);
+    view.Redraw(ViewWidth, ViewHeight);
     const QImage& image = view.Image();
-    EXPECT_TRUE(Is(image, Width - 170, 45, clBlack));  // the frame's left side
-    EXPECT_TRUE(Is(image, Width - 11, 45, clBlack));   // its right side
-    EXPECT_TRUE(Is(image, Width - 100, 10, clBlack));  // its top
-    EXPECT_FALSE(Is(image, Width - 170, 10, clBlack));  // a round corner
+    EXPECT_TRUE(Is(image, ViewWidth - 170, 45, clBlack));  // the frame's left side
+    EXPECT_TRUE(Is(image, ViewWidth - 11, 45, clBlack));   // its right side
+    EXPECT_TRUE(Is(image, ViewWidth - 100, 10, clBlack));  // its top
+    EXPECT_FALSE(Is(image, ViewWidth - 170, 10, clBlack));  // a round corner
     EXPECT_GT(InkIn(image, upperLines), 50);
     EXPECT_GT(InkIn(image, lowerLines), 50);
 
     view.SetFamily(17);
-    view.Redraw(Width, Height);
+    view.Redraw(ViewWidth, ViewHeight);
     EXPECT_GT(InkIn(view.Image(), upperLines), 50);
     EXPECT_EQ(InkIn(view.Image(), lowerLines), 0);
 }
@@ -268,7 +268,7 @@ TEST(ScopeView, SixChannelsFromAFileDrawAllAndLabelFour)
     ASSERT_EQ(sets[0]->Channels.size(), 6u);
 
     TScopeView view = ViewOf(*sets[0]);
-    view.Redraw(Width, Height);
+    view.Redraw(ViewWidth, ViewHeight);
     view.UpdateLabels(false);
     for (TColor color : colors)
         EXPECT_GT(Count(view.Image(), color), 90) << std::hex << color;
@@ -282,11 +282,11 @@ TEST(ScopeView, SixChannelsFromAFileDrawAllAndLabelFour)
 TEST(ScopeView, NoAreaDrawsNothingAndKeepsTheScales)
 {
     auto set = EmptySet(896);
-    set->AddChannel(Flat(896, 10000, 1, Blue));
+    set->AddChannel(Flat(896, 10000, 1, ViewBlue));
     TScopeView view = ViewOf(*set);
-    view.Redraw(Width, Height);
+    view.Redraw(ViewWidth, ViewHeight);
     view.UpdateLabels(false);
-    for (QSize size : {QSize(Width, 0), QSize(0, Height), QSize(-3, -3)}) {
+    for (QSize size : {QSize(ViewWidth, 0), QSize(0, ViewHeight), QSize(-3, -3)}) {
         view.Redraw(size.width(), size.height());
         view.UpdateLabels(true);
         EXPECT_TRUE(view.Image().isNull());
@@ -299,13 +299,13 @@ TEST(ScopeView, NoAreaDrawsNothingAndKeepsTheScales)
 TEST(ScopeView, WithoutASetOnlyWhiteAndNoLabels)
 {
     auto set = EmptySet(896);
-    set->AddChannel(Flat(896, 10000, 1, Blue));
+    set->AddChannel(Flat(896, 10000, 1, ViewBlue));
     TScopeView view = ViewOf(*set);
-    view.Redraw(Width, Height);
+    view.Redraw(ViewWidth, ViewHeight);
     view.UpdateLabels(false);
     view.SetCurrent(nullptr);
-    view.Redraw(Width, Height);
-    EXPECT_EQ(Count(view.Image(), 0xFFFFFF), Width * Height);
+    view.Redraw(ViewWidth, ViewHeight);
+    EXPECT_EQ(Count(view.Image(), 0xFFFFFF), ViewWidth * ViewHeight);
     EXPECT_EQ(view.Labels().Rows[0].Name, "");
     EXPECT_EQ(view.Labels().TimeScale, "");
     EXPECT_FALSE(view.MouseMove(10));
@@ -346,14 +346,14 @@ TEST(ScopeView, DegenerateSetsDrawSafely)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         auto set = EmptySet(896);
-        set->AddChannel(Flat(896, 10000, 1, Blue));
+        set->AddChannel(Flat(896, 10000, 1, ViewBlue));
         c.spoil(*set);
         TScopeView view = ViewOf(*set);
         view.SetShowInfoBox(true);
-        view.Redraw(Width, Height);
+        view.Redraw(ViewWidth, ViewHeight);
         view.UpdateLabels(false);
         view.MouseMove(100);
-        EXPECT_EQ(RowsOf(view.Image(), Blue), c.blueRows);
+        EXPECT_EQ(RowsOf(view.Image(), ViewBlue), c.blueRows);
         EXPECT_GT(set->SamplesPerStep, 0);
     }
 }
@@ -363,12 +363,12 @@ TEST(ScopeView, SamplesBeyondTheRowRangeAreNotDrawn)
     // 25 x (2^31 - 1) x 1e298 overflows to infinity while the scale stays finite; such points
     // would otherwise land on the zero line.
     auto set = EmptySet(896);
-    set->AddChannel(Channel(896, [](int i) { return i < 400 ? std::numeric_limits<std::int32_t>::max() : 0; }, 1e298, Blue));
+    set->AddChannel(Channel(896, [](int i) { return i < 400 ? std::numeric_limits<std::int32_t>::max() : 0; }, 1e298, ViewBlue));
     TScopeView view = ViewOf(*set);
-    view.Redraw(Width, Height);
+    view.Redraw(ViewWidth, ViewHeight);
     ASSERT_TRUE(std::isfinite(set->Channels[0]->PerDivision));
-    EXPECT_EQ(CountIn(view.Image(), Blue, QRect(0, 0, 199, Height)), 0);
-    EXPECT_GT(CountIn(view.Image(), Blue, QRect(201, 196, 240, 1)), 200);
+    EXPECT_EQ(CountIn(view.Image(), ViewBlue, QRect(0, 0, 199, ViewHeight)), 0);
+    EXPECT_GT(CountIn(view.Image(), ViewBlue, QRect(201, 196, 240, 1)), 200);
 }
 
 TEST(ScopeView, RedrawsWhileAnUploadFillsTheSet)
@@ -376,7 +376,7 @@ TEST(ScopeView, RedrawsWhileAnUploadFillsTheSet)
     // The upload writes samples and requested values from its own thread while the timer
     // redraws; a redraw may see a part of them and the last one sees them all.
     auto set = EmptySet(896);
-    set->AddChannel(Flat(896, 0, 1, Blue));
+    set->AddChannel(Flat(896, 0, 1, ViewBlue));
     SChannelData& channel = *set->Channels[0];
     TScopeView view = ViewOf(*set);
     view.SetShowInfoBox(true);
@@ -390,7 +390,7 @@ TEST(ScopeView, RedrawsWhileAnUploadFillsTheSet)
     int redraws = 0;
     const bool finished = WaitUntil(
         [&] {
-            view.Redraw(Width, Height);
+            view.Redraw(ViewWidth, ViewHeight);
             ++redraws;
             return done.load();
         },
@@ -398,7 +398,7 @@ TEST(ScopeView, RedrawsWhileAnUploadFillsTheSet)
     upload.join();
     ASSERT_TRUE(finished);
     EXPECT_GE(redraws, 1);
-    view.Redraw(Width, Height);
-    EXPECT_EQ(RowsOf(view.Image(), Blue), std::set<int>{131});
+    view.Redraw(ViewWidth, ViewHeight);
+    EXPECT_EQ(RowsOf(view.Image(), ViewBlue), std::set<int>{131});
     EXPECT_EQ(InfoBoxLines(*set, 0)[0].Value, "1000");
 }

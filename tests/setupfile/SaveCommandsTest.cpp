@@ -34,7 +34,7 @@ public:
     int Calls = 0;
 };
 
-std::string Read(const fs::path& path)
+std::string ReadSaved(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -43,7 +43,7 @@ std::string Read(const fs::path& path)
 // The lines of a file that ends in CR LF; a line without its CR LF fails the test.
 TLines LinesOf(const fs::path& path)
 {
-    const std::string text = Read(path);
+    const std::string text = ReadSaved(path);
     TLines lines;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -68,7 +68,7 @@ TLines After(const TLines& lines, const std::string& head, std::size_t count)
     return TLines(at, at + static_cast<std::ptrdiff_t>(std::min<std::size_t>(count, lines.end() - at)));
 }
 
-bool Has(const TLines& lines, const std::string& line)
+bool CommandsHas(const TLines& lines, const std::string& line)
 {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -153,10 +153,10 @@ TEST_F(SaveCommands, ValuesThroughTheFile)
     EXPECT_EQ(After(lines, "[Filter Type 2]", 4),
               (TLines{"Max velocity              = 1000", "\xDC" "bertemperatur            = -5",
                       "Bit 3                     = 1", "[ModuleType 0]"}));
-    EXPECT_EQ(Read(path).find("\xDC" "ber"), Read(path).find("bertemperatur") - 1);
+    EXPECT_EQ(ReadSaved(path).find("\xDC" "ber"), ReadSaved(path).find("bertemperatur") - 1);
     Report(36, 0x07);
     ASSERT_TRUE(Save(path));
-    EXPECT_TRUE(Has(LinesOf(path), "Bit 3                     = 0"));
+    EXPECT_TRUE(CommandsHas(LinesOf(path), "Bit 3                     = 0"));
 }
 
 TEST_F(SaveCommands, FilterLineByFamily)
@@ -296,7 +296,7 @@ TEST_F(SaveCommands, DmxSectionOnlyFromTheConnectedModule)
     Info(RecordOf(52), &block);
     ASSERT_TRUE(Save(path));
     const TLines lines = LinesOf(path);
-    EXPECT_FALSE(Has(lines, "[DMX Data]"));
+    EXPECT_FALSE(CommandsHas(lines, "[DMX Data]"));
     EXPECT_EQ(After(lines, "[ModuleType 52]", 1), TLines{"[EthernetModuleType 52]"});
 }
 
@@ -330,7 +330,7 @@ TEST_F(SaveCommands, FailuresCostOneBoxAndLoseNothing)
     Switch(0);
     const fs::path good = Dir / "good.vox";
     ASSERT_TRUE(Save(good));
-    const std::string goodBytes = Read(good);
+    const std::string goodBytes = ReadSaved(good);
     ASSERT_EQ(::chmod(good.c_str(), 0444), 0);
     std::ofstream(Dir / "plain") << "x";
     Send(vx::WM_VX_MODIFIED, 0, 1);
@@ -349,7 +349,7 @@ TEST_F(SaveCommands, FailuresCostOneBoxAndLoseNothing)
         EXPECT_TRUE(Queue.Modified);
         EXPECT_TRUE(Window->FSetupUnsaved);
     }
-    EXPECT_EQ(Read(good), goodBytes);
+    EXPECT_EQ(ReadSaved(good), goodBytes);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(Dir.Path()))
         names.push_back(entry.path().filename().string());

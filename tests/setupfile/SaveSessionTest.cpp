@@ -35,7 +35,7 @@ public:
     int Calls = 0;
 };
 
-std::string Read(const fs::path& path)
+std::string ReadSession(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -106,7 +106,7 @@ protected:
         Window->Saveas1->trigger();
         Drain();
         Saved = path;
-        return SplitCrLf(Read(path));
+        return SplitCrLf(ReadSession(path));
     }
 
     TLines SaveOfflineStepper(int model, int family, std::int32_t maxVelocity, const std::string& name);
@@ -142,7 +142,7 @@ TEST_F(SaveSession, FirstStartOfflineModel3)
     }, 10000));
 
     const TLines lines = SaveAs("first.vox");
-    const std::string text = Read(Saved);
+    const std::string text = ReadSession(Saved);
     ASSERT_GE(lines.size(), 9u);
     EXPECT_EQ(TLines(lines.begin(), lines.begin() + 8),
               (TLines{"[Vox Setup file]", "[Halvex]", "[Motor type 3]", "[Encoder type: 0]",
@@ -328,13 +328,13 @@ TEST_F(SaveSession, AskSaveYesAsksTheOverwriteQuestion)
     Send(vx::WM_VX_ASKSAVE, 0, 1);
     ASSERT_EQ(Boxes.Shown.size(), 1u);
     EXPECT_EQ(Boxes.Shown[0].Text, "Do you really want to overwrite the existing file ?");
-    EXPECT_EQ(Read(named), "old\r\n");
+    EXPECT_EQ(ReadSession(named), "old\r\n");
     EXPECT_EQ(Chooser->Calls, 0);
 
     Boxes.Answer = vx::brYes;
     Send(vx::WM_VX_ASKSAVE, 0, 1);
     EXPECT_EQ(Boxes.Shown.size(), 2u);
-    EXPECT_EQ(SplitCrLf(Read(named)).at(0), "[Vox Setup file]");
+    EXPECT_EQ(SplitCrLf(ReadSession(named)).at(0), "[Vox Setup file]");
 
     Chooser->Name = (Dir / "saveas.vox").string();
     Send(vx::WM_VX_SAVEAS, 0, 0);
@@ -356,7 +356,7 @@ TEST_F(SaveSession, AskSaveYesAsksTheOverwriteQuestion)
     Window->Exit1->trigger();
     ASSERT_EQ(Boxes.Shown.size(), 3u);
     EXPECT_EQ(Boxes.Shown[2].Text, "Do you really want to overwrite the existing file ?");
-    EXPECT_EQ(SplitCrLf(Read(named)).at(0), "[Vox Setup file]");
+    EXPECT_EQ(SplitCrLf(ReadSession(named)).at(0), "[Vox Setup file]");
     EXPECT_FALSE(Editor.Modified);
     EXPECT_TRUE(Window->Link()->Terminated());
     EXPECT_EQ(Chooser->Calls, 1);

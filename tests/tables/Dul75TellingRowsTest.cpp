@@ -176,10 +176,8 @@ TEST_P(Dul75TellingRow, HoldsExactlyItsCells)
     ExpectExactly(expected.List[expected.Row], expected.Cells);
 }
 
-std::string NameOf(const testing::TestParamInfo<TTellingRow>& info) { return info.param.Name; }
-
-INSTANTIATE_TEST_SUITE_P(Pages, Dul75TellingRow, testing::ValuesIn(PageRows()), NameOf);
-INSTANTIATE_TEST_SUITE_P(Panels, Dul75TellingRow, testing::ValuesIn(PanelRows()), NameOf);
+INSTANTIATE_TEST_SUITE_P(Pages, Dul75TellingRow, testing::ValuesIn(PageRows()), TellingRowName);
+INSTANTIATE_TEST_SUITE_P(Panels, Dul75TellingRow, testing::ValuesIn(PanelRows()), TellingRowName);
 
 } // namespace
 } // namespace vx

@@ -17,12 +17,12 @@
 namespace vx {
 namespace {
 
-std::span<const InitParamRow> Rows(const TParamList& list)
+std::span<const InitParamRow> Dul85Rows(const TParamList& list)
 {
     return {list.FirstRow, static_cast<std::size_t>(list.RowCount)};
 }
-std::span<const InitParamRow> Dul85Pages() { return Rows(FamilyParamLists(17)->Pages()); }
-std::span<const InitParamRow> Dul85Status() { return Rows(FamilyParamLists(17)->Status()); }
+std::span<const InitParamRow> Dul85Pages() { return Dul85Rows(FamilyParamLists(17)->Pages()); }
+std::span<const InitParamRow> Dul85Status() { return Dul85Rows(FamilyParamLists(17)->Status()); }
 
 int Code(const InitParamRow& row) { return row[colControlCode].Int; }
 std::string_view Caption(const InitParamRow& row) { return row[colCaption].Text; }
@@ -55,7 +55,7 @@ TEST(Dul85Table, FamilySeventeenHasTheDirectoryWithItsThreeLists)
     int controls = 0;
     std::map<int, std::string_view> pages;
     for (const TParamList* list : {&lists->Pages(), &lists->Status(), &lists->Test()})
-        for (const InitParamRow& row : Rows(*list))
+        for (const InitParamRow& row : Dul85Rows(*list))
             controls += MakesControl(Code(row)) ? 1 : 0;
     for (std::size_t i = 0; i < Dul85Pages().size(); ++i)
         if (Code(Dul85Pages()[i]) == ccPage)
@@ -190,7 +190,7 @@ TEST(Dul85Table, NoRowBindsRegister142)
 {
     const ParamListDirectory* lists = FamilyParamLists(17);
     for (const TParamList* list : {&lists->Pages(), &lists->Status(), &lists->Test()})
-        for (const InitParamRow& row : Rows(*list)) {
+        for (const InitParamRow& row : Dul85Rows(*list)) {
             const int code = Code(row);
             if (code == ccPage || code == ccBar)
                 continue;

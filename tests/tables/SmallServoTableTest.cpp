@@ -307,7 +307,7 @@ TEST(SmallServoTable, CaptionIdsAsTheTableHasThem)
     EXPECT_EQ(ParamTestList[2][colRegister].Int, 51);
 }
 
-struct TListRow {
+struct TSmallServoListRow {
     const InitParamRow* List;
     int Row;
     int CountCell;
@@ -319,7 +319,7 @@ struct TListRow {
 // keeps its value with an empty text.
 TEST(SmallServoTable, ItemListsReadBackThroughTheListReader)
 {
-    const std::vector<TListRow> lists = {
+    const std::vector<TSmallServoListRow> lists = {
         {ParamPageList, 29, 10, {"Absolute", "Relative+absolute", "Unlimited relative"}, {0, 1, 2}},
         {ParamPageList, 74, 10, {"Absolute", "Relative+absolute", "Unlimted relative"}, {0, 1, 2}},
         {ParamPageList, 46, 10, {"Pulse Input", "Pulse Output", "SSI", "Serial Data"}, {0, 1, 2, 3}},
@@ -344,7 +344,7 @@ TEST(SmallServoTable, ItemListsReadBackThroughTheListReader)
           "Supervision of position limits exceeded"},
          {4, 5, 6, 13, 14}},
     };
-    for (const TListRow& list : lists) {
+    for (const TSmallServoListRow& list : lists) {
         const InitParamRow& row = list.List[list.Row];
         SCOPED_TRACE(std::string(Caption(row)));
         std::vector<std::string> texts;

@@ -58,4 +58,9 @@ void ExpectExactly(const InitParamRow& row, const TCells& cells)
     }
 }
 
+std::string TellingRowName(const testing::TestParamInfo<TTellingRow>& info)
+{
+    return info.param.Name;
+}
+
 } // namespace vxtest

@@ -3,8 +3,11 @@
 // row is empty.
 #include "params/InitParam.h"
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -41,6 +44,8 @@ struct TTellingRow {
 };
 
 void PrintTo(const TTellingRow& row, std::ostream* out);
+// The test name of a row case.
+std::string TellingRowName(const testing::TestParamInfo<TTellingRow>& info);
 
 // Non-fatal expectations on every cell of the row.
 void ExpectExactly(const vx::InitParamRow& row, const TCells& cells);

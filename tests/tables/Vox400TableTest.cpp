@@ -22,7 +22,7 @@ using namespace Vox400;
 int Code(const InitParamRow& row) { return row[colControlCode].Int; }
 std::string_view Caption(const InitParamRow& row) { return row[colCaption].Text; }
 int Group(const InitParamRow& row) { return static_cast<int>(RowVisibility(row) >> 24); }
-bool SameCell(const InitParam& a, const InitParam& b)
+bool Vox400SameCell(const InitParam& a, const InitParam& b)
 {
     return a.Text == b.Text && a.Override == b.Override && a.Int == b.Int && a.Real == b.Real && a.Ref == b.Ref;
 }
@@ -119,10 +119,10 @@ TEST(Vox400Table, EachOutputPairIsTheFirstWithItsOwnCells)
         for (std::size_t column = 0; column < RowCells; ++column) {
             const bool own = column == colCaption || column == colCaptionId || column == colBitRegister || column == 12;
             if (!own) {
-                EXPECT_TRUE(SameCell(source[column], firstSource[column])) << "source column " << column;
+                EXPECT_TRUE(Vox400SameCell(source[column], firstSource[column])) << "source column " << column;
             }
             if (column != colBitShift) {
-                EXPECT_TRUE(SameCell(invert[column], firstInvert[column])) << "invert column " << column;
+                EXPECT_TRUE(Vox400SameCell(invert[column], firstInvert[column])) << "invert column " << column;
             }
         }
     }
@@ -278,7 +278,7 @@ TEST(Vox400Table, EachHwBlockIsTheFirstWithItsOwnCells)
         EXPECT_EQ(RowVisibility(heading), 0xFFFFFFu);
         for (std::size_t column = 0; column < RowCells; ++column)
             if (column != colCaption && column != colCaptionId && column != 5) {
-                EXPECT_TRUE(SameCell(heading[column], ParamPageList[153][column])) << "heading column " << column;
+                EXPECT_TRUE(Vox400SameCell(heading[column], ParamPageList[153][column])) << "heading column " << column;
             }
         for (int k = 1; k <= 8; ++k) {
             const InitParamRow& row = ParamPageList[block.FirstRow + k];
@@ -297,7 +297,7 @@ TEST(Vox400Table, EachHwBlockIsTheFirstWithItsOwnCells)
             }
             for (std::size_t column = 0; column < RowCells; ++column)
                 if (column != colVisibility && column != registerColumn) {
-                    EXPECT_TRUE(SameCell(row[column], first[column])) << "column " << column;
+                    EXPECT_TRUE(Vox400SameCell(row[column], first[column])) << "column " << column;
                 }
         }
     }

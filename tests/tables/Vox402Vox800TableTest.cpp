@@ -30,7 +30,7 @@ std::string Name(const TCellAt& at)
            std::to_string(std::get<2>(at));
 }
 
-bool SameCell(const InitParam& a, const InitParam& b)
+bool Vox402SameCell(const InitParam& a, const InitParam& b)
 {
     return a.Text == b.Text && a.Override == b.Override && a.Int == b.Int && a.Real == b.Real && a.Ref == b.Ref;
 }
@@ -61,7 +61,7 @@ std::map<TCellAt, const InitParam*> Differences(const ParamListDirectory& patche
                 continue;
             }
             for (std::size_t column = 0; column < RowCells; ++column)
-                if (!SameCell(rows.FirstRow[row][column], base.FirstRow[from][column]))
+                if (!Vox402SameCell(rows.FirstRow[row][column], base.FirstRow[from][column]))
                     found[{list, row, static_cast<int>(column)}] = &rows.FirstRow[row][column];
         }
     }
@@ -208,7 +208,7 @@ TEST(Vox402Vox800Tables, DifferFromEachOtherInTheNinePointsAlone)
         for (int row = 0; row < vox800.RowCount; ++row) {
             const int other = Vox800BaseRow(list, row);
             for (std::size_t column = 0; column < RowCells; ++column)
-                if (!SameCell(vox800.FirstRow[row][column], vox402.FirstRow[other][column]))
+                if (!Vox402SameCell(vox800.FirstRow[row][column], vox402.FirstRow[other][column]))
                     rows.insert({list, other});
         }
     }

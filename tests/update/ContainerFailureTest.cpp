@@ -12,7 +12,7 @@ using vxtest::TContainerBuilder;
 
 constexpr const char* CrcError = "CRC Error in file";
 
-const SHeaderSpec Vox{.LoaderKind = 0, .Target = 0, .VersionWord = 0x0150, .Description = "Vox"};
+const SHeaderSpec VoxHeader{.LoaderKind = 0, .Target = 0, .VersionWord = 0x0150, .Description = "Vox"};
 
 std::uint32_t HeaderParameter(int kind, int target)
 {
@@ -36,16 +36,16 @@ struct SFailureCase {
 TEST_F(ContainerTest, DamagedContainersAreRefusedWithoutReadingPastTheFile)
 {
     const SFailureCase cases[] = {
-        {"second record's CRC wrong", [] { return TContainerBuilder().Header(Vox).FlashBlock(0, {1, 2, 3}).WrongCrc(); }, CrcError, 1},
-        {"first record's CRC wrong", [] { return TContainerBuilder().Header(Vox).WrongCrc(); }, CrcError, 0},
-        {"head cut short", [] { return TContainerBuilder().Header(Vox).Append({0xAA, 0x55, 0x02, 0x00, 0x08}); }, CrcError, 1},
-        {"eleven bytes of a head", [] { return TContainerBuilder().Header(Vox).Append(Bytes(11, 0)); }, CrcError, 1},
-        {"CRC cut off", [] { return TContainerBuilder().Header(Vox).FlashBlock(0, {1, 2, 3}).Truncate(2); }, CrcError, 1},
-        {"payload cut short", [] { return TContainerBuilder().Header(Vox).FlashBlock(0, {1, 2, 3}).Truncate(4); }, CrcError, 1},
-        {"length past the end", [] { return TContainerBuilder().Header(Vox).DeclaredLength(40); }, CrcError, 0},
-        {"length wraps 32 bits to 0", [] { return TContainerBuilder().Header(Vox).DeclaredLength(0xFFFFFFF2u); }, CrcError, 0},
+        {"second record's CRC wrong", [] { return TContainerBuilder().Header(VoxHeader).FlashBlock(0, {1, 2, 3}).WrongCrc(); }, CrcError, 1},
+        {"first record's CRC wrong", [] { return TContainerBuilder().Header(VoxHeader).WrongCrc(); }, CrcError, 0},
+        {"head cut short", [] { return TContainerBuilder().Header(VoxHeader).Append({0xAA, 0x55, 0x02, 0x00, 0x08}); }, CrcError, 1},
+        {"eleven bytes of a head", [] { return TContainerBuilder().Header(VoxHeader).Append(Bytes(11, 0)); }, CrcError, 1},
+        {"CRC cut off", [] { return TContainerBuilder().Header(VoxHeader).FlashBlock(0, {1, 2, 3}).Truncate(2); }, CrcError, 1},
+        {"payload cut short", [] { return TContainerBuilder().Header(VoxHeader).FlashBlock(0, {1, 2, 3}).Truncate(4); }, CrcError, 1},
+        {"length past the end", [] { return TContainerBuilder().Header(VoxHeader).DeclaredLength(40); }, CrcError, 0},
+        {"length wraps 32 bits to 0", [] { return TContainerBuilder().Header(VoxHeader).DeclaredLength(0xFFFFFFF2u); }, CrcError, 0},
         {"length wraps 32 bits to 1", [] { return TContainerBuilder().FlashBlock(0, {1}).DeclaredLength(0xFFFFFFF3u); }, CrcError, 0},
-        {"largest length", [] { return TContainerBuilder().Header(Vox).FlashBlock(0, {1}).DeclaredLength(0xFFFFFFFFu); }, CrcError, 1},
+        {"largest length", [] { return TContainerBuilder().Header(VoxHeader).FlashBlock(0, {1}).DeclaredLength(0xFFFFFFFFu); }, CrcError, 1},
         // Headers shorter than their version word.
         {"empty header", [] { return TContainerBuilder().Record(1, HeaderParameter(0, 0), {}); }, CrcError, 0},
         {"one-byte u16 word", [] { return TContainerBuilder().Record(1, HeaderParameter(5, 3), {0x20}); }, CrcError, 0},
@@ -55,8 +55,8 @@ TEST_F(ContainerTest, DamagedContainersAreRefusedWithoutReadingPastTheFile)
         {"kind 2 with M, three bytes", [] { return TContainerBuilder().Record(1, HeaderParameter(2, 0), {5, 1, 'M'}); }, "", 1},
         {"unknown kind, empty header", [] { return TContainerBuilder().Record(1, HeaderParameter(9, 0), {}); }, "", 1},
         // Lengths the loader needs.
-        {"erase without its block", [] { return TContainerBuilder().Header(Vox).Record(3, 0, {}); }, CrcError, 2},
-        {"kind 0 flash block of 1 byte", [] { return TContainerBuilder().Header(Vox).FlashBlock(0, {1}); }, CrcError, 2},
+        {"erase without its block", [] { return TContainerBuilder().Header(VoxHeader).Record(3, 0, {}); }, CrcError, 2},
+        {"kind 0 flash block of 1 byte", [] { return TContainerBuilder().Header(VoxHeader).FlashBlock(0, {1}); }, CrcError, 2},
         {"kind 3 flash block of 0 bytes", [] {
              return TContainerBuilder().Header({.LoaderKind = 3, .Target = 3, .VersionWord = 0x0101, .Description = "FCx"}).FlashBlock(0, {});
          }, CrcError, 2},
@@ -71,7 +71,7 @@ TEST_F(ContainerTest, DamagedContainersAreRefusedWithoutReadingPastTheFile)
         // Files that are no container at all.
         {"empty file", [] { return TContainerBuilder(); }, "", 0},
         {"one byte", [] { return TContainerBuilder().Append({0xAA}); }, "", 0},
-        {"no AA 55", [] { return TContainerBuilder().Append({0x55, 0xAA}).Append(TContainerBuilder().Header(Vox).Bytes()); }, "", 0},
+        {"no AA 55", [] { return TContainerBuilder().Append({0x55, 0xAA}).Append(TContainerBuilder().Header(VoxHeader).Bytes()); }, "", 0},
     };
     for (const SFailureCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -97,7 +97,7 @@ TEST_F(ContainerTest, FileWithoutContainerSyncLeavesTheHeaderCleared)
 
 TEST_F(ContainerTest, MissingFileCannotBeRead)
 {
-    ASSERT_EQ(Load(TContainerBuilder().Header(Vox)), "");
+    ASSERT_EQ(Load(TContainerBuilder().Header(VoxHeader)), "");
     EXPECT_EQ(LoadPath((FDir / "missing.vaf").string()), "Error reading the file");
     EXPECT_TRUE(FLoader.FRecords.empty());
 }

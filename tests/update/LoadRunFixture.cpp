@@ -11,10 +11,10 @@ namespace vxtest {
 
 namespace {
 
-constexpr std::uint32_t DrainedCode = vx::WM_USER + 998;
-constexpr unsigned PortBuffer = 40000;
+constexpr std::uint32_t LoadRunDrainedCode = vx::WM_USER + 998;
+constexpr unsigned LoadRunPortBuffer = 40000;
 
-TStatus StatusOf(const vx::TMessage& message)
+TStatus LoadRunStatusOf(const vx::TMessage& message)
 {
     const auto* run = message.PayloadAs<vx::SFirmwareRun>();
     return {static_cast<int>(message.WParam), static_cast<int>(message.LParam), run ? run->Id : 0};
@@ -35,8 +35,8 @@ LoadRunTest::LoadRunTest()
     // Left over only when an earlier run's entry failed; every run here starts undecided.
     vx::BootPhase = vx::bpUndecided;
     vx::BootTries = 0;
-    FTarget.OnCode(vx::WM_VX_FWSTATUS, [this](vx::TMessage& m) { FStatuses.push_back(StatusOf(m)); });
-    FTarget.OnCode(vx::WM_VX_FWCURRENTVERSION, [this](vx::TMessage& m) { FVersions.push_back(StatusOf(m)); });
+    FTarget.OnCode(vx::WM_VX_FWSTATUS, [this](vx::TMessage& m) { FStatuses.push_back(LoadRunStatusOf(m)); });
+    FTarget.OnCode(vx::WM_VX_FWCURRENTVERSION, [this](vx::TMessage& m) { FVersions.push_back(LoadRunStatusOf(m)); });
 }
 
 LoadRunTest::~LoadRunTest()
@@ -60,7 +60,7 @@ void LoadRunTest::Prepare(const TContainerBuilder& container, int portBaud, int 
     container.WriteTo(file);
     // The port opens exclusively: the last loader lets go of it first.
     FLoader.reset();
-    FLoader = std::make_unique<vx::TVoxLoad>(FTarget.Id(), std::make_unique<vx::TSerCom>(BootComPort, portBaud, PortBuffer, 0));
+    FLoader = std::make_unique<vx::TVoxLoad>(FTarget.Id(), std::make_unique<vx::TSerCom>(BootComPort, portBaud, LoadRunPortBuffer, 0));
     FLoader->SetModuleType(moduleType);
     FLoader->LoadFile(file);
     FLoader->FPassThroughGuard = FGuard;
@@ -87,8 +87,8 @@ void LoadRunTest::Finish(int boundMs)
 void LoadRunTest::Drain()
 {
     bool drained = false;
-    FTarget.OnCode(DrainedCode, [&](vx::TMessage&) { drained = true; });
-    vx::PostMessage(FTarget.Id(), DrainedCode, 0, 0);
+    FTarget.OnCode(LoadRunDrainedCode, [&](vx::TMessage&) { drained = true; });
+    vx::PostMessage(FTarget.Id(), LoadRunDrainedCode, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return drained; }, 10000));
 }
 

@@ -52,7 +52,7 @@ TContainerBuilder YmodemContainer(int kind, const std::vector<std::size_t>& flas
     return container;
 }
 
-std::vector<int> ValuesOf(const std::vector<TStatus>& statuses, int code)
+std::vector<int> YmodemValuesOf(const std::vector<TStatus>& statuses, int code)
 {
     std::vector<int> values;
     for (const TStatus& s : statuses)
@@ -61,7 +61,7 @@ std::vector<int> ValuesOf(const std::vector<TStatus>& statuses, int code)
     return values;
 }
 
-TBytes Concatenated(const std::vector<vxsim::TSimWireBytes>& wire)
+TBytes YmodemConcatenated(const std::vector<vxsim::TSimWireBytes>& wire)
 {
     TBytes all;
     for (const auto& chunk : wire)
@@ -149,8 +149,8 @@ TEST_F(YmodemRunTest, KindZeroSendsBothImagesToRbAfterTheLineTestAndStartsTheFir
 
     EXPECT_EQ(ErrorLog(), std::vector<std::string>{});
     EXPECT_EQ(FinalStatuses(), (std::vector<TStatus>{{8, 0, FLoader->RunId()}}));
-    EXPECT_EQ(ValuesOf(FStatuses, 6), (std::vector<int>{1, 51, 100}));
-    EXPECT_EQ(ValuesOf(FStatuses, 11), (std::vector<int>{1, 26, 51, 76, 100}));
+    EXPECT_EQ(YmodemValuesOf(FStatuses, 6), (std::vector<int>{1, 51, 100}));
+    EXPECT_EQ(YmodemValuesOf(FStatuses, 11), (std::vector<int>{1, 26, 51, 76, 100}));
     ExpectFiles(*FBoot, images);
     const auto frames = FBoot->Frames();
     EXPECT_EQ(FramesOf(frames, LineTestAnnounce).size(), 1u);
@@ -176,7 +176,7 @@ TEST_F(YmodemRunTest, KindZeroSendsBothImagesToRbAfterTheLineTestAndStartsTheFir
     TBytes endOfBatch = {0x01, 0x00, 0xFF};
     endOfBatch.insert(endOfBatch.end(), 128, 0x00);
     endOfBatch.insert(endOfBatch.end(), {0x00, 0x00});
-    const TBytes all = Concatenated(wire);
+    const TBytes all = YmodemConcatenated(wire);
     EXPECT_TRUE(Contains(all, header));
     EXPECT_TRUE(Contains(all, fillBlock));
     EXPECT_TRUE(Contains(all, endOfBatch));

@@ -21,7 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 using vx::TYmodemAnswer;
 using vx::TYmodemStage;
 
-Bytes Pattern(std::size_t size, unsigned seed)
+Bytes SenderPattern(std::size_t size, unsigned seed)
 {
     Bytes data(size);
     for (std::size_t i = 0; i < size; ++i)
@@ -141,7 +141,7 @@ TEST(YmodemBlocks, HeaderDataAndEndOfBatchBlocksCarryTheirFramingAndCrc)
     EXPECT_TRUE(std::all_of(end.begin() + 3, end.end(), [](std::uint8_t b) { return b == 0; }));
 
     // A short block keeps its bytes and is filled; block number 256 wraps to 0.
-    const Bytes data = Pattern(10, 1);
+    const Bytes data = SenderPattern(10, 1);
     const Bytes shortBlock = vx::YmodemDataBlock(256, data.data(), data.size());
     EXPECT_EQ(Bytes(shortBlock.begin(), shortBlock.begin() + 3), (Bytes{0x02, 0x00, 0xFF}));
     EXPECT_EQ(Bytes(shortBlock.begin() + 3, shortBlock.begin() + 13), data);
@@ -204,7 +204,7 @@ TEST(YmodemSender, TheScriptedReceiverEndsOrCompletesTheTransferByItsAnswers)
         {"ACK and 'C' after the EOT", acks(TYmodemReply::AckAndAsk), 2048, 6, -1, 0, 0},
         {"ACK alone after the EOT", acks(TYmodemReply::Ack), 2048, 6, -1, 0, vx::Ymodem::Polls},
     };
-    const Bytes data = Pattern(2048, 5);
+    const Bytes data = SenderPattern(2048, 5);
     for (const TCase& c : cases) {
         TScriptedLink link(c.Script);
         vx::TYmodemSender sender(link);
@@ -243,7 +243,7 @@ TEST(YmodemSender, BlocksCarryTheFileInOrderAndProgressRisesPerFullBlock)
         {0, {100}},
     };
     for (const TCase& c : cases) {
-        const Bytes data = Pattern(static_cast<std::size_t>(c.Size), 9);
+        const Bytes data = SenderPattern(static_cast<std::size_t>(c.Size), 9);
         TScriptedLink link({});
         vx::TYmodemSender sender(link);
         ASSERT_EQ(sender.Send(data.data(), c.Size, "FPGAimage.bin"), c.Size) << c.Size;
@@ -264,7 +264,7 @@ TEST(YmodemSender, BlocksCarryTheFileInOrderAndProgressRisesPerFullBlock)
 
 TEST(YmodemSender, LongAnswersAreReadInPartsAndAStopEndsTheTransfer)
 {
-    const Bytes data = Pattern(1024, 3);
+    const Bytes data = SenderPattern(1024, 3);
     // A receiver that floods the line after the header: read in parts, refused past the bound.
     for (std::size_t flood : {std::size_t{300}, std::size_t{5000}}) {
         TScriptedLink link({TYmodemReply::Silence});
@@ -294,7 +294,7 @@ TEST(YmodemSender, RbReceivesBothImagesByteForByte)
         vxsim::TSimRbProcess rb;
         TFdLink link(rb.Fd());
         vx::TYmodemSender sender(link);
-        const Bytes data = Pattern(static_cast<std::size_t>(c.Size), static_cast<unsigned>(c.Size));
+        const Bytes data = SenderPattern(static_cast<std::size_t>(c.Size), static_cast<unsigned>(c.Size));
         // The loader's start command is answered by the receiver's first 'C'.
         ASSERT_EQ(sender.Await(TYmodemStage::Header), TYmodemAnswer::AcceptedAsking) << c.Name;
         EXPECT_EQ(sender.Send(data.data(), c.Size, c.Name), c.Size) << c.Name;

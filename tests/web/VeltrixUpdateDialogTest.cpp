@@ -96,7 +96,7 @@ TEST(VeltrixUpdateVersion, WhateverTheThreadReportsTheDialogStaysUsable)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
-struct TPrompt {
+struct TDialogPrompt {
     vx::TPromptKind Kind;
     std::string Text, Caption;
     int Progress;
@@ -155,7 +155,7 @@ protected:
 
     TProgramUpdateSite Site;
     std::unique_ptr<vx::TfrmVeltrixUpdate> Dialog;
-    std::vector<TPrompt> Prompts;
+    std::vector<TDialogPrompt> Prompts;
     bool Answer = true;
 
 private:

@@ -30,10 +30,10 @@ namespace {
 namespace fs = std::filesystem;
 using vx::WM_VX_PROGUPDATE;
 
-constexpr int RunBoundMs = 120000;
-constexpr int StopBoundMs = 10000;
+constexpr int Update2RunBoundMs = 120000;
+constexpr int Update2StopBoundMs = 10000;
 constexpr const char* Password = "Lm7WqRx2Hd";
-constexpr const char* Folder = "software/Veltrix/";
+constexpr const char* UpdateFolder = "software/Veltrix/";
 constexpr const char* Release = "1.6043 VeltrixPKG.zip\nline one\nline two";
 
 struct TFileState {
@@ -66,7 +66,7 @@ std::vector<std::string> FilesUnder(const std::string& folder)
     return names;
 }
 
-std::vector<std::string> OpenDescriptors(pid_t pid)
+std::vector<std::string> Update2OpenDescriptors(pid_t pid)
 {
     std::vector<std::string> fds;
     for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
@@ -130,7 +130,7 @@ protected:
     {
         if (FUpdate) {
             FUpdate->Terminate();
-            EXPECT_TRUE(FUpdate->WaitFor(StopBoundMs));
+            EXPECT_TRUE(FUpdate->WaitFor(Update2StopBoundMs));
             FUpdate->StopUpdater();
         }
         TWebServerFixture::TearDown();
@@ -139,7 +139,7 @@ protected:
     vx::SWebAccess ProgramAccess() const
     {
         vx::SWebAccess access;
-        access.BaseUrl = Https(Folder);
+        access.BaseUrl = Https(UpdateFolder);
         access.CAFile = CaFile();
         access.Keys = vx::LoadUpdateKeys("");
         return access;
@@ -156,8 +156,8 @@ protected:
     // The release information and the package under the lower-case name the thread asks for.
     void PublishRelease(const std::string& package, const std::string& key)
     {
-        Publish(std::string(Folder) + "releaseinfoA.txt", Release, "");
-        Publish(std::string(Folder) + "veltrixpkg.zip", package, key);
+        Publish(std::string(UpdateFolder) + "releaseinfoA.txt", Release, "");
+        Publish(std::string(UpdateFolder) + "veltrixpkg.zip", package, key);
     }
 
     void Start(vx::SWebAccess access)
@@ -180,12 +180,12 @@ protected:
     void FetchAndInstall(vx::SWebAccess access)
     {
         Start(std::move(access));
-        ASSERT_TRUE(FTarget.WaitFor([this](auto&) { return Saw(vx::puReleaseRead) || Saw(vx::puFailed); }, RunBoundMs));
+        ASSERT_TRUE(FTarget.WaitFor([this](auto&) { return Saw(vx::puReleaseRead) || Saw(vx::puFailed); }, Update2RunBoundMs));
         ASSERT_TRUE(Saw(vx::puReleaseRead));
         FUpdate->StartDownload();
-        ASSERT_TRUE(FTarget.WaitFor([this](auto&) { return Saw(vx::puStaged) || Saw(vx::puFailed); }, RunBoundMs));
+        ASSERT_TRUE(FTarget.WaitFor([this](auto&) { return Saw(vx::puStaged) || Saw(vx::puFailed); }, Update2RunBoundMs));
         // 7 or 2 is the last message of an install, so everything before it was recorded.
-        ASSERT_TRUE(FUpdate->WaitFor(StopBoundMs));
+        ASSERT_TRUE(FUpdate->WaitFor(Update2StopBoundMs));
     }
 
     std::string Staged() const { return vx::TWebUpdate2::StagingDir() + "/files"; }
@@ -224,9 +224,9 @@ TEST_F(WebUpdate2Test, StagesTheSignedPackageAndPlacesItOnlyWhenApplied)
     ASSERT_TRUE(FUpdate->ApplyUpdate(failure)) << failure;
     ASSERT_TRUE(FUpdate->UpdaterRunning());
     const pid_t pid = FUpdate->UpdaterPid();
-    ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile("/proc/" + std::to_string(pid) + "/comm") == "sleep\n"; }, RunBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile("/proc/" + std::to_string(pid) + "/comm") == "sleep\n"; }, Update2RunBoundMs));
     EXPECT_EQ(UpdaterRuns(), "args=0\ncwd=" + fs::canonical(ProgramDir()).string() + "\n");
-    EXPECT_EQ(OpenDescriptors(pid), (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(Update2OpenDescriptors(pid), (std::vector<std::string>{"0", "1", "2"}));
     const TSnapshot after = SnapshotOf(ProgramDir());
     EXPECT_EQ(after.at("VeltrixU"), (TFileState{"new program", S_IFREG | 0755}));
     EXPECT_EQ(after.at("libnew.so"), (TFileState{"new library", S_IFREG | 0644}));
@@ -291,10 +291,10 @@ TEST_F(WebUpdate2Test, AFetchThatFailsTwentyOneTimesEndsInOneFailure)
 {
     // No release information is published: every attempt gets 404.
     Start(ProgramAccess());
-    ASSERT_TRUE(FTarget.WaitFor([this](auto&) { return Saw(vx::puFailed); }, RunBoundMs));
+    ASSERT_TRUE(FTarget.WaitFor([this](auto&) { return Saw(vx::puFailed); }, Update2RunBoundMs));
     FUpdate->StartDownload();
     FUpdate->Terminate();
-    ASSERT_TRUE(FUpdate->WaitFor(StopBoundMs));
+    ASSERT_TRUE(FUpdate->WaitFor(Update2StopBoundMs));
     DeliverQueued();
     std::vector<int> expected(21, vx::puFetching);
     expected.push_back(vx::puFailed);
@@ -306,8 +306,8 @@ TEST_F(WebUpdate2Test, WaitingForTheDownloadUsesNoProcessor)
 {
     PublishRelease(Package().Bytes(), TrustedKey());
     Start(ProgramAccess());
-    ASSERT_TRUE(FTarget.WaitFor([this](auto&) { return Saw(vx::puReleaseRead); }, RunBoundMs));
-    ASSERT_TRUE(WaitUntil([this] { return FUpdate->State() == vx::TWebUpdate2::TState::Wait; }, RunBoundMs));
+    ASSERT_TRUE(FTarget.WaitFor([this](auto&) { return Saw(vx::puReleaseRead); }, Update2RunBoundMs));
+    ASSERT_TRUE(WaitUntil([this] { return FUpdate->State() == vx::TWebUpdate2::TState::Wait; }, Update2RunBoundMs));
     const long ticksPerSecond = sysconf(_SC_CLK_TCK);
     const long start = OtherThreadsTicks();
     const auto began = std::chrono::steady_clock::now();
@@ -418,9 +418,9 @@ TEST_F(WebUpdate2Test, WithoutServerOrKeyNothingIsRequested)
         else
             access.Keys = vx::TTrustedKeys();
         Start(access);
-        ASSERT_TRUE(FTarget.WaitFor([this](auto&) { return Saw(vx::puFailed); }, RunBoundMs));
+        ASSERT_TRUE(FTarget.WaitFor([this](auto&) { return Saw(vx::puFailed); }, Update2RunBoundMs));
         FUpdate->Terminate();
-        ASSERT_TRUE(FUpdate->WaitFor(StopBoundMs));
+        ASSERT_TRUE(FUpdate->WaitFor(Update2StopBoundMs));
         DeliverQueued();
         EXPECT_EQ(FRun.Codes, (std::vector<int>{vx::puFetching, vx::puFailureText, vx::puFailed}));
         EXPECT_EQ(FRun.Texts, std::vector<std::string>{c.Text});

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 using vx::WM_VX_WEBFILES;
 using vx::WM_VX_WEBREFUSED;
 
-constexpr int CheckBoundMs = 60000;
+constexpr int UpdateCheckBoundMs = 60000;
 constexpr int StopBoundMs = 5000;
 
 struct TCheckRun {
@@ -44,7 +44,7 @@ protected:
             return std::any_of(messages.begin(), messages.end(),
                                [](const TRecordedMessage& m) { return m.Code == WM_VX_WEBFILES; });
         };
-        EXPECT_TRUE(target.WaitFor(hasFinalCode, CheckBoundMs));
+        EXPECT_TRUE(target.WaitFor(hasFinalCode, UpdateCheckBoundMs));
         EXPECT_TRUE(update.WaitFor(StopBoundMs));
         QCoreApplication::processEvents();
         for (const TRecordedMessage& message : target.Messages()) {
@@ -253,7 +253,7 @@ TEST_F(WebUpdateTest, TerminatingDuringAStallEndsTheThread)
     TRecordingTarget target;
     vx::TWebUpdate update(target.Id(), access);
     update.Start();
-    ASSERT_TRUE(WaitUntil([this] { return Requested("stall.vaf"); }, CheckBoundMs));
+    ASSERT_TRUE(WaitUntil([this] { return Requested("stall.vaf"); }, UpdateCheckBoundMs));
 
     update.Terminate();
     EXPECT_TRUE(update.WaitFor(StopBoundMs));
