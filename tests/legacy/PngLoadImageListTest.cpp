@@ -28,7 +28,7 @@ TRgb PixelAt(const TImageListImage& image, int column, int row)
     return {pixel[2], pixel[1], pixel[0]};
 }
 
-std::vector<std::uint8_t> Solid(std::uint32_t width, std::uint32_t height, TRgb rgb)
+std::vector<std::uint8_t> ListSolid(std::uint32_t width, std::uint32_t height, TRgb rgb)
 {
     return vxtest::MakePng(vxtest::SolidPicture(width, height, rgb, 255));
 }
@@ -63,7 +63,7 @@ protected:
     {
         vx::SetSystemColorProvider([](int index) { return index == vx::COLOR_BTNFACE ? Face : 0; });
         for (std::uint16_t i = 0; i < 5; ++i)
-            Five.Add(10 + i, Solid(16, 16, Colour(i)));
+            Five.Add(10 + i, ListSolid(16, 16, Colour(i)));
     }
     void TearDown() override { vx::SetSystemColorProvider({}); }
 
@@ -99,16 +99,16 @@ TEST_F(PngLoadImageList, AppendsOneImageAPictureInIdOrder)
 TEST_F(PngLoadImageList, AFailingPictureEndsTheRunAndKeepsTheImagesBeforeIt)
 {
     vxtest::TTestPictureTable gap;
-    gap.Add(10, Solid(16, 16, Colour(0))).Add(11, Solid(16, 16, Colour(1)));
-    gap.Add(13, Solid(16, 16, Colour(3))).Add(14, Solid(16, 16, Colour(4)));
+    gap.Add(10, ListSolid(16, 16, Colour(0))).Add(11, ListSolid(16, 16, Colour(1)));
+    gap.Add(13, ListSolid(16, 16, Colour(3))).Add(14, ListSolid(16, 16, Colour(4)));
     TImageList list(16, 16);
     EXPECT_EQ(FailingRun(list, 10, 5, gap), "Could not find resource with id 12");
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(gap.Asked, (std::vector<std::uint16_t>{10, 11, 12}));
 
     vxtest::TTestPictureTable wide;
-    wide.Add(1, Solid(16, 16, Colour(0))).Add(2, Solid(16, 16, Colour(1))).Add(3, Solid(17, 16, Colour(2)));
-    wide.Add(4, Solid(16, 16, Colour(3)));
+    wide.Add(1, ListSolid(16, 16, Colour(0))).Add(2, ListSolid(16, 16, Colour(1))).Add(3, ListSolid(17, 16, Colour(2)));
+    wide.Add(4, ListSolid(16, 16, Colour(3)));
     TImageList narrow(16, 16);
     EXPECT_EQ(FailingRun(narrow, 1, 4, wide), "PNG Load: Bitmap width too small");
     EXPECT_EQ(narrow.Count(), 2);
@@ -118,7 +118,7 @@ TEST_F(PngLoadImageList, AFailingPictureEndsTheRunAndKeepsTheImagesBeforeIt)
 TEST_F(PngLoadImageList, PicturesAtAnOffsetLeaveMaskedColourBesideThem)
 {
     vxtest::TTestPictureTable table;
-    table.Add(100, Solid(32, 32, {250, 10, 10})).Add(101, Solid(32, 32, {10, 250, 10}));
+    table.Add(100, ListSolid(32, 32, {250, 10, 10})).Add(101, ListSolid(32, 32, {10, 250, 10}));
     TImageList list(64, 32);
     vx::PNGLoadImageList(list, 100, 2, vx::clBtnFace, {16, 0}, 0, table);
     ASSERT_EQ(list.Count(), 2);
@@ -134,7 +134,7 @@ TEST_F(PngLoadImageList, PicturesAtAnOffsetLeaveMaskedColourBesideThem)
 TEST_F(PngLoadImageList, ASmallerPictureCarriesTheEarlierOnesEdge)
 {
     vxtest::TTestPictureTable table;
-    table.Add(1, Solid(32, 32, {250, 10, 10})).Add(2, Solid(16, 16, {10, 10, 250}));
+    table.Add(1, ListSolid(32, 32, {250, 10, 10})).Add(2, ListSolid(16, 16, {10, 10, 250}));
     TImageList list(32, 32);
     vx::PNGLoadImageList(list, 1, 2, Face, {0, 0}, 0, table);
     ASSERT_EQ(list.Count(), 2);
