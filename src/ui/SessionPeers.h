@@ -79,6 +79,8 @@ public:
     virtual ~IProgramEditor() = default;
     virtual void SetMotorType(int family) {}
     virtual void ResetProgram() {}
+    // Compiles the program again (a setup file loaded while a motor is connected).
+    virtual void GenerateCode() {}
     virtual bool ProgramIsEmpty() const { return true; }
     virtual void SetModuleInfo(const std::vector<std::uint8_t>& block) {}
     // The program differs from the saved one.
@@ -92,6 +94,10 @@ public:
     virtual void ClearModified() {}
     // Appends the program's source to target; nothing for an editor without program elements.
     virtual void SaveSourceToStream(std::vector<std::uint8_t>& target) {}
+    // Replaces the program by a saved source; raises TErr on a damaged source.
+    virtual void LoadSourceFromStream(const std::vector<std::uint8_t>& source) {}
+    // A command of the program menu (TPlovProgramCommand: pcClear empties the program).
+    virtual void DoProgramCommand(int command) {}
     // Clears the module program in the motor.
     virtual void ClearModuleProgram() {}
     // The editor's window, which the start step docks into the programming sheet; null docks
