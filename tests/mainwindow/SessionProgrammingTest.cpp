@@ -45,7 +45,7 @@ private:
 };
 
 template <class T>
-int WidgetsOfType()
+int LiveWidgetsOfType()
 {
     int count = 0;
     for (QWidget* widget : QApplication::allWidgets())
@@ -53,7 +53,7 @@ int WidgetsOfType()
     return count;
 }
 
-bool IsWithin(const QObject* object, const QObject* ancestor)
+bool ObjectIsUnder(const QObject* object, const QObject* ancestor)
 {
     for (; object; object = object->parent())
         if (object == ancestor)
@@ -70,8 +70,8 @@ TEST_F(ProgrammingSessionTest, StartUpDocksTheEditorAndTheFamilySwitchReachesIt)
     EXPECT_EQ(Window->gbPlov->parentWidget(), Window->tsPlov);
     EXPECT_EQ(Editor().parentWidget(), Window->gbPlov);
     EXPECT_FALSE(Editor().isHidden());
-    EXPECT_EQ(WidgetsOfType<vx::TPlovWare>(), 1);
-    EXPECT_EQ(WidgetsOfType<vx::TPlovWareSelectCommand>(), 1);
+    EXPECT_EQ(LiveWidgetsOfType<vx::TPlovWare>(), 1);
+    EXPECT_EQ(LiveWidgetsOfType<vx::TPlovWareSelectCommand>(), 1);
     // The editor fills the group's client area.
     Window->gbPlov->resize(700, 450);
     Window->gbPlov->layout()->activate();
@@ -104,6 +104,20 @@ TEST_F(ProgrammingSessionTest, ClosingAsksOnlyForAModifiedProgram)
     Editor().State().SetModified(false);
     EXPECT_TRUE(Window->FormCloseQuery());
     EXPECT_EQ(Boxes.Shown.size(), 1u);
+}
+
+TEST_F(ProgrammingSessionTest, TheEditorAsksThroughTheWindowsBoxes)
+{
+    SilentOn(1);
+    Start();
+    Editor().Program().SetProgramMode(vx::pmRelativeAbsolute);
+    Editor().Program().SetRemark(0, "kept");
+    Editor().State().SetModified(true);
+    Boxes.Answer = vx::brNo;
+    Editor().DoProgramCommand(vx::pcNew);
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Text, Editor().State().Text(vx::txNewUnsaved));
+    EXPECT_FALSE(Editor().ProgramIsEmpty());
 }
 
 TEST_F(ProgrammingSessionTest, GoOnlineAgainAsksForAnEmptyButModifiedProgram)
@@ -153,7 +167,7 @@ TEST_F(ProgrammingSessionTest, TheDefaultLibraryReachesEveryEditorAndPaletteText
                 continue;
             }
             const QObject* object = target.Object.data();
-            EXPECT_TRUE(IsWithin(object, &Editor()) || IsWithin(object, &Palette())) << id;
+            EXPECT_TRUE(ObjectIsUnder(object, &Editor()) || ObjectIsUnder(object, &Palette())) << id;
         }
     }
 
@@ -181,7 +195,7 @@ TEST_F(ProgrammingSessionTest, AChosenLibraryRenamesTheDockedEditorsButton)
     SilentOn(1);
     Start();
     EXPECT_EQ(Window->LanguageFile(), dll.string());
-    EXPECT_TRUE(IsWithin(Editor().RelAbsBtn(), Window->gbPlov));
+    EXPECT_TRUE(ObjectIsUnder(Editor().RelAbsBtn(), Window->gbPlov));
     EXPECT_EQ(Editor().RelAbsBtn()->text(), "Relativ + absolut");
     EXPECT_EQ(Palette().CommandName(1), "Sprung");
     // What the library lacks keeps the built-in English.
