@@ -464,6 +464,8 @@ void TfrmVeltrix::DockProgramEditor()
     QWidget* editor = FPeers.ProgramEditor->EditorWidget();
     if (!editor || !gbPlov || editor->parentWidget() == gbPlov)
         return;
+    // Aligned to the group's client area, as the scope fills its sheet.
+    gbPlov->layout()->setContentsMargins(0, 0, 0, 0);
     gbPlov->layout()->addWidget(editor);
     editor->show();
 }

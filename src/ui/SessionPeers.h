@@ -79,6 +79,8 @@ public:
     virtual ~IProgramEditor() = default;
     virtual void SetMotorType(int family) {}
     virtual void ResetProgram() {}
+    // Compiles the program again (a setup file loaded while a motor is connected).
+    virtual void GenerateCode() {}
     virtual bool ProgramIsEmpty() const { return true; }
     virtual void SetModuleInfo(const std::vector<std::uint8_t>& block) {}
     // The program differs from the saved one.

@@ -1,13 +1,23 @@
-// The program editor in the window: docked at the start step, switched with the family, and its
-// flags asked by the close question, "Go online again" and the link.
+// The program editor in the window: docked at the start step, switched with the family, its
+// flags asked by the close question, "Go online again" and the link, and its texts and the
+// palette's from the window's language library.
 #include "SessionKit.h"
+#include "StringLibraryBuilder.h"
 #include "WaitUntil.h"
 
+#include "plov/CatalogueTables.h"
+#include "plov/PlovWareTexts.h"
 #include "plov/gui/PlovWare.h"
 #include "plov/gui/PlovWareSelectCommand.h"
+#include "ui/LanguageTargets.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+
+#include <filesystem>
 
 using namespace vxtest;
 
@@ -15,9 +25,41 @@ namespace {
 
 class ProgrammingSessionTest : public TSessionFixture {
 protected:
-    ProgrammingSessionTest() { RealForms = true; }
+    ProgrammingSessionTest() : FFormerFolder(std::filesystem::current_path()) { RealForms = true; }
+    ~ProgrammingSessionTest() override
+    {
+        // The language load makes the program folder the current one.
+        Close();
+        std::error_code error;
+        std::filesystem::current_path(FFormerFolder, error);
+    }
     vx::TPlovWare& Editor() { return Programming->Editor(); }
+    vx::TPlovWareSelectCommand& Palette() { return Programming->Palette(); }
+
+    TTempDir Data;
+    TScopedEnv DataHome{"XDG_DATA_HOME", Data.Str()};
+    TScopedEnv ProgramDir{"VELTRIX_PROGRAM_DIR", std::filesystem::path(VX_DEFAULT_LANGUAGE_DLL).parent_path().string()};
+
+private:
+    std::filesystem::path FFormerFolder;
 };
+
+template <class T>
+int LiveWidgetsOfType()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::allWidgets())
+        count += qobject_cast<T*>(widget) != nullptr;
+    return count;
+}
+
+bool ObjectIsUnder(const QObject* object, const QObject* ancestor)
+{
+    for (; object; object = object->parent())
+        if (object == ancestor)
+            return true;
+    return false;
+}
 
 TEST_F(ProgrammingSessionTest, StartUpDocksTheEditorAndTheFamilySwitchReachesIt)
 {
@@ -28,12 +70,22 @@ TEST_F(ProgrammingSessionTest, StartUpDocksTheEditorAndTheFamilySwitchReachesIt)
     EXPECT_EQ(Window->gbPlov->parentWidget(), Window->tsPlov);
     EXPECT_EQ(Editor().parentWidget(), Window->gbPlov);
     EXPECT_FALSE(Editor().isHidden());
-    EXPECT_EQ(Window->findChildren<vx::TPlovWare*>().size(), 1u);
+    EXPECT_EQ(LiveWidgetsOfType<vx::TPlovWare>(), 1);
+    EXPECT_EQ(LiveWidgetsOfType<vx::TPlovWareSelectCommand>(), 1);
+    // The editor fills the group's client area.
+    Window->gbPlov->resize(700, 450);
+    Window->gbPlov->layout()->activate();
+    EXPECT_EQ(Editor().geometry(), Window->gbPlov->contentsRect());
 
+    ASSERT_EQ(Window->FMotorFamily, 0);
+    EXPECT_EQ(Editor().ParmList()->Registers().data(), vx::RegisterTableA().data());
     Window->SwitchMotorFamily(17);
     EXPECT_EQ(Editor().MotorFamily(), 17);
-    EXPECT_EQ(Editor().ParmList(), &Editor().Program().Catalogue());
+    ASSERT_EQ(Editor().ParmList(), &Editor().Program().Catalogue());
+    EXPECT_EQ(Editor().ParmList()->Registers().data(), vx::RegisterTableD().data());
+    // The new-program face offers only "Relative + absolute".
     EXPECT_TRUE(Editor().EndlessRelativeBtn()->isHidden());
+    EXPECT_TRUE(Editor().EndlessRelLabel()->isHidden());
     EXPECT_FALSE(Editor().RelAbsBtn()->isHidden());
     Window->SwitchMotorFamily(0);
     EXPECT_FALSE(Editor().EndlessRelativeBtn()->isHidden());
@@ -52,6 +104,20 @@ TEST_F(ProgrammingSessionTest, ClosingAsksOnlyForAModifiedProgram)
     Editor().State().SetModified(false);
     EXPECT_TRUE(Window->FormCloseQuery());
     EXPECT_EQ(Boxes.Shown.size(), 1u);
+}
+
+TEST_F(ProgrammingSessionTest, TheEditorAsksThroughTheWindowsBoxes)
+{
+    SilentOn(1);
+    Start();
+    Editor().Program().SetProgramMode(vx::pmRelativeAbsolute);
+    Editor().Program().SetRemark(0, "kept");
+    Editor().State().SetModified(true);
+    Boxes.Answer = vx::brNo;
+    Editor().DoProgramCommand(vx::pcNew);
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Text, Editor().State().Text(vx::txNewUnsaved));
+    EXPECT_FALSE(Editor().ProgramIsEmpty());
 }
 
 TEST_F(ProgrammingSessionTest, GoOnlineAgainAsksForAnEmptyButModifiedProgram)
@@ -74,6 +140,66 @@ TEST_F(ProgrammingSessionTest, TheEditorKnowsWhenTheMotorIsIdentified)
     EXPECT_FALSE(Editor().MotorConnected());
     ASSERT_TRUE(WaitOnline());
     EXPECT_TRUE(WaitUntil([&] { return Editor().MotorConnected(); }, 20000));
+    line.Motor()->SetFault({vxsim::TSimFault::Silence});
+    ASSERT_TRUE(WaitUntil([&] { return !Window->FOnline; }, 30000));
+    EXPECT_FALSE(Editor().MotorConnected());
+}
+
+TEST_F(ProgrammingSessionTest, TheDefaultLibraryReachesEveryEditorAndPaletteText)
+{
+    SilentOn(1);
+    Start();
+    const vx::TLanguageTargets* targets = Window->LanguageTargets();
+    ASSERT_NE(targets, nullptr);
+    std::vector<int> ids = {3702, 3703, 3704, 3705, 3706, 3707, 3708, 3709, 3712, 3713, 3714, 3715, 3736, 3741};
+    for (int index = 0; index < vx::PlovTextCount; ++index)
+        if (vx::PlovTextLanguageId(index) >= 0)
+            ids.push_back(vx::PlovTextLanguageId(index));
+    for (int slot = 0; slot < 18; ++slot)
+        ids.push_back(3746 + slot);
+    for (int id : ids) {
+        const auto& found = targets->TargetsOf(id);
+        ASSERT_FALSE(found.empty()) << id;
+        // Text members of the editor's table have no control.
+        for (const auto& target : found) {
+            if (!target.NeedsObject) {
+                EXPECT_EQ(target.Kind, vx::TTextTargetKind::Member) << id;
+                continue;
+            }
+            const QObject* object = target.Object.data();
+            EXPECT_TRUE(ObjectIsUnder(object, &Editor()) || ObjectIsUnder(object, &Palette())) << id;
+        }
+    }
+
+    // What the library gives comes back on the next load.
+    Editor().RelAbsBtn()->setText("");
+    Editor().State().Texts()[0] = "";
+    Palette().SetCommandName(13, "");
+    Window->LoadLanguage();
+    EXPECT_EQ(Editor().RelAbsBtn()->text(), "Relative + absolute");
+    EXPECT_EQ(Editor().State().Texts()[0], vx::DefaultPlovTexts()[0]);
+    EXPECT_EQ(Palette().CommandName(13), "Wait for an input combination before continuing");
+}
+
+TEST_F(ProgrammingSessionTest, AChosenLibraryRenamesTheDockedEditorsButton)
+{
+    std::filesystem::create_directories(Data / "Veltrix");
+    const std::filesystem::path dll = Data / "Veltrix/QZ_TESTISH_1_00_000.dll";
+    std::string error;
+    ASSERT_TRUE(BuildStringLibrary(dll, {{100, "Testish"}, {110, "1.00.000"}, {3703, "Relativ + absolut"}, {3750, "Sprung"}},
+                                   error))
+        << error;
+    auto store = Settings();
+    store->WriteText("Language", "Testish");
+    store->Flush();
+    SilentOn(1);
+    Start();
+    EXPECT_EQ(Window->LanguageFile(), dll.string());
+    EXPECT_TRUE(ObjectIsUnder(Editor().RelAbsBtn(), Window->gbPlov));
+    EXPECT_EQ(Editor().RelAbsBtn()->text(), "Relativ + absolut");
+    EXPECT_EQ(Palette().CommandName(1), "Sprung");
+    // What the library lacks keeps the built-in English.
+    EXPECT_EQ(Editor().EndlessRelativeBtn()->text(), "Endless relative");
 }
 
 } // namespace

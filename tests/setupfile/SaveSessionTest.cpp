@@ -4,11 +4,15 @@
 #include "WaitUntil.h"
 #include "modules/ModulePages.h"
 #include "params/ParamControlEdit.h"
+#include "plov/CommandTable.h"
+#include "plov/gui/PlovWare.h"
+#include "setupfile/HexStreamText.h"
 #include "platform/WindowMessages.h"
 #include "setupfile/SetupFiles.h"
 #include "ui/MsgDial.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -85,7 +89,7 @@ protected:
         Create();
         vx::TSessionPeers peers;
         peers.Boxes = &Boxes;
-        peers.ProgramEditor = &Editor;
+        peers.ProgramEditor = RealForms ? static_cast<vx::IProgramEditor*>(&Programming->Editor()) : &Editor;
         Pages = vx::TModulePages::Attach(*Window, peers);
         auto chooser = std::make_unique<TChooser>();
         Chooser = chooser.get();
@@ -278,6 +282,56 @@ TEST_F(SaveSession, OfflineDul85Lines)
     for (const char* caption : {"Home input", "SSI Clock frequency", "Disable interrupt when reading SSI",
                                 "Analog Input Selection"})
         EXPECT_FALSE(HasCaption(parameters, caption)) << caption;
+
+// The rows of the editor as it shows them: element, command, cells, remark and row text.
+std::vector<std::string> EditorRows(vx::TPlovWare& editor)
+{
+    std::vector<std::string> rows;
+    for (const vx::ProgramElement& element : editor.Program().Elements())
+        rows.push_back(std::to_string(element.Index) + " " + std::to_string(element.CommandId) + " " +
+                       std::string(element.Cells.begin(), element.Cells.end()) + " " + element.Remark);
+    for (int row = 0; row < editor.RowCount(); ++row)
+        rows.push_back(editor.RowDescLabel(row)->text().toStdString());
+    return rows;
+}
+
+TEST_F(SaveSession, TheProgramLineCarriesTheEditorsProgram)
+{
+    RealForms = true;
+    SilentOn(1);
+    Attach();
+    Window->StartUp("");
+    vx::TPlovWare& editor = Programming->Editor();
+    editor.Program().SetProgramMode(vx::pmRelativeAbsolute);
+    editor.Program().SetRemark(0, "Start here");
+    vx::TElementCells jump{};
+    vx::WriteJumpTarget(jump, 0);
+    editor.Program().SetElement(1, 1, jump);
+    editor.State().SetModified(true);
+    editor.FormResize();
+    const std::vector<std::string> shown = EditorRows(editor);
+    ASSERT_GE(shown.size(), 3u);
+
+    const TLines lines = SaveAs("program.vox");
+    const std::string key = "VOX00-ZEK Data            = ";
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(key); });
+    ASSERT_NE(line, lines.end());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(key); }), 1);
+    EXPECT_FALSE(editor.ProgramModified());
+    EXPECT_TRUE(Boxes.Shown.empty());
+
+    // The line's bytes give the editor the same rows again.
+    const std::vector<std::uint8_t> source = vx::HexTextToStream(line->substr(key.size()));
+    editor.DoProgramCommand(vx::pcNew);
+    ASSERT_TRUE(editor.ProgramIsEmpty());
+    editor.LoadSourceFromStream(source);
+    EXPECT_EQ(EditorRows(editor), shown);
+    EXPECT_FALSE(editor.ProgramModified());
+
+    // Without program elements the file holds no program line.
+    editor.DoProgramCommand(vx::pcNew);
+    const TLines empty = SaveAs("empty.vox");
+    EXPECT_TRUE(std::none_of(empty.begin(), empty.end(), [&](const std::string& l) { return l.starts_with(key); }));
 }
 
 TEST_F(SaveSession, Vox140FirmwareVelocityAndEncoder)

@@ -92,6 +92,11 @@ public:
     bool MotorConnected() const { return FMotorConnected; }
     bool ProgramTransferred() const override { return FState->Transferred(); }
     QWidget* EditorWidget() override { return this; }
+    // What the setup files carry of the program.
+    void SaveSourceToStream(std::vector<std::uint8_t>& target) override { FState->SaveSourceToStream(target); }
+    void LoadSourceFromStream(const std::vector<std::uint8_t>& source) override { FState->LoadSourceFromStream(source); }
+    void GenerateCode() override { FState->GenerateCode(); }
+    void DoProgramCommand(int command) override { FState->DoProgramCommand(static_cast<TPlovProgramCommand>(command)); }
 
     void Relayout() override { FormResize(); }
     void ApplyMotorFamily(int family) override;
