@@ -4,12 +4,12 @@
 #include "plov/gui/PlovWareSelectCommand.h"
 #include "plov/gui/PlovWareLineArea.h"
 #include "platform/Windows1252.h"
+#include "platform/qt/HintDelays.h"
 #include "ui/LanguageTargets.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -46,6 +46,7 @@ namespace {
 
 constexpr int TopPanelHeight = 33;
 constexpr int MouseScrollHoldOff = 20000;
+constexpr int HintShowDelay = 200;
 constexpr int HintHideDelay = 32767;
 
 QPushButton* AddButton(QWidget* parent, const char* caption, int left, int width)
@@ -101,19 +102,13 @@ TPlovWare::TPlovWare(IPlovPrompt& prompt, TPlovWareSelectCommand& palette, QWidg
     FBinInfoLabel = AddLabel(this, "", QRect(8, TopPanelHeight + 8, 600, 20));
     FBinInfoLabel->hide();
 
-    FPopupMenu = new QMenu(this);
-    for (const char* item : {"&Insert", "&Edit", "&Replace", "&Clear", "Re&move", "Edit &Jump"})
-        FPopupMenu->addAction(item);
-    FPopupMenu->addSeparator();
-    for (const char* item : {"C&ut", "C&opy", "&Paste"})
-        FPopupMenu->addAction(item);
+    CreatePopupMenu();
 
     FMouseScroll = new QTimer(this);
     FMouseScroll->setInterval(MouseScrollHoldOff);
     connect(FMouseScroll, &QTimer::timeout, this, &TPlovWare::tmMouseScrollTimer);
 
-    // Qt's tool tip wake-up delay belongs to the application's style; the hide delay is set on
-    // each row label (HintHideDelay).
+    SetApplicationHintDelays(HintShowDelay, HintHideDelay);
     FState->SetView(this);
     FScrollBar->setMaximum(Program().GetLastIndex());
     Program().SetProgramMode(pmNone);
@@ -170,6 +165,9 @@ void TPlovWare::CreateNewProgramPanel()
     FUploadBtn->setGeometry(16, 24, 160, 32);
     FLabel1 = AddLabel(FProgramGroupBox, "Use this to upload a program previously downloaded to the module.",
                        QRect(184, 22, 360, 36));
+    connect(FRelAbsBtn, &QPushButton::clicked, this, &TPlovWare::RelAbsBtnClick);
+    connect(FEndlessRelativeBtn, &QPushButton::clicked, this, &TPlovWare::EndlessRelBtnClick);
+    connect(FUploadBtn, &QPushButton::clicked, this, &TPlovWare::UploadBtnClick);
 }
 
 // Qt paints every widget double-buffered already; what is left is the jump cursor.
@@ -244,12 +242,8 @@ void TPlovWare::CreateRow(int row)
     auto* button = new QPushButton(FClientPanel);
     button->setGeometry(0, row * RowHeight, 40, RowHeight);
     button->setIconSize(QSize(32, 20));
-    button->setContextMenuPolicy(Qt::CustomContextMenu);
     button->setCursor(cursor());
-    connect(button, &QWidget::customContextMenuRequested, this, [this, button](const QPoint& point) {
-        FPopupIndex = FTopIndex + RowOfButton(button);
-        FPopupMenu->popup(button->mapToGlobal(point));
-    });
+    BindRowButton(button);
     button->show();
     QFont font = button->font();
     font.setPointSize(10);
@@ -258,13 +252,7 @@ void TPlovWare::CreateRow(int row)
         label->setAlignment(horizontal | Qt::AlignVCenter);
         label->setWordWrap(true);
         label->setFont(font);
-        label->setContextMenuPolicy(Qt::CustomContextMenu);
-        label->setToolTipDuration(HintHideDelay);
-        label->installEventFilter(this);
-        connect(label, &QWidget::customContextMenuRequested, this, [this, row, label](const QPoint& point) {
-            FPopupIndex = FTopIndex + row;
-            FPopupMenu->popup(label->mapToGlobal(point));
-        });
+        BindRowLabel(label);
         label->show();
         return label;
     };
@@ -318,9 +306,7 @@ void TPlovWare::LayoutNewProgram()
     QLabel* explanation = stepper ? FRelAbsLabel : FEndlessRelLabel;
     FEndlessRelativeBtn->setVisible(!stepper);
     FEndlessRelLabel->setVisible(!stepper);
-    const QMargins frame = FProgramTypeGroupBox->contentsMargins();
-    FProgramTypeGroupBox->resize(FProgramTypeGroupBox->width(),
-                                 explanation->y() + explanation->height() + 7 + frame.bottom());
+    FProgramTypeGroupBox->resize(FProgramTypeGroupBox->width(), explanation->y() + explanation->height() + 7);
     FProgramGroupBox->move(FProgramGroupBox->x(), FProgramTypeGroupBox->y() + FProgramTypeGroupBox->height() + 7);
     FScrollBar->hide();
     FLineArea->hide();
@@ -370,8 +356,7 @@ void TPlovWare::ShowRow(int row, int index)
     const auto at = static_cast<std::size_t>(row);
     QPushButton* button = FRowButtons[at];
     std::uint8_t commandId = 0;
-    std::span<const std::uint8_t> cells;
-    const bool exists = index <= 0xFFFF && Program().GetElement(static_cast<std::uint16_t>(index), commandId, cells);
+    const bool exists = ElementAt(index, commandId);
     const QImage& glyph = exists ? FPalette.GetSmallGlyph(commandId) : QImage();
     button->setIcon(glyph.isNull() ? QIcon() : QIcon(QPixmap::fromImage(glyph)));
     button->resize(40, RowHeight);
@@ -478,13 +463,6 @@ void TPlovWare::EndJumpTargetChoice()
 {
     FJumpSource = -1;
     SetJumpCursor(false);
-}
-
-bool TPlovWare::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(watched))
-        NumberLabelClick();
-    return QWidget::eventFilter(watched, event);
 }
 
 void TPlovWare::resizeEvent(QResizeEvent* event)

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -56,6 +58,24 @@ public:
     void tmMouseScrollTimer();
     void NumberLabelClick();
     bool IsRelAbsProgram() const;
+
+    // The editing handlers, bound to the rows, their popup menu and the new-program panel.
+    void RowButtonClick(QObject* button);
+    void RowKeyDown(QObject* button, QKeyEvent* key);
+    void EditClick(QObject* sender);
+    void LabelContextPopup(QObject* label);
+    void PopupMenuPopup(QObject* button);
+    void InsertClick();
+    void RemoveClick();
+    void ClearClick();
+    void ReplaceClick();
+    void EditJumpClick();
+    void CutClick();
+    void CopyClick();
+    void PasteClick();
+    void RelAbsBtnClick();
+    void EndlessRelBtnClick();
+    void UploadBtnClick();
     // The editor's part of a motor family switch: the program's catalogue and the layout.
     void SetMotorType(int family) override;
     // A step of SetMotorType that hands the family and the catalogue on to command dialogs.
@@ -98,10 +118,17 @@ public:
     QPushButton* UserRegisterButton() const { return FUserRegisterButton; }
     QPushButton* EndlessRelativeBtn() const { return FEndlessRelativeBtn; }
     QLabel* RelAbsLabel() const { return FRelAbsLabel; }
+    QLabel* EndlessRelLabel() const { return FEndlessRelLabel; }
+    QGroupBox* ProgramTypeGroupBox() const { return FProgramTypeGroupBox; }
+    QGroupBox* ProgramGroupBox() const { return FProgramGroupBox; }
     QPushButton* RelAbsBtn() const { return FRelAbsBtn; }
     QScrollBar* ScrollBar() const { return FScrollBar; }
     QTimer* MouseScrollTimer() const { return FMouseScroll; }
     bool JumpCursorOn() const { return FJumpCursorOn; }
+    int JumpSource() const { return FJumpSource; }
+    std::uint8_t JumpCommand() const { return FJumpCommand; }
+    int PopupIndex() const { return FPopupIndex; }
+    QMenu* PopupMenu() const { return FPopupMenu; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,6 +140,13 @@ private:
 
     void CreateRunPanel();
     void CreateNewProgramPanel();
+    void CreatePopupMenu();
+    void BindRowButton(QPushButton* button);
+    void BindRowLabel(QLabel* label);
+    // False when no element has the index.
+    bool ElementAt(int index, std::uint8_t& commandId) const;
+    // The row of a row label; -1 for any other control.
+    int RowOfLabel(const QObject* control) const;
     void CreateRow(int row);
     void FreeRow(int row);
     void PlaceRowLabels(int row);
@@ -153,6 +187,15 @@ private:
     QLabel* FLabel1 = nullptr;
     QLabel* FBinInfoLabel = nullptr;
     QMenu* FPopupMenu = nullptr;
+    QAction* FInsertItem = nullptr;
+    QAction* FEditItem = nullptr;
+    QAction* FReplaceItem = nullptr;
+    QAction* FClearItem = nullptr;
+    QAction* FRemoveItem = nullptr;
+    QAction* FEditJumpItem = nullptr;
+    QAction* FCutItem = nullptr;
+    QAction* FCopyItem = nullptr;
+    QAction* FPasteItem = nullptr;
     QTimer* FMouseScroll = nullptr;
 
     std::array<QPushButton*, MaxRows> FRowButtons{};
@@ -172,6 +215,7 @@ private:
     bool FMotorConnected = false;
     std::uint8_t FClipCommand = 0;
     std::string FClipRemark;
+    TElementCells FClipCells{};
     bool FJumpCursorOn = false;
     int FUpdateLocks = 0;
     QImage FLineImage;

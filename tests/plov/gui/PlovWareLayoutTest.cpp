@@ -1,6 +1,9 @@
 #include "EditorFixture.h"
 
+#include <QApplication>
+#include <QGroupBox>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 #include <vector>
@@ -112,7 +115,7 @@ TEST_F(EditorTest, EmptyRowShowsOnlyItsNumberAndLongTextsEndInAnEllipsis)
     EXPECT_LE(description->fontMetrics().horizontalAdvance(description->text()), description->contentsRect().width());
     EXPECT_TRUE(description->toolTip().contains(QString::fromStdString(remark)));
     EXPECT_EQ(Editor->RowNumberLabel(0)->toolTip(), description->toolTip());
-    EXPECT_EQ(description->toolTipDuration(), 32767);
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 200);
 }
 
 TEST_F(EditorTest, RemarkBytesReachTheLabelsAsTheirCharacters)
@@ -172,6 +175,11 @@ TEST_F(EditorTest, NewProgramFaceOffersEndlessRelativeOnlyToServoFamilies)
         EXPECT_TRUE(Editor->TopPanel()->isHidden());
         EXPECT_EQ(!Editor->EndlessRelativeBtn()->isHidden(), c.Endless) << c.Family;
         EXPECT_FALSE(Editor->RelAbsBtn()->isHidden());
+        // The type box ends 7 pixels below the explanation in use, the program box 7 below it.
+        const QLabel* explanation = c.Endless ? Editor->EndlessRelLabel() : Editor->RelAbsLabel();
+        const QGroupBox* type = Editor->ProgramTypeGroupBox();
+        EXPECT_EQ(type->height(), explanation->geometry().bottom() + 1 + 7) << c.Family;
+        EXPECT_EQ(Editor->ProgramGroupBox()->y(), type->geometry().bottom() + 1 + 7) << c.Family;
     }
 }
 
