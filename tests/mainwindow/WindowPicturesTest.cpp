@@ -139,18 +139,19 @@ TEST_F(WindowPicturesSession, MenuItemsOfTheToolBarCommandsShowTheSmallImagesInT
 TEST_F(WindowPicturesSession, TheMessageDialogShowsItsIconAndNothingAroundIt)
 {
     Create();
-    ASSERT_NE(Form2, nullptr);
-    ASSERT_EQ(Form2->ilMsgIcon.size(), 2u);
+    auto* dialog = Window->findChild<TForm2*>("Form2");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->ilMsgIcon.size(), 2u);
     for (int icon : {0, 1}) {
         SCOPED_TRACE(icon);
-        const QImage whole = Form2->ilMsgIcon[static_cast<std::size_t>(icon)].toImage();
+        const QImage whole = dialog->ilMsgIcon[static_cast<std::size_t>(icon)].toImage();
         ASSERT_EQ(whole.size(), QSize(210, 178));
         EXPECT_EQ(PictureMismatches(whole, {250 + icon}), 0);
         EXPECT_EQ(OpaqueOutside(whole, QRect(0, 0, 145, 57)), 0) << "the work bitmap is filled first";
     }
     Modal.Answers["Form2"] = [](QDialog&) { return 0; };
-    ShowMsgDial(*Form2, "text", "caption", 1, 0, "", "Ok", "");
-    const QImage shown = Form2->Image1->pixmap().toImage();
+    ShowMsgDial(*dialog, "text", "caption", 1, 0, "", "Ok", "");
+    const QImage shown = dialog->Image1->pixmap().toImage();
     EXPECT_EQ(PictureMismatches(shown, {250}), 0);
     EXPECT_EQ(OpaqueOutside(shown, QRect(0, 0, 145, 57)), 0);
 }
