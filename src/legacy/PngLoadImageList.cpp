@@ -2,13 +2,11 @@
 
 #include "legacy/PngLoadResource.h"
 
-
 namespace vx {
 
-namespace {
-
-void Fill(TBitmap& bitmap, const TBackgroundTriple& rgb)
+void FillWithColor(TBitmap& bitmap, TColor color)
 {
+    const TBackgroundTriple rgb = ColorTriple(color);
     for (int row = 0; row < bitmap.Height(); ++row) {
         std::uint8_t* pixel = bitmap.ScanLine(row);
         for (int column = 0; column < bitmap.Width(); ++column, pixel += 3) {
@@ -19,13 +17,11 @@ void Fill(TBitmap& bitmap, const TBackgroundTriple& rgb)
     }
 }
 
-} // namespace
-
 void PNGLoadImageList(TImageList& list, std::int32_t firstId, std::int32_t count, TColor color, TPoint position,
                       std::uint8_t grayFlag, const TPictureSource& source)
 {
     TBitmap work(list.Width(), list.Height(), TPixelFormat::pf24bit);
-    Fill(work, ColorTriple(color));
+    FillWithColor(work, color);
     for (std::int32_t i = 0; i < count; ++i) {
         const auto id = static_cast<std::int32_t>(static_cast<std::uint32_t>(firstId) + static_cast<std::uint32_t>(i));
         PNGLoadResource(work, id, color, position, grayFlag, 0, 0, source);

@@ -9,6 +9,9 @@
 
 namespace vx {
 
+// Every pixel of a 24-bit bitmap in the colour as it resolves now.
+void FillWithColor(TBitmap& bitmap, TColor color);
+
 // Decodes the pictures firstId .. firstId + count - 1 one after the other into one 24-bit work
 // bitmap of the list's image size, filled with the colour once before the first, and appends
 // each to the list masked by the colour. A count of 0 or less loads nothing. A failing picture

@@ -1,5 +1,7 @@
 #include "mainwindow/ConnHelp.h"
 
+#include "legacy/PictureUseLists.h"
+#include "legacy/qt/BitmapImage.h"
 #include "ui/ModalRun.h"
 
 #include <QComboBox>
@@ -123,6 +125,7 @@ TfrmRS232Inter::TfrmRS232Inter(QWidget* parent)
     imSchematic = new QLabel(this);
     imSchematic->setFrameStyle(QFrame::Panel | QFrame::Raised);
     imSchematic->setGeometry(10, 10, 400, 335);
+    imSchematic->setPixmap(QPixmap::fromImage(BitmapToImage(LoadUseBitmap(14))));
     Label1 = new QLabel("NOTE: pin 3 and pin 7 must be connected on the first controller, on the communication line.", this);
     Label1->setWordWrap(true);
     Label1->setStyleSheet("color: red; font-weight: bold");

@@ -1,5 +1,8 @@
 #include "mainwindow/ControlFactory.h"
 
+#include "legacy/PictureUseLists.h"
+#include "legacy/qt/ImageListPixmap.h"
+
 #include "params/ParamBitLamps.h"
 #include "params/ParamBitLamps2.h"
 #include "params/ParamBitLamps3.h"
@@ -33,6 +36,15 @@ std::unique_ptr<CParamControl> Make(QWidget* parent, TParamHost& host, const Ini
     return std::make_unique<TKind>(parent, host, row, x, y);
 }
 
+// The two kinds that show a picture of the program's resources.
+void GivePictures(CParamControl& control)
+{
+    if (auto* inverter = dynamic_cast<CParamControlRadioInverter*>(&control))
+        inverter->SetPictures(ImageListPixmaps(LoadUseList(12)));
+    else if (auto* output = dynamic_cast<CParamOutputSelect1*>(&control))
+        output->SetPicture(ImageListPixmap(LoadUseList(13), 0));
+}
+
 } // namespace
 
 std::unique_ptr<CParamControl> MakeParamControl(QWidget* parent, TParamHost& host, const InitParamRow& row, int x, int y)
@@ -64,6 +76,7 @@ std::unique_ptr<CParamControl> MakeParamControl(QWidget* parent, TParamHost& hos
     default: return nullptr;
     }
     control->Create(row);
+    GivePictures(*control);
     return control;
 }
 

@@ -55,8 +55,6 @@ TfrmVeltrix::TfrmVeltrix(QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle("Veltrix");
-    if (ilLampsList.Count() == 0)
-        AddLampPictures(ilLampsList);
     LampImageList = &ilLampsList;
     FMessages = std::make_unique<TMessageWindow>([this](TMessage& message) { Dispatch(message); });
     FNoLink = std::make_unique<TNoLinkQueue>(FMessages->Id());
@@ -70,6 +68,7 @@ TfrmVeltrix::TfrmVeltrix(QWidget* parent)
     for (const auto& [id, text] : BuiltInTexts)
         FMsgTexts[static_cast<std::size_t>(id - 2000)] = text;
     BuildParts();
+    LoadWindowPictures();
     BuildOfflineMenu();
 }
 

@@ -580,7 +580,7 @@ public:
     QLabel* Label65 = nullptr;
     TEncoderGauge CGauge1;
     // The lamp pictures of every lamp control (the tables hold the global's address).
-    TLampImageList ilLampsList{QSize(13, 13), QColor(Qt::white)};
+    TLampImageList ilLampsList{QSize(10, 10), QColor(Qt::white)};
     QWidget* pnDistClk = nullptr;
     QWidget* pnMotorSync = nullptr;
     QLabel* lblProfiAddress = nullptr;
@@ -614,6 +614,11 @@ public:
         int DrawCount = 0;
     };
     const TMotorPicture& MotorPicture() const { return FMotorPicture; }
+    // ilMotor and ilMotorSmall, each with a parallel list of its pictures' offline looks.
+    struct TMotorPictureLists {
+        std::vector<QPixmap> Motor, MotorOffline, MotorSmall, MotorSmallOffline;
+    };
+    const TMotorPictureLists& MotorPictureLists() const { return FMotorLists; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -746,6 +751,10 @@ private:
     std::vector<TModelItem> FModelItems;
     QActionGroup* FModelGroup = nullptr;
     TMotorPicture FMotorPicture;
+    TMotorPictureLists FMotorLists;
+    void LoadWindowPictures();
+    void LoadSessionPictures();
+    void ShowMotorPicture();
 
     // Boxes shown from the value dispatch: the value that showed each last, and whether it is
     // open, so that a report arriving while it is open shows no second box.

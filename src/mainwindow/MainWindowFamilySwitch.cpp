@@ -160,10 +160,8 @@ void TfrmVeltrix::DrawMotorPicture()
     picture.DrawCount = FMotorPicture.DrawCount + 1;
     FMotorPicture = picture;
     CategoryPanel2->setFixedHeight(picture.PanelHeight);
-    // The pictures themselves are resources the identity display supplies; until then the
-    // panel shows none.
     imMotor->move(picture.X, picture.Y);
-    imMotor->update();
+    ShowMotorPicture();
 }
 
 } // namespace vx

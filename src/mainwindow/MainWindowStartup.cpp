@@ -282,6 +282,7 @@ void TfrmVeltrix::BuildSessionParts()
     if (!frmLoadInformation)
         frmLoadInformation = FLoadInformation;
     FAutoScanRunner = [this](int baud) { return RunAutoScanDialog(*FAutoScanForm, baud); };
+    LoadSessionPictures();
 }
 
 void TfrmVeltrix::BuildConnectionMenus()

@@ -31,8 +31,4 @@ private:
 
 extern TLampImageList* LampImageList;
 
-// The main window's four pictures, drawn: 0 a lit green lamp, 1 an unlit grey one, 2 a lit
-// yellow one, 3 an unlit grey one.
-void AddLampPictures(TLampImageList& list);
-
 } // namespace vx

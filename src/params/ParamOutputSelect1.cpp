@@ -2,22 +2,9 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPainter>
+#include <QPixmap>
 
 namespace vx {
-
-QPixmap DigOut4Picture()
-{
-    QPixmap picture(100, 23);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setPen(QPen(Qt::darkGray, 1));
-    painter.drawLine(0, 11, 60, 11);
-    painter.drawRect(60, 3, 24, 16);
-    painter.drawLine(84, 11, 99, 11);
-    painter.drawText(QRect(60, 3, 24, 16), Qt::AlignCenter, QStringLiteral("OUT"));
-    return picture;
-}
 
 void CParamOutputSelect1::Create(const InitParamRow& row)
 {
@@ -25,9 +12,14 @@ void CParamOutputSelect1::Create(const InitParamRow& row)
     FPicture = new QLabel(FParent);
     FPicture->resize(100, 23);
     FPicture->setAttribute(Qt::WA_TranslucentBackground);
-    FPicture->setPixmap(DigOut4Picture());
     FPicture->hide();
     AttachControl(FPicture);
+}
+
+void CParamOutputSelect1::SetPicture(const QPixmap& picture)
+{
+    if (FPicture)
+        FPicture->setPixmap(picture);
 }
 
 QPoint CParamOutputSelect1::Layout(bool visible, int x, int y)

@@ -14,13 +14,11 @@ public:
     QPoint Layout(bool visible, int x, int y) override;
 
     QLabel* Picture() const { return FPicture; }
+    // The picture of the output, "DigOut4" (100 x 23), given by the window that makes the control.
+    void SetPicture(const QPixmap& picture);
 
 private:
     QPointer<QLabel> FPicture;
 };
-
-// The program's picture "DigOut4" (100 x 23). Until the PNG resources can be read it is a
-// drawn stand-in of the same size.
-QPixmap DigOut4Picture();
 
 } // namespace vx

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStyle>
 
 namespace vx {
 
@@ -44,13 +43,12 @@ TForm2::TForm2(QWidget* parent)
 void TForm2::DrawIcon(int icon)
 {
     FIcon = icon;
-    const QStyle::StandardPixmap kind = icon == 1 ? QStyle::SP_MessageBoxInformation : QStyle::SP_MessageBoxWarning;
     QPixmap picture(Image1->size());
     picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    const QIcon standard = style()->standardIcon(kind);
-    painter.drawPixmap((picture.width() - 64) / 2, picture.height() - 72, standard.pixmap(64, 64));
-    painter.end();
+    if (icon >= 0 && icon < static_cast<int>(ilMsgIcon.size())) {
+        QPainter painter(&picture);
+        painter.drawPixmap(0, 0, ilMsgIcon[static_cast<std::size_t>(icon)]);
+    }
     Image1->setPixmap(picture);
     Image1->repaint();
 }

@@ -3,8 +3,10 @@
 // captions. ShowMsgDial returns 1 for the left, 4 for the middle and 2 for the right button,
 // 0 when the dialog closed without one.
 #include <QDialog>
+#include <QPixmap>
 
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -26,6 +28,8 @@ public:
     int FResult = mdNone;
     // The picture drawn last.
     int FIcon = -1;
+    // The icons by index, given by the window that makes the dialog.
+    std::vector<QPixmap> ilMsgIcon;
 
     void DrawIcon(int icon);
 };

@@ -216,7 +216,9 @@ TEST_F(Dul75Motor, AnOutputLampSendsTheOutputCommandAndLightsOnlyWhenRegister19C
     EXPECT_EQ(unlit, LampCentre(*outputs, 1));
     Report(19, 1);
     const QColor lit = LampCentre(*outputs, 0);
-    EXPECT_GT(lit.red() + lit.green() - 2 * lit.blue(), 200) << "a yellow lamp";
+    const int half = outputs->Geometry().ImageWidth / 2;
+    EXPECT_EQ(lit, Window->ilLampsList.Image(2).toImage().pixelColor(half, half)) << "the lit output lamp";
+    EXPECT_NE(lit, unlit);
     EXPECT_EQ(LampCentre(*outputs, 1), unlit);
     Queue.Take();
     ClickLamp(*outputs, 0);

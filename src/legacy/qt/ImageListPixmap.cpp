@@ -4,7 +4,7 @@
 
 namespace vx {
 
-QPixmap ImageListPixmap(const TImageList& list, int index)
+QImage ImageListImage(const TImageList& list, int index)
 {
     const TImageListImage& image = list.Image(index);
     const TBitmap& pixels = image.Pixels;
@@ -15,7 +15,21 @@ QPixmap ImageListPixmap(const TImageList& list, int index)
         for (int column = 0; column < pixels.Width(); ++column, from += 3)
             to[column] = image.Transparent(column, row) ? qRgba(0, 0, 0, 0) : qRgb(from[2], from[1], from[0]);
     }
-    return QPixmap::fromImage(argb);
+    return argb;
+}
+
+QPixmap ImageListPixmap(const TImageList& list, int index)
+{
+    return QPixmap::fromImage(ImageListImage(list, index));
+}
+
+std::vector<QPixmap> ImageListPixmaps(const TImageList& list)
+{
+    std::vector<QPixmap> pixmaps;
+    pixmaps.reserve(static_cast<std::size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i)
+        pixmaps.push_back(ImageListPixmap(list, i));
+    return pixmaps;
 }
 
 QIcon ImageListIcon(const TImageList& normal, const TImageList& disabled, const TImageList& hot, int index)

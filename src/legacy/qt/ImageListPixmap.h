@@ -3,12 +3,18 @@
 #include "legacy/ImageList.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
+
+#include <vector>
 
 namespace vx {
 
 // The image at the index, transparent where its mask is set.
+QImage ImageListImage(const TImageList& list, int index);
 QPixmap ImageListPixmap(const TImageList& list, int index);
+// Every image of the list, in its order.
+std::vector<QPixmap> ImageListPixmaps(const TImageList& list);
 
 // An icon of the image at the index in the three lists: the normal look, the disabled look and
 // the active (hot) look.

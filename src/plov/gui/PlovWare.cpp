@@ -1,5 +1,7 @@
 #include "plov/gui/PlovWare.h"
 
+#include "legacy/PictureUseLists.h"
+#include "legacy/qt/ImageListPixmap.h"
 #include "plov/CommandDescriber.h"
 #include "plov/gui/PlovWareSelectCommand.h"
 #include "plov/gui/PlovWareLineArea.h"
@@ -174,6 +176,12 @@ void TPlovWare::CreateNewProgramPanel()
 void TPlovWare::FormCreate()
 {
     FJumpCursor = JumpCursor();
+    std::size_t next = 0;
+    for (std::size_t load = 0; load < 2; ++load) {
+        const TImageList list = LoadUseList(8, load, 1);
+        for (int i = 0; i < list.Count() && next < FEditorPictures.size(); ++i)
+            FEditorPictures[next++] = ImageListImage(list, i).copy(0, 0, 10, 10);
+    }
 }
 
 int TPlovWare::ScrollBarWidth() const

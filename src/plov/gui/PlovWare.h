@@ -110,6 +110,9 @@ public:
     int MotorFamily() const { return FMotorFamily; }
     const CPlovVOXParmListZek* ParmList() const { return FParmList; }
     const QImage& LineImage() const { return FLineImage; }
+    // The editor's four pictures, each the 10 x 10 corner of its 32 x 32 image: 0 and 1 plain,
+    // 2 and 3 their gray looks.
+    const std::array<QImage, 4>& EditorPictures() const { return FEditorPictures; }
     QPushButton* RowButton(int row) const { return FRowButtons[static_cast<std::size_t>(row)]; }
     QLabel* RowNumberLabel(int row) const { return FRowNumberLabels[static_cast<std::size_t>(row)]; }
     QLabel* RowDescLabel(int row) const { return FRowDescLabels[static_cast<std::size_t>(row)]; }
@@ -225,6 +228,7 @@ private:
     int FUpdateLocks = 0;
     QImage FLineImage;
     QCursor FJumpCursor;
+    std::array<QImage, 4> FEditorPictures;
     std::vector<std::function<void(int)>> FMotorTypeSteps;
 };
 

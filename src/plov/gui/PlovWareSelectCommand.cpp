@@ -1,6 +1,7 @@
 #include "plov/gui/PlovWareSelectCommand.h"
 
-#include "plov/gui/PlovGlyphs.h"
+#include "legacy/PictureUseLists.h"
+#include "legacy/qt/ImageListPixmap.h"
 #include "ui/LanguageTargets.h"
 
 #include <QIcon>
@@ -64,17 +65,19 @@ TPlovWareSelectCommand::TPlovWareSelectCommand(QWidget* owner)
     connect(FAdvancedButton, &QPushButton::clicked, this, &TPlovWareSelectCommand::AdvancedButtonClick);
     setFixedSize(ClientWidth, BasicHeight + FAdvancedButton->height() + 7);
 
+    // The three lists live while the buttons take their pictures.
+    const TCommandPictureLists lists{LoadUseList(9, 0, 1), LoadUseList(9, 1, 1), LoadUseList(9, 2, 1)};
     for (int slot = 0; slot <= FMaxSlot; ++slot) {
         for (std::size_t id = 0; id < FCommands.size(); ++id) {
             if (FCommands[id].PaletteSlot == slot) {
-                CreateCommand(id, slot);
+                CreateCommand(id, slot, lists);
                 break;
             }
         }
     }
 }
 
-void TPlovWareSelectCommand::CreateCommand(std::size_t commandId, int slot)
+void TPlovWareSelectCommand::CreateCommand(std::size_t commandId, int slot, const TCommandPictureLists& lists)
 {
     const bool even = slot % 2 == 0;
     const bool enabled = FCommands[commandId].Enabled != 0;
@@ -92,10 +95,13 @@ void TPlovWareSelectCommand::CreateCommand(std::size_t commandId, int slot)
     FButtons[commandId] = button;
     FLabels[commandId] = label;
 
-    const int id = static_cast<int>(commandId);
-    FGlyphs[commandId] = LargeCommandGlyph(id);
-    FGrayList[commandId] = GrayCommandGlyph(id);
-    FSmallGlyphs[commandId] = SmallCommandGlyph(id);
+    // Command k shows picture k - 1.
+    const int picture = static_cast<int>(commandId) - 1;
+    if (picture < 0 || picture >= lists.List.Count())
+        return;
+    FGlyphs[commandId] = ImageListImage(lists.List, picture);
+    FGrayList[commandId] = ImageListImage(lists.GrayList, picture);
+    FSmallGlyphs[commandId] = ImageListImage(lists.SmallList, picture);
     QIcon icon(QPixmap::fromImage(FGlyphs[commandId]));
     icon.addPixmap(QPixmap::fromImage(FGrayList[commandId]), QIcon::Disabled);
     button->setIcon(icon);

@@ -2,6 +2,7 @@
 // The command palette: one button with its glyph and one name per command that has a palette
 // slot. The editor shows it modally and takes the chosen command ID + 1 as its result (-1 when
 // nothing was chosen). It also gives the rows their small glyphs and the listing its gray ones.
+#include "legacy/ImageList.h"
 #include "plov/CommandTable.h"
 
 #include <QDialog>
@@ -47,7 +48,11 @@ protected:
     void done(int result) override;
 
 private:
-    void CreateCommand(std::size_t commandId, int slot);
+    // The palette's pictures: the buttons' plain and gray looks and the rows' small glyphs.
+    struct TCommandPictureLists {
+        TImageList List, GrayList, SmallList;
+    };
+    void CreateCommand(std::size_t commandId, int slot, const TCommandPictureLists& lists);
     void SelectAndClose(int commandId);
 
     std::array<PlovInfo, CommandCount> FCommands;

@@ -1,9 +1,12 @@
 #include "CellWriter.h"
 #include "EditorFixture.h"
 
+#include "legacy/PngLoadResource.h"
+#include "legacy/qt/BitmapImage.h"
 #include "plov/gui/PlovWareLineArea.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPalette>
 
 namespace vxtest {
@@ -147,6 +150,59 @@ TEST_F(EditorTest, DebugPointerMarksTheElementTheModuleExecutes)
     Editor->SetProgramAddress(static_cast<std::uint16_t>(addressOf(8)));
     Editor->ScrollBarScroll(6);
     EXPECT_EQ(Editor->DebugPointer()->pos(), QPoint(40, 2 * 28 + 6));
+}
+
+// The picture decoded straight from the resources over the button face stands in the image:
+// transparent where the decode is exactly the button face. Returns the pixels that differ.
+int CommandPictureMismatches(const QImage& shownImage, std::int32_t id, bool gray)
+{
+    vx::TBitmap bitmap;
+    vx::PNGLoadResource(bitmap, id, vx::clBtnFace, {0, 0}, gray, 0, 0);
+    const QImage expected = vx::BitmapToImage(bitmap).convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = shownImage.convertToFormat(QImage::Format_ARGB32);
+    const vx::TColor face = vx::ColorToRGB(vx::clBtnFace);
+    const QRgb faceRgb = qRgb(face & 0xFF, (face >> 8) & 0xFF, (face >> 16) & 0xFF);
+    if (shown.width() < expected.width() || shown.height() < expected.height())
+        return expected.width() * expected.height();
+    int mismatches = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb want = expected.pixel(x, y);
+            const QRgb got = shown.pixel(x, y);
+            mismatches += (want == faceRgb ? qAlpha(got) == 0 : got == want) ? 0 : 1;
+        }
+    return mismatches;
+}
+
+TEST_F(EditorTest, PaletteButtonsAndRowGlyphsShowTheCommandPictures)
+{
+    int buttons = 0;
+    for (int command = 1; command < vx::CommandCount; ++command) {
+        SCOPED_TRACE(command);
+        QPushButton* button = Palette->CommandButton(command);
+        if (!button)
+            continue;
+        ++buttons;
+        const QIcon icon = button->icon();
+        EXPECT_EQ(CommandPictureMismatches(icon.pixmap(QSize(32, 32), QIcon::Normal).toImage(), 19999 + command, false), 0);
+        EXPECT_EQ(CommandPictureMismatches(icon.pixmap(QSize(32, 32), QIcon::Disabled).toImage(), 19999 + command, true), 0);
+        EXPECT_EQ(CommandPictureMismatches(Palette->GetGrayGlyph(command), 19999 + command, true), 0);
+        EXPECT_EQ(Palette->GetSmallGlyph(command).size(), QSize(32, 20));
+        EXPECT_EQ(CommandPictureMismatches(Palette->GetSmallGlyph(command), 20099 + command, false), 0);
+    }
+    EXPECT_EQ(buttons, 18);
+    EXPECT_TRUE(Palette->GetSmallGlyph(0).isNull());
+}
+
+TEST_F(EditorTest, TheEditorKeepsItsFourCornerPictures)
+{
+    const std::pair<std::int32_t, bool> pictures[] = {{20200, false}, {20201, false}, {20200, true}, {20201, true}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QImage& kept = Editor->EditorPictures()[i];
+        EXPECT_EQ(kept.size(), QSize(10, 10));
+        EXPECT_EQ(CommandPictureMismatches(kept, pictures[i].first, pictures[i].second), 0);
+    }
 }
 
 } // namespace

@@ -1,0 +1,143 @@
+// The main window's pictures from the program's resources: the lamps and the motor pictures
+// while the window is built, the tool bar's and the menus' images and the message icons with
+// the session's parts, and the motor picture drawn for the family.
+#include "mainwindow/MainWindow.h"
+
+#include "legacy/PictureUseLists.h"
+#include "legacy/qt/ImageListPixmap.h"
+#include "ui/MsgDial.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace vx {
+
+namespace {
+
+// The tool bar's items in the order of their images in ilButton32.
+constexpr const char* ToolBarItems[] = {"tbOpen",  "tbSave",      "tbSaveFlash", "tbResetPos", "tbClearErrors",
+                                        "tbReset", "tbFilterZup", "tbAutoScan",  "tbStop"};
+// The menu items that share a tool bar command, in the tool bar's order, by ilButton16's images.
+constexpr const char* MenuItems[] = {"Open1",       "Save1",       "Saveinmotor1",   "Resetposition1",
+                                     "Clearerrors1", "Resetmotor1", "Filterselector", "STOPMotor1"};
+
+constexpr QSize MotorPictureSize(210, 178);
+
+QColor ResolvedColor(TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+// Row 6 decodes 14 pictures of 210 x 178; the window is built once a run, tests build many.
+const TImageList& MotorList()
+{
+    static TColor face = ColorToRGB(clBtnFace);
+    static TImageList list = LoadUseList(6);
+    if (ColorToRGB(clBtnFace) != face) {
+        list = LoadUseList(6);
+        face = ColorToRGB(clBtnFace);
+    }
+    return list;
+}
+
+QPixmap HalfSize(const QPixmap& picture)
+{
+    return picture.scaled(picture.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+const std::vector<QPixmap>* MotorListOf(const TfrmVeltrix::TMotorPictureLists& lists, int list, bool tinted)
+{
+    switch (list) {
+    case 0: return tinted ? &lists.MotorOffline : &lists.Motor;
+    case 1: return tinted ? &lists.MotorSmallOffline : &lists.MotorSmall;
+    default: return nullptr; // ilKrellanMotors has no pictures.
+    }
+}
+
+// The Open items belong to the setup-file commands; until those make them, they stand here
+// without a command so that the tool bar and the menu show all their pictures.
+void MakeOpenItems(QMainWindow& window)
+{
+    auto* toolbar = window.findChild<QToolBar*>("ToolBar1");
+    if (toolbar && !window.findChild<QAction*>("tbOpen")) {
+        auto* open = new QAction("&Open", &window);
+        open->setObjectName("tbOpen");
+        const QList<QAction*> items = toolbar->actions();
+        toolbar->insertAction(items.isEmpty() ? nullptr : items.front(), open);
+    }
+    auto* file = window.findChild<QMenu*>("File1");
+    if (file && !window.findChild<QAction*>("Open1")) {
+        auto* open = new QAction("&Open", file);
+        open->setObjectName("Open1");
+        const QList<QAction*> items = file->actions();
+        file->insertAction(items.isEmpty() ? nullptr : items.front(), open);
+    }
+}
+
+} // namespace
+
+void TfrmVeltrix::LoadWindowPictures()
+{
+    const TImageList lamps = LoadUseList(7);
+    ilLampsList = TLampImageList(QSize(lamps.Width(), lamps.Height()), ResolvedColor(lamps.BkColor));
+    for (const QPixmap& lamp : ImageListPixmaps(lamps))
+        ilLampsList.Add(lamp);
+
+    const std::vector<QPixmap> pairs = ImageListPixmaps(MotorList());
+    FMotorLists = {};
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        FMotorLists.Motor.push_back(pairs[i]);
+        FMotorLists.MotorOffline.push_back(pairs[i + 1]);
+        FMotorLists.MotorSmall.push_back(HalfSize(pairs[i]));
+        FMotorLists.MotorSmallOffline.push_back(HalfSize(pairs[i + 1]));
+    }
+}
+
+void TfrmVeltrix::LoadSessionPictures()
+{
+    MakeOpenItems(*this);
+    const TImageList big = LoadUseList(1);
+    const TImageList bigDisabled = LoadUseList(3);
+    if (auto* toolbar = findChild<QToolBar*>("ToolBar1")) {
+        toolbar->setIconSize(QSize(big.Width(), big.Height()));
+        toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    }
+    for (int i = 0; i < static_cast<int>(std::size(ToolBarItems)); ++i) {
+        QIcon icon(ImageListPixmap(big, i));
+        icon.addPixmap(ImageListPixmap(bigDisabled, i), QIcon::Disabled);
+        if (auto* action = findChild<QAction*>(ToolBarItems[i])) {
+            action->setIcon(icon);
+        } else if (auto* button = findChild<QPushButton*>(ToolBarItems[i])) {
+            button->setIcon(icon);
+            button->setIconSize(QSize(big.Width(), big.Height()));
+        }
+    }
+    const TImageList small = LoadUseList(2);
+    const TImageList smallDisabled = LoadUseList(4);
+    const TImageList smallHot = LoadUseList(5);
+    for (int i = 0; i < static_cast<int>(std::size(MenuItems)); ++i)
+        if (auto* item = findChild<QAction*>(MenuItems[i]))
+            item->setIcon(ImageListIcon(small, smallDisabled, smallHot, i));
+    if (FMsgDial)
+        FMsgDial->ilMsgIcon = ImageListPixmaps(LoadUseList(15));
+}
+
+void TfrmVeltrix::ShowMotorPicture()
+{
+    QPixmap canvas(MotorPictureSize);
+    canvas.fill(Qt::transparent);
+    const std::vector<QPixmap>* list = MotorListOf(FMotorLists, FMotorPicture.List, FMotorPicture.Tinted);
+    if (list && FMotorPicture.Index >= 0 && FMotorPicture.Index < static_cast<int>(list->size())) {
+        QPainter painter(&canvas);
+        painter.drawPixmap(0, 0, (*list)[static_cast<std::size_t>(FMotorPicture.Index)]);
+    }
+    imMotor->setPixmap(canvas);
+}
+
+} // namespace vx
