@@ -282,6 +282,7 @@ TEST_F(SaveSession, OfflineDul85Lines)
     for (const char* caption : {"Home input", "SSI Clock frequency", "Disable interrupt when reading SSI",
                                 "Analog Input Selection"})
         EXPECT_FALSE(HasCaption(parameters, caption)) << caption;
+}
 
 // The rows of the editor as it shows them: element, command, cells, remark and row text.
 std::vector<std::string> EditorRows(vx::TPlovWare& editor)
