@@ -7,6 +7,24 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// A shard runs many tests in one process, and the program moves into its own folder, which may
+// be a test's temporary one; every test starts where the one before it started.
+class TWorkingFolderKeeper : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { FFolder = std::filesystem::current_path(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        std::error_code error;
+        std::filesystem::current_path(FFolder, error);
+    }
+
+    std::filesystem::path FFolder;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -14,6 +32,7 @@ int main(int argc, char** argv)
     // Tests never open a real serial device.
     setenv("VELTRIX_NO_DEFAULT_COMS", "1", 1);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TWorkingFolderKeeper);
     vx::TGuardedApplication app(argc, argv);
     if (!vx::UseDesignFont()) {
         fprintf(stderr, "the pinned font DejaVuSans.ttf is missing\n");
