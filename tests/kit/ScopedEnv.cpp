@@ -29,15 +29,4 @@ TScopedEnv::~TScopedEnv()
     Apply(FName, FFormer);
 }
 
-TScopedWorkingFolder::TScopedWorkingFolder()
-    : FFormer(std::filesystem::current_path())
-{
-}
-
-TScopedWorkingFolder::~TScopedWorkingFolder()
-{
-    std::error_code error;
-    std::filesystem::current_path(FFormer, error);
-}
-
 } // namespace vxtest

@@ -1,6 +1,5 @@
 #pragma once
 // Sets (or unsets) an environment variable for one scope and restores the former state after.
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -17,19 +16,6 @@ public:
 private:
     std::string FName;
     std::optional<std::string> FFormer;
-};
-
-// Brings the working folder back at the end of a scope: the program moves into its own folder
-// (a test's temporary one), which is gone once the test ends.
-class TScopedWorkingFolder {
-public:
-    TScopedWorkingFolder();
-    ~TScopedWorkingFolder();
-    TScopedWorkingFolder(const TScopedWorkingFolder&) = delete;
-    TScopedWorkingFolder& operator=(const TScopedWorkingFolder&) = delete;
-
-private:
-    std::filesystem::path FFormer;
 };
 
 } // namespace vxtest

@@ -65,8 +65,6 @@ protected:
 
     bool WaitOnline(int timeoutMs = 20000);
 
-    // First, so that it is put back last.
-    TScopedWorkingFolder WorkingFolder;
     TTempDir Config;
     TScopedEnv Xdg{"XDG_CONFIG_HOME", Config.Str()};
     std::vector<std::unique_ptr<TScopedEnv>> Mappings;
