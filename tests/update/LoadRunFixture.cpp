@@ -124,4 +124,13 @@ std::vector<TBytes> LoadRunTest::AnsweredFrames() const
     return frames;
 }
 
+std::vector<int> ValuesOf(const std::vector<TStatus>& statuses, int code)
+{
+    std::vector<int> values;
+    for (const TStatus& s : statuses)
+        if (s.Code == code)
+            values.push_back(s.Value);
+    return values;
+}
+
 } // namespace vxtest

@@ -16,6 +16,9 @@
 
 namespace vxtest {
 
+// The values of the statuses with the given code, in order.
+std::vector<int> ValuesOf(const std::vector<TStatus>& statuses, int code);
+
 using TBytes = std::vector<std::uint8_t>;
 
 // Bytes of a test block; seed makes the blocks differ.

@@ -72,15 +72,6 @@ TContainerBuilder MonitorContainer(const TBytes& binary, const std::vector<TByte
     return container;
 }
 
-std::vector<int> MonitorValuesOf(const std::vector<TStatus>& statuses, int code)
-{
-    std::vector<int> values;
-    for (const TStatus& s : statuses)
-        if (s.Code == code)
-            values.push_back(s.Value);
-    return values;
-}
-
 // The statuses 6 of one LOAD of size bytes: at every 512th byte, then 100.
 std::vector<int> LoadProgress(std::uint32_t size)
 {
@@ -161,7 +152,7 @@ TEST_F(ModuleMonitorRunTest, AWholeRunEntersThePassThroughLoadsBothPartsAndCalls
     for (const auto& frame : writes)
         EXPECT_EQ(frame.Baud, 19200);
     EXPECT_EQ(FModule->RawWrites().size(), 3u);
-    EXPECT_EQ(MonitorValuesOf(FStatuses, 12), (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    EXPECT_EQ(ValuesOf(FStatuses, 12), (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
 
     // The monitor: the wake, the set-up, the two LOADs, the parameter block, the CALL and the
     // finishing writes, exactly.
@@ -190,8 +181,8 @@ TEST_F(ModuleMonitorRunTest, AWholeRunEntersThePassThroughLoadsBothPartsAndCalls
     std::vector<int> progress = LoadProgress(9);
     for (int value : LoadProgress(6000))
         progress.push_back(value);
-    EXPECT_EQ(MonitorValuesOf(FStatuses, 6), progress);
-    EXPECT_EQ(MonitorValuesOf(FStatuses, 14), (std::vector<int>{25, 50, 75, 100}));
+    EXPECT_EQ(ValuesOf(FStatuses, 6), progress);
+    EXPECT_EQ(ValuesOf(FStatuses, 14), (std::vector<int>{25, 50, 75, 100}));
 
     // Command lines go out a byte at a time with 1 ms pauses; summed, so that a late read of
     // the simulator's does not decide.
@@ -323,7 +314,7 @@ TEST_F(ModuleMonitorRunTest, TheCallPostsTheProgrammersProgressAndItsOkFinishesT
     ASSERT_EQ(Step(state), "");
     EXPECT_EQ(state, 4);
     Drain();
-    EXPECT_EQ(MonitorValuesOf(FStatuses, 14), (std::vector<int>{25, 409600}));
+    EXPECT_EQ(ValuesOf(FStatuses, 14), (std::vector<int>{25, 409600}));
     EXPECT_EQ(StatusCodes().back(), 8);
     std::vector<std::string> expected = {"CALL 00008000 00017F00\n"};
     expected.insert(expected.end(), FinishingLines.begin(), FinishingLines.end());
@@ -344,7 +335,7 @@ TEST_F(ModuleMonitorRunTest, WithoutOkTheCallEndsAfterItsSilenceAndTheRunFailsAf
     expected.insert(expected.end(), FinishingLines.begin(), FinishingLines.end());
     EXPECT_EQ(LineTexts(), expected);
     Drain();
-    EXPECT_EQ(MonitorValuesOf(FStatuses, 14), (std::vector<int>{25, 50, 75, 100}));
+    EXPECT_EQ(ValuesOf(FStatuses, 14), (std::vector<int>{25, 50, 75, 100}));
 }
 
 } // namespace

@@ -55,15 +55,6 @@ std::vector<int> RatesOf(const std::vector<vxsim::TSimFrame>& frames)
     return rates;
 }
 
-std::vector<int> MotorPathValuesOf(const std::vector<TStatus>& statuses, int code)
-{
-    std::vector<int> values;
-    for (const TStatus& s : statuses)
-        if (s.Code == code)
-            values.push_back(s.Value);
-    return values;
-}
-
 class MotorPathRunTest : public LoadRunTest {
 protected:
     MotorPathRunTest()
@@ -117,7 +108,7 @@ TEST_F(MotorPathRunTest, FindsTheMotorsRateAndSendsTheHeaderAndEveryModuleRecord
     for (int k = 1; k <= 300; ++k)
         progress.push_back(k * 100 / 301);
     progress.push_back(100);
-    EXPECT_EQ(MotorPathValuesOf(FStatuses, 6), progress);
+    EXPECT_EQ(ValuesOf(FStatuses, 6), progress);
     EXPECT_EQ(StatusCodes().back(), 8);
     EXPECT_EQ(FLoader->Port().FTimeoutFactor, 1);
 }

@@ -266,15 +266,6 @@ int CountHeaders(const std::vector<TBytes>& frames, std::uint8_t header)
     return static_cast<int>(std::count_if(frames.begin(), frames.end(), [&](const TBytes& f) { return f[0] == header; }));
 }
 
-std::vector<int> ValuesOf(const std::vector<TStatus>& statuses, int code)
-{
-    std::vector<int> values;
-    for (const TStatus& s : statuses)
-        if (s.Code == code)
-            values.push_back(s.Value);
-    return values;
-}
-
 TEST(ModelTable, EachModelCodeRequiresItsFamilyPattern)
 {
     const std::pair<int, int> table[] = {

@@ -52,15 +52,6 @@ TContainerBuilder YmodemContainer(int kind, const std::vector<std::size_t>& flas
     return container;
 }
 
-std::vector<int> YmodemValuesOf(const std::vector<TStatus>& statuses, int code)
-{
-    std::vector<int> values;
-    for (const TStatus& s : statuses)
-        if (s.Code == code)
-            values.push_back(s.Value);
-    return values;
-}
-
 TBytes YmodemConcatenated(const std::vector<vxsim::TSimWireBytes>& wire)
 {
     TBytes all;
@@ -149,8 +140,8 @@ TEST_F(YmodemRunTest, KindZeroSendsBothImagesToRbAfterTheLineTestAndStartsTheFir
 
     EXPECT_EQ(ErrorLog(), std::vector<std::string>{});
     EXPECT_EQ(FinalStatuses(), (std::vector<TStatus>{{8, 0, FLoader->RunId()}}));
-    EXPECT_EQ(YmodemValuesOf(FStatuses, 6), (std::vector<int>{1, 51, 100}));
-    EXPECT_EQ(YmodemValuesOf(FStatuses, 11), (std::vector<int>{1, 26, 51, 76, 100}));
+    EXPECT_EQ(ValuesOf(FStatuses, 6), (std::vector<int>{1, 51, 100}));
+    EXPECT_EQ(ValuesOf(FStatuses, 11), (std::vector<int>{1, 26, 51, 76, 100}));
     ExpectFiles(*FBoot, images);
     const auto frames = FBoot->Frames();
     EXPECT_EQ(FramesOf(frames, LineTestAnnounce).size(), 1u);
