@@ -195,6 +195,11 @@ bool TSimLine::WaitForReplies(std::size_t count, int timeoutMs) const
     return WaitFor([&] { return FRepliesSent >= count; }, timeoutMs);
 }
 
+bool TSimLine::WaitForRepliesWritten(int timeoutMs) const
+{
+    return WaitFor([&] { return FRepliesUnwritten == 0; }, timeoutMs);
+}
+
 void TSimLine::Run()
 {
     // The kernel may otherwise let a timed wait run 50 us long: more than half a character
@@ -392,6 +397,10 @@ void TSimLine::Deliver(const std::vector<std::uint8_t>& bytes, std::vector<TSimF
 void TSimLine::Schedule(std::vector<TSimReply> replies, std::int64_t fromNs, int peer)
 {
     const std::int64_t byteNs = ByteNs(PacingBaud());
+    {
+        std::lock_guard lock(FMutex);
+        FRepliesUnwritten += replies.size();
+    }
     for (auto& reply : replies) {
         const std::int64_t dueNs = fromNs + std::int64_t{reply.DelayMs} * 1000000;
         if (byteNs == 0) {
@@ -443,6 +452,7 @@ void TSimLine::WriteDue()
     {
         std::lock_guard lock(FMutex);
         FRepliesSent += written;
+        FRepliesUnwritten -= std::min(written, FRepliesUnwritten);
     }
     FChanged.notify_all();
 }

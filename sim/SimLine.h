@@ -98,6 +98,8 @@ public:
     bool WaitForFrames(std::size_t count, int timeoutMs) const;
     bool WaitForRawBytes(std::size_t count, int timeoutMs) const;
     bool WaitForReplies(std::size_t count, int timeoutMs) const;
+    // Until every reply the devices have made so far, delayed ones too, has been written out.
+    bool WaitForRepliesWritten(int timeoutMs) const;
 
 private:
     struct TOutgoing {
@@ -155,6 +157,7 @@ private:
     std::vector<TSimFrame> FFrames;
     std::vector<std::uint8_t> FRaw;
     std::size_t FRepliesSent = 0;
+    std::size_t FRepliesUnwritten = 0;
     unsigned FRecordGeneration = 0;
     int FPacingBaud = 0;
     std::shared_ptr<TSimFrameLog> FLog;

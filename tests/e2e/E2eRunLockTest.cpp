@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -21,7 +22,9 @@ TEST(E2eRunLock, AnExclusiveAttemptOnTheProgramFileFailsUntilTheProgramHasEnded)
     const std::filesystem::path folder = run.Dir() / "program";
     std::filesystem::create_directories(folder);
     const std::string program = (folder / "Veltrix").string();
-    std::filesystem::create_symlink(BuiltPrograms().Veltrix, program);
+    // A file of its own rather than a link to the built program: every other Veltrix that
+    // the tests run beside this one holds its shared lock on the built program.
+    std::ofstream(program) << "program file stand-in\n";
     ASSERT_TRUE(ExclusiveAttemptSucceeds(program));
 
     run.StartProgram({{"VELTRIX_PROGRAM_DIR", folder.string()}});

@@ -103,6 +103,9 @@ TEST_F(FirmwareRunTest, AbortDuringTheBlocksStopsTheRunAndStartRunsAgain)
     FDialog->Timer1Timer();
     EXPECT_EQ(FDialog->Loader(), nullptr);
 
+    // The aborted block's statuses still come: a start before them would take one for the
+    // answer to its line test.
+    ASSERT_TRUE(FLine->WaitForRepliesWritten(10000));
     FBoot->SetBlockStatusDelay(0);
     StartRow(0);
     ASSERT_TRUE(WaitForStatus("Done"));
