@@ -69,8 +69,9 @@ std::string TfrmWarningInfo::GetText(int id, const std::string& param) const
 
 void TfrmWarningInfo::FillList()
 {
-    for (QObject* child : FListWidget->children())
-        delete child;
+    // A copy: deleting a child changes the list of children.
+    const QObjectList old = FListWidget->children();
+    qDeleteAll(old);
     const int width = sbWarnings->viewport()->width();
     int y = 10;
     for (int j = 0; FFlags && j < FCount && j < 12; ++j) {
@@ -86,6 +87,8 @@ void TfrmWarningInfo::FillList()
         title->setFixedWidth(width - 20);
         title->adjustSize();
         title->move(10, y);
+        // Children made after their parent is shown stay hidden until shown themselves.
+        title->show();
         y += title->height() + 5;
         auto* text = new QLabel(QString::fromStdString(GetText(20100 + j, param)), FListWidget);
         text->setObjectName("explanation");
@@ -93,6 +96,7 @@ void TfrmWarningInfo::FillList()
         text->setFixedWidth(width - 30);
         text->adjustSize();
         text->move(20, y);
+        text->show();
         y += text->height() + 15;
     }
     FListWidget->resize(width, std::max(y, 400));

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolTip>
@@ -238,6 +239,27 @@ TEST_F(DisplayTest, WarningsPanelListAndOneOpeningPerFinishedProgress)
     list.FillList();
     ASSERT_EQ(list.ListedTexts().size(), 2u);
     EXPECT_EQ(list.ListedTexts()[0], "Gear ratio must not exceed 1023");
+}
+
+TEST_F(DisplayTest, TheShownWarningListShowsItsTexts)
+{
+    Start();
+    vx::TfrmWarningInfo list;
+    list.SetTextSource([&](int id, const std::string& param) { return Window->GetWarningText(id, param); });
+    std::array<bool, 12> flags{};
+    flags[3] = flags[8] = true;
+    std::array<std::string, 12> params;
+    list.SetWarnings(&flags, &params, 12);
+    list.SetCloseMode(true);
+    list.FillList();  // as the status bar click does before showing
+    list.show();
+    std::vector<std::string> shown;
+    for (QLabel* label : list.sbWarnings->widget()->findChildren<QLabel*>())
+        if (label->isVisible())
+            shown.push_back(label->text().toStdString());
+    EXPECT_EQ(shown.size(), 4u) << "two titles and their explanations";
+    EXPECT_EQ(shown, list.ListedTexts());
+    list.hide();
 }
 
 TEST_F(DisplayTest, SaveInMotorListsTheWarningsWithTheirTexts)
