@@ -7,6 +7,7 @@
 #include "setupfile/SetupFileLines.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -85,7 +86,8 @@ private:
         int Asked = 0;
     };
     std::optional<TWriteWatch> FWriteWatch;
-    QTimer* FWriteTimer = nullptr;
+    // The window's child: it ends with the window, which goes before this object.
+    QPointer<QTimer> FWriteTimer;
     // The connections of the items end with this object.
     QObject FContext;
 };

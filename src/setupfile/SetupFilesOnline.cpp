@@ -63,8 +63,9 @@ bool TSetupFiles::AskTransfer()
         return FWindow.Peers().Boxes->Show(FWindow.MsgText(2068), FWindow.MsgText(2035), TBoxIcon::Warning,
                                            TBoxButtons::YesNo) == brYes;
     }
+    // Only Yes transfers; No, and the dialog closed without an answer, go offline.
     return ShowMsgDial(*dialog, FWindow.MsgText(2068), FWindow.MsgText(2035), 2, 1, FWindow.MsgText(2110), "",
-                       FWindow.MsgText(2111)) != mdRight;
+                       FWindow.MsgText(2111)) == mdLeft;
 }
 
 void TSetupFiles::GoOffline()
@@ -193,7 +194,7 @@ void TSetupFiles::StartWriteWatch(std::uint32_t completedBefore, int asked)
 {
     FWriteWatch = TWriteWatch{completedBefore, asked};
     if (!FWriteTimer) {
-        FWriteTimer = new QTimer(&FContext);
+        FWriteTimer = new QTimer(&FWindow);
         FWriteTimer->setInterval(WriteWatchIntervalMs);
         QObject::connect(FWriteTimer, &QTimer::timeout, &FContext, [this] { CheckWrites(); });
     }
