@@ -14,7 +14,9 @@
 #include "setupfile/SetupFiles.h"
 #include "ui/MsgDial.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <filesystem>
@@ -561,6 +563,58 @@ TEST_F(LoadIntoBusyMotor, TooFewFreeSlotsQueueNothing)
         regs.push_back(call.Reg);
     EXPECT_EQ(regs, (std::vector<int>{2, 5, 37}));
     EXPECT_EQ(Editor.Events, std::vector<std::string>{});
+}
+
+} // namespace
+
+namespace {
+
+// The Ethernet module reached through the motor's serial port: its keys go into the page and
+// nothing is sent to the module.
+TEST_F(LoadIntoMotor, EthernetKeysIntoThePage)
+{
+    auto module = vxsim::TSimModule::Fit(*Motor, 52, 0);
+    std::vector<std::uint8_t> info(vxsim::TSimModule::InfoBlockSize, 0);
+    const std::uint8_t address[] = {10, 0, 0, 7};
+    std::copy(std::begin(address), std::end(address), info.begin() + 8);  // module register 3
+    module->SetInfoBlock(info);
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_TRUE(WaitUntil([&] { return Window->FModuleType == 52 && Pages->EIPAddr->text().contains("10"); }, 20000))
+        << Pages->EIPAddr->text().toStdString();
+    const QString moduleAddress = Pages->EIPAddr->text();
+    AnswerTransfer(true);
+    const TOnlineLines file{"[Vox Setup file]", "[Motor type 3]", "[Filter Type 2]", "Max velocity = 905",
+                            "[ModuleType 52]", "[EthernetModuleType 52]", "IPAddr = 192.168.  0. 10", "useDHCP = 1",
+                            "StationAlias = 12"};
+    auto moduleFrames = [&] {
+        const auto frames = Line->Frames();
+        return std::count_if(frames.begin(), frames.end(),
+                             [](const vxsim::TSimFrame& f) { return f.Command == 0x83 || f.Command == 0x85; });
+    };
+    Boxes.Answer = vx::brNo;
+    Load(file);
+    WaitWritesDone();
+    ASSERT_FALSE(Boxes.Shown.empty());
+    EXPECT_EQ(Boxes.Shown[0].Text, Window->MsgText(2072));
+    EXPECT_EQ(Pages->EIPAddr->text(), moduleAddress);
+    EXPECT_TRUE(Pages->cbDHCP->isChecked());
+    EXPECT_EQ(Pages->edEthStatAlias->text().trimmed().toStdString(), "12");
+    EXPECT_TRUE(Informed.empty());
+
+    Boxes.Answer = vx::brYes;
+    Load(file);
+    WaitWritesDone();
+    EXPECT_EQ(Pages->EIPAddr->text().remove(' ').toStdString(), "192.168.0.10");
+    EXPECT_EQ(moduleFrames(), 0);
+
+    // A file of another Ethernet module type says so.
+    TOnlineLines other = file;
+    other[4] = "[ModuleType 53]";
+    other[5] = "[EthernetModuleType 53]";
+    Load(other);
+    WaitWritesDone();
+    EXPECT_EQ(Informed, TOnlineLines{Window->MsgText(2033)});
+    EXPECT_EQ(moduleFrames(), 0);
 }
 
 } // namespace
