@@ -150,6 +150,12 @@ void TSimModule::Install(TSimMotor& motor, int family, const std::shared_ptr<TSi
     }
 }
 
+void TSimModule::SetVersionByte(std::uint8_t version)
+{
+    std::lock_guard lock(FMutex);
+    FVersionByte = version;
+}
+
 TReply TSimModule::ModuleStatus(std::int64_t nowUs)
 {
     std::lock_guard lock(FMutex);
@@ -157,7 +163,7 @@ TReply TSimModule::ModuleStatus(std::int64_t nowUs)
         ++FBusyAnswers;
         return Busy();
     }
-    std::vector<std::uint8_t> status{static_cast<std::uint8_t>(FType), 1};
+    std::vector<std::uint8_t> status{static_cast<std::uint8_t>(FType), FVersionByte};
     return SimLengthReply(ModuleStatusCommand, status);
 }
 

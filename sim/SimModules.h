@@ -46,6 +46,9 @@ public:
     // The status bytes of the ProfiBus, RidaDID, fieldbus and Ethernet status polls.
     void SetStatus(std::vector<std::uint8_t> bytes);
     void SetText(std::vector<std::uint8_t> bytes);
+    // The firmware version byte the module status answers with (major in the high nibble; 1
+    // unless set).
+    void SetVersionByte(std::uint8_t version);
     // The module status '_' answers busy for this long from now.
     void SetBusyFor(int ms);
     // Module command '5' keeps the module busy for this long (it writes its EEPROM).
@@ -90,6 +93,7 @@ private:
     bool FIpPath = false;
     std::vector<std::uint8_t> FStatus;
     std::vector<std::uint8_t> FText;
+    std::uint8_t FVersionByte = 1;
     std::int64_t FBusyUntilUs = 0;
     int FEepromWriteMs = 0;
     std::vector<std::uint8_t> FInfoBlock = std::vector<std::uint8_t>(InfoBlockSize, 0);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,12 @@ public:
     // The write progress counts the writes queued from the reset on, under that caption.
     virtual void ResetWriteProgress() {}
     virtual void SetWriteProgressText(const std::string& text) {}
+    // What a batch of writes can rely on: the free entries of the request ring (no ring limits
+    // nothing), the register writes the motor acknowledged so far, and whether a motor is
+    // connected and its requests run.
+    virtual int FreeRequestSlots() const { return std::numeric_limits<int>::max(); }
+    virtual std::uint32_t WritesCompleted() const { return 0; }
+    virtual bool LinkRunning() const { return false; }
 };
 
 // No protocol thread: writes come back at once as WM_VX_REGVALUE to the window, the rest

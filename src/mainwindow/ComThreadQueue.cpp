@@ -57,6 +57,12 @@ void TComThreadQueue::Resume(bool sync)
     FThread.Resume(sync);
 }
 
+bool TComThreadQueue::LinkRunning() const
+{
+    const int state = FThread.FState;
+    return FThread.MotorConnected() && (state == csRunQueue || state == csReconnect);
+}
+
 void TComThreadQueue::SetFamily(int family)
 {
     FThread.FFamily = family;

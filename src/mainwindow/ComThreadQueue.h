@@ -39,6 +39,9 @@ public:
     void SetModuleResetPending(bool pending) override { FThread.FModuleResetPending = pending; }
     void ResetWriteProgress() override { FThread.ResetWriteProgress(); }
     void SetWriteProgressText(const std::string& text) override { FThread.SetWriteProgressText(text); }
+    int FreeRequestSlots() const override { return ComThread::RingSize - 1 - FThread.PendingRequests(); }
+    std::uint32_t WritesCompleted() const override { return FThread.WritesCompleted(); }
+    bool LinkRunning() const override;
 
 private:
     ComThread& FThread;

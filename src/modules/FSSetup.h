@@ -51,6 +51,8 @@ public:
     void RegisterTexts(TLanguageTargets& targets);
 
     bool FShowing = false;
+    // A setup file's load holds the dialog: no status report changes it meanwhile.
+    bool FHeldByLoad = false;
     bool FDmxEnabled = false;
     bool FStatusTaken = false;
     SFSModuleSettings FSettings;

@@ -55,6 +55,8 @@ void TModulePages::FillFSSetupFromStatus(const TStatusBlock& block)
     if (!block.Holds(SettingsAt, SFSModuleSettings::Size))
         return;
     TfrmFSSetup& dialog = *frmFSSetup;
+    if (dialog.FHeldByLoad)
+        return;
     auto copySettings = [&] {
         std::copy_n(block.Data + SettingsAt, SFSModuleSettings::Size, dialog.FSettings.Bytes.begin());
     };

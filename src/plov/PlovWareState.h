@@ -64,6 +64,14 @@ public:
     // Not owned; null gives the view that does nothing.
     void SetView(IPlovView* view) { FView = view ? view : &FNullView; }
     void SetEventSink(TPlovEventSink sink) { FEventSink = std::move(sink); }
+    // The event to the sink; false when none is set.
+    bool Raise(TPlovEvent event, int a, int b) const
+    {
+        if (!FEventSink)
+            return false;
+        FEventSink(event, a, b);
+        return true;
+    }
     const std::string& Text(int languageId) const;
     TPlovTexts& Texts() { return FTexts; }
 

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -76,15 +77,50 @@ public:
     virtual ~ISetupQuestions() = default;
     virtual bool UseBusAddress() = 0;
     virtual bool UseNodeId() = 0;
+    virtual bool UseIpAddress() = 0;
+    // Informs only: the file's encoder offset goes to a motor with an absolute encoder.
+    virtual void EncoderOffsetWarning() = 0;
 };
 struct TSetupAnswers {
     bool UseBusAddress = false;
     bool LoadNodeId = false;
+    bool LoadIpAddress = false;
 };
-// profiBusAddress: the module is a ProfiBus module of version 3.00 or later, whose "motor
-// address" the file may set.
+struct TQuestionConditions {
+    // The module is a ProfiBus module of version 3.00 or later, whose "motor address" the
+    // file may set.
+    bool ProfiBusAddress = false;
+    // A motor is connected, and it has an absolute encoder.
+    bool Online = false;
+    bool AbsEncoder = false;
+};
 TSetupAnswers AskQuestions(const std::vector<std::string>& lines, const TSetupSections& sections,
-                           bool profiBusAddress, ISetupQuestions& questions);
+                           const TQuestionConditions& conditions, ISetupQuestions& questions);
+
+// How a file fits the connected motor, and the boxes that say so.
+struct TConnectedMotor {
+    int Family = 0;
+    int ModelCode = 0;
+    // The 13-bit firmware number.
+    int FirmwareVersion = 0;
+    int ModuleType = 0;
+};
+struct TMotorFit {
+    // False: no parameter is loaded or written.
+    bool HeaderFound = false;
+    // False: the filter registers are left out.
+    bool ModelMatches = true;
+    bool FirmwareFilterMismatch = false;
+    bool ConvertOldFilter = false;
+    bool EthernetTypeMismatch = false;
+};
+TMotorFit CheckMotorFit(const TConnectedMotor& motor, const TSetupSections& sections);
+// The information boxes of a fit in the order they show: language text and caption ids.
+struct TFitBox {
+    int Text = 0, Caption = 0;
+    bool operator==(const TFitBox&) const = default;
+};
+std::vector<TFitBox> FitBoxes(const TMotorFit& fit);
 
 // What a control can take from a file.
 struct TLoadKind {
@@ -103,6 +139,8 @@ public:
     virtual TLoadKind Kind(int index) const = 0;
     // The value's text has been checked to fit the control.
     virtual void Load(int index, std::string_view value) = 0;
+    virtual std::int32_t Value(int index) const = 0;
+    virtual void SetValue(int index, std::int32_t value) = 0;
 };
 
 // Which group of module keys a file's lines fill: the one its module type names, else the first
@@ -114,6 +152,12 @@ struct TSetupValuesContext {
     int Family = 0;
     bool HeaderFound = false;
     bool ModelMatches = true;
+    // The old filter's registers become the new filter's as they are loaded.
+    bool ConvertOldFilter = false;
+    // With a motor the Ethernet keys go to the page (TSetupValues::EthernetPage), the IP
+    // address only when LoadIpAddress.
+    bool Online = false;
+    bool LoadIpAddress = false;
     bool ProfiBusAddress = false;
     bool UseBusAddress = false;
     bool LoadNodeId = false;
@@ -144,6 +188,8 @@ struct TSetupValues {
     std::vector<std::uint8_t> Program;
     TDmxValues Dmx;
     TEthernetBlock ModuleBlock{};
+    // With a motor: the Ethernet keys as they stand in the file, in file order (name, value).
+    std::vector<std::pair<std::string, std::string>> EthernetPage;
     TDeviceNetValues DeviceNet;
 };
 

@@ -89,13 +89,19 @@ TSetupSections ScanSections(const std::vector<std::string>& lines)
 }
 
 TSetupAnswers AskQuestions(const std::vector<std::string>& lines, const TSetupSections& sections,
-                           bool profiBusAddress, ISetupQuestions& questions)
+                           const TQuestionConditions& conditions, ISetupQuestions& questions)
 {
     TSetupAnswers answers;
+    const bool offsetWarning = conditions.Online && conditions.AbsEncoder && sections.PositionBackupOff;
     for (const std::string& line : lines) {
-        if (profiBusAddress && Lower(std::string_view(line).substr(0, 13)) == "motor address")
+        const std::string_view name = LineName(line);
+        if (conditions.ProfiBusAddress && Lower(std::string_view(line).substr(0, 13)) == "motor address")
             answers.UseBusAddress = questions.UseBusAddress();
-        if (sections.DeviceNetSeen && LineName(line) == "DeviceNetNodeId")
+        if (offsetWarning && name == "P_OFFS")
+            questions.EncoderOffsetWarning();
+        if (sections.EthernetSeen && conditions.Online && name == "IPAddr")
+            answers.LoadIpAddress = questions.UseIpAddress();
+        if (sections.DeviceNetSeen && name == "DeviceNetNodeId")
             answers.LoadNodeId = questions.UseNodeId();
     }
     return answers;

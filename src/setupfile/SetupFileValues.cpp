@@ -81,7 +81,12 @@ public:
             Program(line, after.substr(0, MaxProgramLength));
         switch (FContext.ModuleKeys) {
         case TModuleKeys::Dmx: DmxKey(line, name, after.substr(0, MaxValueLength)); break;
-        case TModuleKeys::Ethernet: EthernetKey(name, after.substr(0, MaxValueLength)); break;
+        case TModuleKeys::Ethernet:
+            if (FContext.Online)
+                EthernetPageKey(line, name, after.substr(0, MaxValueLength));
+            else
+                EthernetKey(name, after.substr(0, MaxValueLength));
+            break;
         case TModuleKeys::DeviceNet: DeviceNetKey(name, after.substr(0, MaxValueLength)); break;
         case TModuleKeys::None: break;
         }
@@ -106,6 +111,8 @@ private:
             if (!busAddress || FContext.UseBusAddress)
                 Load(line, index, kind, value);
             const int reg = FControls.Register(index);
+            if (FContext.ConvertOldFilter)
+                ConvertOldFilter(index, reg);
             if (reg >= 0 && reg < static_cast<int>(FValues.RegisterLoaded.size()))
                 FValues.RegisterLoaded.set(static_cast<std::size_t>(reg));
         }
@@ -123,6 +130,19 @@ private:
             FControls.Load(index, value);
         } catch (const Exception& error) {
             line.Fail(error.what());
+        }
+    }
+
+    // The old filter's coefficients become the new filter's sums: each value the sum of its
+    // group's values so far, less 4096 for the first group and 256 for the second.
+    void ConvertOldFilter(int index, int reg)
+    {
+        if (reg >= 97 && reg <= 100) {
+            FFilterSum1 -= FControls.Value(index);
+            FControls.SetValue(index, static_cast<std::int32_t>(-FFilterSum1));
+        } else if (reg >= 102 && reg <= 105) {
+            FFilterSum2 += FControls.Value(index);
+            FControls.SetValue(index, static_cast<std::int32_t>(FFilterSum2));
         }
     }
 
@@ -197,6 +217,24 @@ private:
         }
     }
 
+    // With a motor the page takes the keys as they stand; only the error handling's number
+    // must be one.
+    void EthernetPageKey(const TLine& line, std::string_view name, std::string_view value)
+    {
+        static constexpr const char* Keys[] = {
+            "IPAddr", "SubNetMask", "DefGate", "useDHCP", "EthErrorHandlingSelection", "StationAlias", "PollDivision",
+            "PowerUpBlankNameSelection", "ModbusTCPTimeout", "MirrorRegsEthernetModbusTCP", "EtherCatDSP402",
+            "Use8RW_IO", "UseeZekIO"};
+        bool known = std::find(std::begin(Keys), std::end(Keys), name) != std::end(Keys);
+        for (int k = 1; k <= 8 && !known; ++k)
+            known = name == "CyclicInput" + std::to_string(k) || name == "CyclicOutput" + std::to_string(k);
+        if (!known || (name == "IPAddr" && !FContext.LoadIpAddress))
+            return;
+        if (name == "EthErrorHandlingSelection" && !StrictNumber(value))
+            line.Fail("value is no number");
+        FValues.EthernetPage.emplace_back(std::string(name), std::string(value));
+    }
+
     // The register of a word list's item; an index outside the list takes item 0.
     static std::uint32_t CyclicRegister(const std::vector<std::string>& items, std::uint32_t number)
     {
@@ -220,6 +258,8 @@ private:
     ISetupControls& FControls;
     TSetupValues& FValues;
     std::vector<int> FCandidates;
+    std::int64_t FFilterSum1 = 4096;
+    std::int64_t FFilterSum2 = -256;
 };
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "setupfile/SetupFileLines.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -53,9 +55,22 @@ public:
 private:
     struct TLoad;
     void ReadAndApply(const std::string& fileName, TLoad& load);
-    void ApplyModuleDialogs(const TLoad& load);
+    void ApplyModuleDialogs(TLoad& load);
     void ApplySetup(const TLoad& load);
     void LoadProgram(const TLoad& load);
+    // With a motor (SetupFilesOnline.cpp): the transfer question (true: transfer), going
+    // offline instead, the Ethernet keys into the page, and the writes with their watch.
+    bool AskTransfer();
+    void GoOffline();
+    void ApplyEthernetPage(const TLoad& load);
+    void WriteIntoMotor(const TLoad& load);
+    std::vector<int> RegistersToWrite(const TLoad& load) const;
+    int RequestsNeeded(const std::vector<int>& registers) const;
+    void SendModuleSettings(const TLoad& load);
+    void StartWriteWatch(std::uint32_t completedBefore, int asked);
+    void StopWriteWatch();
+    void CheckWrites();
+    void ShowPartialWrite(int done);
     void ShowReadError(const std::string& where);
     std::array<std::int32_t, 4> FilterRegisters() const;
     TEthernetSection EthernetSection() const;
@@ -65,6 +80,14 @@ private:
     TfrmVeltrix& FWindow;
     TModulePages* FPages;
     std::unique_ptr<ISaveFileChooser> FChooser;
+    // The writes of the last load into a motor while they run.
+    struct TWriteWatch {
+        std::uint32_t CompletedBefore = 0;
+        int Asked = 0;
+    };
+    std::optional<TWriteWatch> FWriteWatch;
+    // The window's child: it ends with the window, which goes before this object.
+    QPointer<QTimer> FWriteTimer;
     // The connections of the items end with this object.
     QObject FContext;
 };

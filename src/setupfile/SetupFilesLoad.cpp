@@ -1,6 +1,7 @@
-// Loading a setup file into the main window without a connected motor: the file selects the
-// model and the module, its parameters go into the controls and are written back through the
-// link (which echoes them offline), and its program and module settings into their places.
+// Loading a setup file into the main window: the questions, the checks against a connected
+// motor, the parameters into the controls, the program and the module settings into their
+// places. Without a motor the file selects the model and the module and its parameters are
+// written back through the link, which echoes them; with one, SetupFilesOnline.cpp writes them.
 #include "setupfile/SetupFiles.h"
 
 #include "mainwindow/LoadInformation.h"
@@ -13,6 +14,7 @@
 #include "platform/Errors.h"
 #include "platform/WindowMessages.h"
 #include "setupfile/SetupFileReader.h"
+#include "setupfile/SetupFilesLoadState.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,6 +59,8 @@ public:
                           control->Mask(), bits ? bits->BitShift() : 0);
     }
     void Load(int index, std::string_view value) override { FWindow.Control(index)->LoadFromText(value); }
+    std::int32_t Value(int index) const override { return FWindow.Control(index)->GetValue(); }
+    void SetValue(int index, std::int32_t value) override { FWindow.Control(index)->SetValue(value); }
 
 private:
     const TfrmVeltrix& FWindow;
@@ -67,6 +71,11 @@ public:
     explicit TBoxQuestions(TfrmVeltrix& window) : FWindow(window) {}
     bool UseBusAddress() override { return Ask(2070); }
     bool UseNodeId() override { return Ask(2073); }
+    bool UseIpAddress() override { return Ask(2072); }
+    void EncoderOffsetWarning() override
+    {
+        FWindow.Peers().Boxes->Show(FWindow.MsgText(2071), FWindow.MsgText(2033), TBoxIcon::Warning, TBoxButtons::Ok);
+    }
 
 private:
     bool Ask(int textId)
@@ -102,23 +111,19 @@ void ShowInformation(TfrmVeltrix& window, int textId, int captionId)
 
 } // namespace
 
-struct TSetupFiles::TLoad {
-    std::vector<std::string> Lines;
-    TSetupSections Sections;
-    TModuleKeys Keys = TModuleKeys::None;
-    TSetupValues Values;
-    TModulePages::TModuleInfo Record{};
-};
-
 void TSetupFiles::LoadSetupFile(const std::string& fileName)
 {
-    // No motor: nothing to ask before the file is read.
+    // A load before has ended as far as this one is concerned.
+    StopWriteWatch();
+    if (FWindow.FOnline && !AskTransfer())
+        GoOffline();
     FWindow.FUnsavedInMotor = true;
     FWindow.Peers().ProgramEditor->ResetProgram();
     FWindow.ComQueue().ResetWriteProgress();
     TfrmFSSetup* fsDialog = FPages ? FPages->frmFSSetup : nullptr;
     const bool fsShowing = fsDialog && fsDialog->FShowing;
     TLoad load;
+    load.Online = FWindow.FOnline;
     try {
         ReadAndApply(fileName, load);
     } catch (const TSetupReadError& error) {
@@ -131,8 +136,10 @@ void TSetupFiles::LoadSetupFile(const std::string& fileName)
         ShowReadError({});
     }
     // The dialog follows the module's status again, however the load ended.
-    if (fsDialog)
+    if (fsDialog) {
         fsDialog->FShowing = fsShowing;
+        fsDialog->FHeldByLoad = false;
+    }
     FWindow.ComQueue().SetWriteProgressText(FWindow.MsgText(2087));
 }
 
@@ -152,18 +159,29 @@ void TSetupFiles::ReadAndApply(const std::string& fileName, TLoad& load)
     const int moduleVersion = FWindow.FFirmwareDialog ? FWindow.FFirmwareDialog->FModuleVersion : 0;
     const bool profiBusAddress = FWindow.FModuleType == 2 && moduleVersion > 299;
     TBoxQuestions questions(FWindow);
-    const TSetupAnswers answers = AskQuestions(load.Lines, sections, profiBusAddress, questions);
+    const TSetupAnswers answers =
+        AskQuestions(load.Lines, sections, {profiBusAddress, load.Online, FWindow.ComQueue().AbsEncoder()}, questions);
 
-    FWindow.SelectMotorModel(sections.FileModel);
-    if (sections.FileModuleType > 0)
-        load.Record[0] = static_cast<std::uint8_t>(sections.FileModuleType);
-    QApplication::processEvents();
-    if (!sections.HeaderFound)
-        ShowInformation(FWindow, 2074, 2075);
+    if (load.Online) {
+        load.Fit = CheckMotorFit({FWindow.FMotorFamily, FWindow.FModelCode, FWindow.FFirmwareVersion, FWindow.FModuleType},
+                                 sections);
+    } else {
+        FWindow.SelectMotorModel(sections.FileModel);
+        if (sections.FileModuleType > 0)
+            load.Record[0] = static_cast<std::uint8_t>(sections.FileModuleType);
+        QApplication::processEvents();
+        load.Fit.HeaderFound = sections.HeaderFound;
+    }
+    for (const TFitBox& box : FitBoxes(load.Fit))
+        ShowInformation(FWindow, box.Text, box.Caption);
 
     TSetupValuesContext context;
     context.Family = FWindow.FMotorFamily;
-    context.HeaderFound = sections.HeaderFound;
+    context.HeaderFound = load.Fit.HeaderFound;
+    context.ModelMatches = load.Fit.ModelMatches;
+    context.ConvertOldFilter = load.Fit.ConvertOldFilter;
+    context.Online = load.Online;
+    context.LoadIpAddress = answers.LoadIpAddress;
     context.ProfiBusAddress = profiBusAddress;
     context.UseBusAddress = answers.UseBusAddress;
     context.LoadNodeId = answers.LoadNodeId;
@@ -185,22 +203,27 @@ void TSetupFiles::ReadAndApply(const std::string& fileName, TLoad& load)
         FWindow.pcParams->setTabVisible(FWindow.pcParams->indexOf(FWindow.tsPlov), true);
     ApplyModuleDialogs(load);
 
-    if (sections.HeaderFound)
+    if (load.Fit.HeaderFound && load.Online)
+        WriteIntoMotor(load);
+    else if (load.Fit.HeaderFound)
         ApplySetup(load);
     else if (load.Values.ProgramFound)
         LoadProgram(load);
     FWindow.SetFileName(fileName);
 }
 
-void TSetupFiles::ApplyModuleDialogs(const TLoad& load)
+void TSetupFiles::ApplyModuleDialogs(TLoad& load)
 {
     if (!FPages)
         return;
+    if (load.Online)
+        ApplyEthernetPage(load);
     const TSetupValues& values = load.Values;
     if (load.Keys == TModuleKeys::Dmx && FPages->frmFSSetup) {
         TfrmFSSetup& dialog = *FPages->frmFSSetup;
         // The module's status reports leave the dialog alone until the frame is queued.
         dialog.FShowing = true;
+        dialog.FHeldByLoad = true;
         const TDmxValues& dmx = values.Dmx;
         if (dmx.Baudrate)
             dialog.cbBaudrate->setCurrentIndex(*dmx.Baudrate);
@@ -218,6 +241,9 @@ void TSetupFiles::ApplyModuleDialogs(const TLoad& load)
         for (std::size_t i = 0; i < FSEntryFieldCount; ++i)
             if (dmx.EntriesLoaded.test(i))
                 dialog.ShowSettingsField(i);
+        load.FsFrame = dialog.SetupFrame();
+        load.FsListsSelected = dialog.cbBaudrate->currentIndex() >= 0 && dialog.cbAddress->currentIndex() >= 0 &&
+                               dialog.cbGroupID->currentIndex() >= 0;
     } else if (load.Keys == TModuleKeys::DeviceNet && FPages->FDeviceNetDialog) {
         if (values.DeviceNet.NodeId)
             FPages->FDeviceNetDialog->cbNode->setCurrentIndex(*values.DeviceNet.NodeId);
@@ -253,8 +279,9 @@ void TSetupFiles::ApplySetup(const TLoad& load)
     if (!FPages)
         return;
     if (load.Keys == TModuleKeys::Dmx && FPages->frmFSSetup) {
-        FWindow.ComQueue().QueueRawModuleWrite(FPages->frmFSSetup->SetupFrame());
+        FWindow.ComQueue().QueueRawModuleWrite(load.FsFrame);
         FPages->frmFSSetup->FShowing = false;
+        FPages->frmFSSetup->FHeldByLoad = false;
     } else if (load.Keys == TModuleKeys::DeviceNet && FPages->FDeviceNetDialog) {
         FWindow.ComQueue().QueueDeviceNetSetup(FPages->FDeviceNetDialog->cbBaudrate->currentIndex(),
                                                FPages->FDeviceNetDialog->cbNode->currentIndex());
@@ -263,9 +290,14 @@ void TSetupFiles::ApplySetup(const TLoad& load)
 
 void TSetupFiles::LoadProgram(const TLoad& load)
 {
+    IProgramEditor& editor = *FWindow.Peers().ProgramEditor;
     try {
         if (load.Values.Program.size() > 3)
-            FWindow.Peers().ProgramEditor->LoadSourceFromStream(load.Values.Program);
+            editor.LoadSourceFromStream(load.Values.Program);
+        if (FWindow.FOnline) {
+            editor.GenerateCode();
+            editor.RaiseTransferLoaded();
+        }
     } catch (...) {
         FWindow.Peers().Boxes->Show(FWindow.MsgText(2085), FWindow.MsgText(2063), TBoxIcon::Error, TBoxButtons::Ok);
     }

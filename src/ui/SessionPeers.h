@@ -81,6 +81,9 @@ public:
     virtual void ResetProgram() {}
     // Compiles the program again (a setup file loaded while a motor is connected).
     virtual void GenerateCode() {}
+    // Reports peTransferLoaded (0, 0) to the editor's event sink, whose handler transfers the
+    // program to the module; false when no sink is set.
+    virtual bool RaiseTransferLoaded() { return false; }
     virtual bool ProgramIsEmpty() const { return true; }
     virtual void SetModuleInfo(const std::vector<std::uint8_t>& block) {}
     // The program differs from the saved one.

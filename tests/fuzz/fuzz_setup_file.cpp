@@ -42,6 +42,8 @@ public:
             std::abort();
         Controls[i].Value = *number;
     }
+    std::int32_t Value(int i) const override { return static_cast<std::int32_t>(Controls[i].Value); }
+    void SetValue(int i, std::int32_t value) override { Controls[i].Value = value; }
 };
 
 class TFuzzQuestions : public vx::ISetupQuestions {
@@ -49,6 +51,8 @@ public:
     explicit TFuzzQuestions(std::uint8_t seed) : FSeed(seed) {}
     bool UseBusAddress() override { return (FSeed >> (FAsked++ & 7)) & 1; }
     bool UseNodeId() override { return (FSeed >> (FAsked++ & 7)) & 1; }
+    bool UseIpAddress() override { return (FSeed >> (FAsked++ & 7)) & 1; }
+    void EncoderOffsetWarning() override {}
 
 private:
     std::uint8_t FSeed;
@@ -70,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     TFuzzQuestions questions(size > 0 ? data[0] : 0);
-    const vx::TSetupAnswers answers = vx::AskQuestions(lines, sections, true, questions);
+    const vx::TSetupAnswers answers = vx::AskQuestions(lines, sections, {true, true, true}, questions);
     for (const vx::TModuleKeys keys : {vx::ModuleKeyGroup(sections), vx::TModuleKeys::Dmx, vx::TModuleKeys::Ethernet,
                                        vx::TModuleKeys::DeviceNet}) {
         vx::TSetupValuesContext context;
@@ -79,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         context.UseBusAddress = answers.UseBusAddress;
         context.LoadNodeId = answers.LoadNodeId;
         context.ModuleKeys = keys;
+        context.Online = size > 1 && (data[1] & 1);
+        context.ConvertOldFilter = size > 1 && (data[1] & 2);
+        context.LoadIpAddress = answers.LoadIpAddress;
         context.CyclicReadItems = vx::CyclicRegisterList(0, true);
         context.CyclicWriteItems = vx::CyclicRegisterList(0, false);
         context.ParseAddress = [](const std::string& text, std::uint32_t* out) {

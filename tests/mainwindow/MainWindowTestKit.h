@@ -77,6 +77,12 @@ public:
         ProgressTexts.push_back(text);
     }
     std::vector<std::string> ProgressTexts;
+    int FreeRequestSlots() const override { return FreeSlots; }
+    std::uint32_t WritesCompleted() const override { return Completed; }
+    bool LinkRunning() const override { return Running; }
+    int FreeSlots = 599;
+    std::uint32_t Completed = 0;
+    bool Running = false;
     // The blocks handed over, in order.
     std::vector<std::array<std::uint8_t, 148>> SetupBlocks;
     // Reg is the sub-command, Value the first and Width the second argument.
@@ -183,6 +189,17 @@ public:
         LoadedSources.push_back(source);
     }
     void DoProgramCommand(int command) override { Commands.push_back(command); }
+    void GenerateCode() override { Events.push_back("generate"); }
+    bool RaiseTransferLoaded() override
+    {
+        if (!SinkSet)
+            return false;
+        Events.push_back("transferloaded 0 0");
+        return true;
+    }
+    // The code generations and events, in order; the event sink counts as set unless told.
+    std::vector<std::string> Events;
+    bool SinkSet = true;
     std::vector<std::vector<std::uint8_t>> LoadedSources;
     std::vector<int> Commands;
     bool LoadFails = false;

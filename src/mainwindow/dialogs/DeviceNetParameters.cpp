@@ -23,6 +23,9 @@ TfrmDeviceNetParameters::TfrmDeviceNetParameters(QWidget* parent)
     cbNode->setGeometry(90, 46, 120, 24);
     for (int node = 0; node <= 63; ++node)
         cbNode->addItem(QString::number(node));
+    // Nothing is selected until the module's values or a setup file preset the lists.
+    cbBaudrate->setCurrentIndex(-1);
+    cbNode->setCurrentIndex(-1);
     btnOk = new QPushButton("&Ok", this);
     btnOk->setDefault(true);
     btnOk->setGeometry(40, 86, 75, 25);

@@ -96,6 +96,7 @@ public:
     void SaveSourceToStream(std::vector<std::uint8_t>& target) override { FState->SaveSourceToStream(target); }
     void LoadSourceFromStream(const std::vector<std::uint8_t>& source) override { FState->LoadSourceFromStream(source); }
     void GenerateCode() override { FState->GenerateCode(); }
+    bool RaiseTransferLoaded() override { return FState->Raise(peTransferLoaded, 0, 0); }
     void DoProgramCommand(int command) override { FState->DoProgramCommand(static_cast<TPlovProgramCommand>(command)); }
 
     void Relayout() override { FormResize(); }

@@ -1,0 +1,153 @@
+// Loading the small servo's setup into the simulated Vox140 on a pseudo-terminal paced at
+// 19200 and at 115200 baud: the time from Yes to the transfer question until the write
+// progress reaches 100 %, beside the wire limit of the writes the simulator received (each
+// write frame and its acknowledgement at 10 bits a byte, 18 bytes for a 2-byte write and 22
+// for a 4-byte one, plus the 2 ms gap after each exchange). Goal: at most 110 % of the limit.
+#include "SimLine.h"
+#include "SimPresets.h"
+#include "mainwindow/MainWindow.h"
+#include "modules/ModulePages.h"
+#include "platform/Clock.h"
+#include "setupfile/SetupFiles.h"
+#include "tables/FamilyTables.h"
+#include "ui/ModalRun.h"
+#include "ui/MsgDial.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double GapMs = 2.0;
+constexpr int ShortWriteBytes = 18;
+constexpr int LongWriteBytes = 22;
+constexpr int BoundMs = 60000;
+
+// A box means the load did not run as measured.
+class TReportingBoxes : public vx::IMessageBoxes {
+public:
+    int Show(const std::string& text, const std::string& caption, vx::TBoxIcon, vx::TBoxButtons) override
+    {
+        std::fprintf(stderr, "box: %s (%s)\n", text.c_str(), caption.c_str());
+        ++Shown;
+        return vx::brOk;
+    }
+    int Shown = 0;
+};
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+bool RunAt(int baud, int baudIndex, const std::filesystem::path& folder)
+{
+    auto line = vxsim::TSimLine::OnPty();
+    vxsim::ApplyPreset(*line->Motor(), 0);
+    line->Motor()->SetRegister(1, 0x0123);
+    line->Motor()->SetRegister(153, 3);
+    line->Motor()->SetRegister(154, 4711);
+    line->SetPacingBaud(baud);
+    setenv("VELTRIX_COM1", line->SlavePath().c_str(), 1);
+
+    TReportingBoxes boxes;
+    auto window = std::make_unique<vx::TfrmVeltrix>(vx::TfrmVeltrix::TSessionOptions{});
+    window->SetFamilyTables([](int family) { return vx::FamilyParamLists(family); });
+    vx::TSessionPeers peers;
+    peers.Boxes = &boxes;
+    window->SetPeers(peers);
+    auto pages = vx::TModulePages::Attach(*window, peers);
+    auto files = vx::TSetupFiles::Attach(*window, pages.get());
+    window->StartUp("");
+    window->BaudrateClick(baudIndex);
+    // Identified, its values read, and the progress of the register image over.
+    const bool ready = WaitFor([&] {
+        return window->FOnline && window->FSerialNumber == 4711 && window->Link()->IsQueueEmpty() &&
+               window->FProgressPercent < 0;
+    });
+    if (!ready) {
+        std::fprintf(stderr, "%d baud: the motor was not identified\n", baud);
+        return false;
+    }
+    const std::string file = (folder / ("setup" + std::to_string(baud) + ".vox")).string();
+    if (!files->SaveSetupFile(file))
+        return false;
+
+    std::uint64_t yesAt = 0;
+    vx::TModalHook former = vx::SetModalHook([&](QDialog& dialog) {
+        if (auto* form = qobject_cast<vx::TForm2*>(&dialog)) {
+            yesAt = vx::GetTickCount64();
+            form->Button1->click();
+            return form->FResult;
+        }
+        return 1;
+    });
+    line->ClearRecord();
+    window->FLoadSetupFile(file);
+    const bool done = WaitFor([&] { return window->FProgressPercent == 100; });
+    const std::uint64_t doneAt = vx::GetTickCount64();
+    vx::SetModalHook(std::move(former));
+    if (!done || boxes.Shown > 0) {
+        std::fprintf(stderr, "%d baud: the progress did not reach 100 %%\n", baud);
+        return false;
+    }
+    int writes = 0, others = 0;
+    double wireMs = 0;
+    for (const vxsim::TSimFrame& frame : line->Frames()) {
+        if (frame.ReceivedUs > 0 && frame.Command != 'R')
+            ++others;
+        if (frame.Command != 'R' || frame.Params.size() < 3)
+            continue;
+        ++writes;
+        const int bytes = frame.Params[2] == 4 ? LongWriteBytes : ShortWriteBytes;
+        wireMs += bytes * 10 * 1000.0 / baud + GapMs;
+    }
+    const double tookMs = static_cast<double>(doneAt - yesAt);
+    if (getenv("BENCH_VERBOSE"))
+        std::printf("other frames: %d\n", others);
+    std::printf("%6d baud: %3d writes, %7.1f ms from Yes to 100 %%, wire limit %7.1f ms: %5.1f %% of it (goal 110 %%)\n",
+                baud, writes, tookMs, wireMs, wireMs > 0 ? 100.0 * tookMs / wireMs : 0.0);
+    window.reset();
+    QApplication::processEvents();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("VELTRIX_NO_DEFAULT_COMS", "1", 1);
+    char configTemplate[] = "/tmp/bench_setup_write_XXXXXX";
+    const char* folder = mkdtemp(configTemplate);
+    if (!folder)
+        return 1;
+    setenv("XDG_CONFIG_HOME", folder, 1);
+    setenv("XDG_DATA_HOME", folder, 1);
+    QApplication app(argc, argv);
+    bool ok = true;
+    for (const int baud : {19200, 115200}) {
+        int index = -1;
+        for (int i = 0; i < 8; ++i)
+            if (vx::TfrmVeltrix::BaudRateOfIndex(i) == baud)
+                index = i;
+        ok = RunAt(baud, index, folder) && ok;
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    return ok ? 0 : 1;
+}
