@@ -96,6 +96,7 @@ TPlovWareOutput::TPlovWareOutput(IPlovPrompt& prompt, QWidget* parent)
     connect(FCancelButton, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
     Layout(false, 0, 0);
+    FOutputNo->SetItemIndex(0);
     OutputClick();
 }
 

@@ -81,7 +81,8 @@ TEST_F(PlovWareOutput, TheListFollowsTheCountAndTheFamily)
         EXPECT_EQ(Output().width(), Output().OKButton()->geometry().right() + 1 + 8);
         EXPECT_EQ(Output().height(), Output().OutputNo()->geometry().bottom() + 1 + 8);
     }
-    // A choice that still exists is kept when the list is rebuilt.
+    // A choice that still exists is kept when the list is rebuilt; the first use starts at output 1.
+    EXPECT_EQ(vx::TPlovWareOutput(Prompt).OutputNo()->ItemIndex(), 0);
     PrepareOutput(8);
     Choose(Output().OutputNo(), 5);
     PrepareOutput(6);
