@@ -210,8 +210,8 @@ std::map<int, std::string> LoadableLines(const vx::TfrmVeltrix& window)
 
 // Offline on the small servo: what was saved comes back through the window's load hook, and the
 // load's writes (here on the recording queue, which echoes them as the link does offline) are
-// register 2 first, the loaded registers in ascending order, the start mode last, and never a
-// register of an Info row.
+// register 2 first, the loaded registers in ascending order, the start mode last, and none of the
+// registers that only Info rows show.
 TEST_F(SaveSession, OfflineRoundTripOnTheSmallServo)
 {
     SilentOn(1);
@@ -281,20 +281,22 @@ TEST_F(SaveSession, OfflineRoundTripOnTheSmallServo)
     auto writesOf = [&](int reg) {
         return std::count_if(writes.begin(), writes.end(), [&](const TQueueCall& w) { return w.Reg == reg; });
     };
+    auto valueWritten = [&](int reg) {
+        const auto write = std::find_if(writes.begin(), writes.end(), [&](const TQueueCall& w) { return w.Reg == reg; });
+        return write == writes.end() ? -1 : write->Value;
+    };
     for (int info : {1, 124, 125, 140, 141, 142, 148, 149, 150, 151, 154, 157, 158})
         EXPECT_EQ(writesOf(info), 0) << info;
     // Register 35 is the Info row ERR_STAT's, but its bits 9 and 10 are the "Register movement
     // type" of two combo rows: those take the file's value, and only that reaches the register.
     const auto* movement = Window->FindControlByRegisterAndCaption(35, "Register movement type");
     ASSERT_NE(movement, nullptr);
-    ASSERT_TRUE(Has(lines, movement->GetSaveLine()));
     const std::string movementLine = movement->GetSaveLine();
+    ASSERT_TRUE(Has(lines, movementLine));
     EXPECT_EQ(writesOf(35), 1);
-    const auto errStat = std::find_if(writes.begin(), writes.end(), [](const TQueueCall& w) { return w.Reg == 35; });
-    ASSERT_NE(errStat, writes.end());
-    EXPECT_EQ(std::to_string(errStat->Value >> 9 & 3), movementLine.substr(movementLine.rfind(' ') + 1));
+    EXPECT_EQ(std::to_string(valueWritten(35) >> 9 & 3), movementLine.substr(movementLine.rfind(' ') + 1));
     // The velocity goes out with the file's value.
-    EXPECT_EQ(std::find_if(writes.begin(), writes.end(), [](const TQueueCall& w) { return w.Reg == 5; })->Value, 210);
+    EXPECT_EQ(valueWritten(5), 210);
 }
 
 // Offline with a stepper model chosen in the menu, once its defaults are posted (the velocity's
