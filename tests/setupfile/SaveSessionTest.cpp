@@ -1,5 +1,6 @@
 // The setup file of the program's window in a session: a first start offline on a silent
 // line, and a simulated Vox140 on COM1, saved through the save commands.
+#include "LoadWriteOrder.h"
 #include "SessionKit.h"
 #include "WaitUntil.h"
 #include "modules/ModulePages.h"
@@ -259,16 +260,7 @@ TEST_F(SaveSession, OfflineRoundTripOnTheSmallServo)
     EXPECT_EQ(Window->windowTitle().toStdString(), "Veltrix - " + Saved.string());
 
     const std::vector<TQueueCall> writes = queue.Of("write");
-    ASSERT_GE(writes.size(), 3u);
-    EXPECT_EQ(writes.front().Reg, 2);
-    EXPECT_EQ(writes.front().Value, 0);
-    EXPECT_EQ(writes.back().Reg, 37);
-    std::vector<int> between;
-    for (std::size_t i = 1; i + 1 < writes.size(); ++i)
-        between.push_back(writes[i].Reg);
-    EXPECT_TRUE(std::is_sorted(between.begin(), between.end()));
-    EXPECT_EQ(std::adjacent_find(between.begin(), between.end()), between.end());
-    EXPECT_EQ(std::count(between.begin(), between.end(), 37), 0);
+    const std::vector<int> between = LoadedRegistersInWriteOrder(writes);
     // The registers of the controls that took a value, once each.
     std::set<int> loaded;
     for (const auto& [index, line] : saved) {
