@@ -22,7 +22,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 
 using namespace vxtest;
 
