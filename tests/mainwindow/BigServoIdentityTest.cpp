@@ -182,6 +182,10 @@ TEST_P(BigServoTables, TheIdentityRefreshSetsTheModuleAndEncoderRows)
             ASSERT_GE(ByCaption(caption), 0) << caption;
             EXPECT_FALSE(Shown(ByCaption(caption))) << caption;
         }
+        // "Analogue input AIN1" (register 170) is the process module's input with module 51.
+        const CParamControl* ain1 = Window->FindControlByRegister(170);
+        ASSERT_NE(ain1, nullptr);
+        EXPECT_EQ(ain1->Visibility(), c.Module == 51 ? 0u : 0xFFFFu);
         CParamControl* backup = Window->FindControlByRegister(236);
         ASSERT_NE(backup, nullptr);
         EXPECT_EQ(backup->Visibility(), c.AbsEncoder ? 0x33003005u : 0u);
@@ -462,7 +466,7 @@ TEST_P(BigServoRows, TheRowsFollowTheModeModuleAndEncoder)
 
 INSTANTIATE_TEST_SUITE_P(Cases, BigServoRows, testing::Combine(testing::Values(14, 46, 6), testing::ValuesIn(BigServoRowCases)));
 
-TEST_F(Vox400Identity, TheStatusPanelsModeRowsFollowTheStartModeAndModule)
+TEST_P(BigServoTables, TheStatusPanelsModeRowsFollowTheStartModeAndModule)
 {
     const TCaptionCase cases[] = {
         {0, 0, {"Velocity of input"}, {"Follow error", "Function error", "Actual motor torque"}},
@@ -485,7 +489,7 @@ TEST_F(Vox400Identity, TheStatusPanelsModeRowsFollowTheStartModeAndModule)
 }
 
 // The I/O Setup heading and block 1 share one group byte.
-TEST_F(Vox400Identity, TheIoSetupHeadingAndBlockOneCollapseTheSameRows)
+TEST_P(BigServoTables, TheIoSetupHeadingAndBlockOneCollapseTheSameRows)
 {
     Identify(50, false, 2);
     const std::vector<int> members = Join(Range(72, 83), Range(154, 161));
@@ -508,7 +512,7 @@ TEST_F(Vox400Identity, TheIoSetupHeadingAndBlockOneCollapseTheSameRows)
     }
 }
 
-TEST_F(Vox400Identity, ALowWindowCollapsesAnEmptyErrorListAndATallOneExpandsIt)
+TEST_P(BigServoTables, ALowWindowCollapsesAnEmptyErrorListAndATallOneExpandsIt)
 {
     const int list = IndexOf(Window->FindControlByRegisterAndCaption(35, "Error List"));
     ASSERT_GE(list, 0);
@@ -540,7 +544,7 @@ TEST_F(Vox400Identity, ALowWindowCollapsesAnEmptyErrorListAndATallOneExpandsIt)
     EXPECT_TRUE(Shown(list));
 }
 
-TEST_F(Vox400Identity, BelowTheBreakWidthTheColumnBreaksStartNoColumn)
+TEST_P(BigServoTables, BelowTheBreakWidthTheColumnBreaksStartNoColumn)
 {
     Identify(50, false, 2);
     for (const int width : {559, 560, 800}) {
@@ -595,7 +599,7 @@ INSTANTIATE_TEST_SUITE_P(Families, MotorResolution,
                              return "Family" + std::to_string(info.param.Family);
                          });
 
-TEST_F(Vox400Identity, TheDispenserHeadingCollapsesItsRowsAndThePlainHeadingsNothing)
+TEST_P(BigServoTables, TheDispenserHeadingCollapsesItsRowsAndThePlainHeadingsNothing)
 {
     Identify(50, false, 2);
     const auto open = ShownStates();
