@@ -315,6 +315,8 @@ private:
 
     std::string ModuleText(int id) const;
     void SetTab(QWidget* page, bool visible);
+    // The Ethernet module's input and output lamps on the status panel.
+    void SetEthernetLamps(bool shown);
     bool TabShown(QWidget* page) const;
 
     TfrmVeltrix& FWindow;

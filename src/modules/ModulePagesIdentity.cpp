@@ -21,23 +21,34 @@ void TModulePages::IdentityOnlinePages()
                               std::pair{tsDeviceNet, 5}, std::pair{tsFS, 6}})
         if (t != type)
             SetTab(page, false);
-    // The Ethernet module's lamps; a motor without that module must not go on showing them.
-    CParamControl* outputs = FWindow.FindControlByRegisterAndCaption(4103, "Outputs");
-    CParamControl* inputs = FWindow.FindControlByRegisterAndCaption(4143, "Inputs");
-    if (outputs && inputs) {
-        const std::uint32_t visibility = IsEthernetModule(t) ? 0xFFFFFFu : 0u;
-        outputs->SetVisibility(visibility);
-        inputs->SetVisibility(visibility);
-    }
+    SetEthernetLamps(IsEthernetModule(t));
     if (!IsEthernetModule(t))
         SetTab(tsEthernetModule, false);
     FAbsEncoderPage->IdentityOnline();
+}
+
+// A motor without the Ethernet module must not go on showing the lamps of one that had it, online
+// or chosen offline; offline they show no values, so they are never shown there.
+void TModulePages::SetEthernetLamps(bool shown)
+{
+    CParamControl* outputs = FWindow.FindControlByRegisterAndCaption(4103, "Outputs");
+    CParamControl* inputs = FWindow.FindControlByRegisterAndCaption(4143, "Inputs");
+    if (!outputs || !inputs)
+        return;
+    const std::uint32_t visibility = shown ? 0xFFFFFFu : 0u;
+    const bool changed = outputs->Visibility() != visibility || inputs->Visibility() != visibility;
+    outputs->SetVisibility(visibility);
+    inputs->SetVisibility(visibility);
+    if (changed)
+        FWindow.LayoutControls(-1);
 }
 
 void TModulePages::IdentityOfflinePages()
 {
     const int t = FWindow.FModuleType;
     const bool all = FWindow.FShowHiddenPages;
+    if (!IsEthernetModule(t))
+        SetEthernetLamps(false);
     SetTab(tsProfi, all || t == 2);
     SetTab(tsRidaDID, all);
     SetTab(tsCanOpen, all || t == 3);

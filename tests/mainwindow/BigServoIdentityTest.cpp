@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -82,6 +83,15 @@ protected:
     }
 
     int PageRow(int row) const { return ControlOf(Lists->Pages(), row); }
+    // The top of a control's shown widgets on its sheet.
+    int TopOf(int i) const
+    {
+        int top = 1 << 20;
+        for (const QWidget* widget : Window->Control(i)->OwnedWidgets())
+            if (widget->isVisibleTo(Window->Control(i)->Parent()))
+                top = std::min(top, widget->y());
+        return top;
+    }
     int StatusRow(int row) const { return ControlOf(Lists->Status(), row); }
     int ByCaption(const char* caption) const { return IndexOf(Window->FindControlByCaption(caption)); }
 
@@ -172,6 +182,10 @@ TEST_P(BigServoTables, TheIdentityRefreshSetsTheModuleAndEncoderRows)
             ASSERT_GE(ByCaption(caption), 0) << caption;
             EXPECT_FALSE(Shown(ByCaption(caption))) << caption;
         }
+        // "Analogue input AIN1" (register 170) is the process module's input with module 51.
+        const CParamControl* ain1 = Window->FindControlByRegister(170);
+        ASSERT_NE(ain1, nullptr);
+        EXPECT_EQ(ain1->Visibility(), c.Module == 51 ? 0u : 0xFFFFu);
         CParamControl* backup = Window->FindControlByRegister(236);
         ASSERT_NE(backup, nullptr);
         EXPECT_EQ(backup->Visibility(), c.AbsEncoder ? 0x33003005u : 0u);
@@ -221,6 +235,60 @@ TEST_P(BigServoTables, PositionBackupFollowsTheAbsoluteEncoder)
     }
 }
 
+// The Main page's "Motion parameters" heading folds the position backup rows of the Advanced page.
+TEST_P(BigServoTables, MotionParametersCollapsesThePositionBackupRowsToo)
+{
+    Identify(0, true, 2);
+    auto* heading = dynamic_cast<CParamControlBar*>(Window->Control(PageRow(8)));
+    ASSERT_NE(heading, nullptr);
+    ASSERT_EQ(heading->Group(), 51);
+    for (const bool collapsed : {true, false}) {
+        heading->ToggleCollapsed();
+        Drain();
+        ASSERT_EQ(ExpandCollapseState[51] != 0, collapsed);
+        for (const int row : {9, 135, 136})
+            EXPECT_EQ(Shown(PageRow(row)), !collapsed) << "row " << row;
+        EXPECT_TRUE(Shown(PageRow(8)));
+    }
+}
+
+// The click shows the rows that only bit 0x8000 shows, at once; without them block 11 (from
+// row 244) follows block 10 (to row 242) directly and block 12 ends the page.
+TEST_P(BigServoTables, ViewHiddenPagesBringsBackTheModeAndDispenserRowsAtTheClick)
+{
+    struct TCase {
+        int StartMode;
+        std::vector<int> Rows;
+    };
+    const TCase cases[] = {{20, Range(126, 129)}, {19, Join({{243}, Range(262, 269)})}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE("start mode " + std::to_string(c.StartMode));
+        Identify(0, false, c.StartMode);
+        for (const int row : c.Rows)
+            ASSERT_FALSE(Shown(PageRow(row))) << "row " << row;
+        const int gapWithout = TopOf(PageRow(244)) - TopOf(PageRow(242));
+        int lowest = 0;
+        for (int row = 131; row <= 269; ++row)
+            if (Shown(PageRow(row)) && (lowest == 0 || TopOf(PageRow(row)) >= TopOf(PageRow(lowest))))
+                lowest = row;
+
+        Window->tbViewHidden->trigger();
+        ASSERT_TRUE(Window->tbViewHidden->isChecked());
+        for (const int row : c.Rows)
+            EXPECT_TRUE(Shown(PageRow(row))) << "row " << row;
+        if (c.StartMode == 19) {
+            EXPECT_GE(lowest, 253) << "block 12 ends the page";
+            EXPECT_GT(TopOf(PageRow(243)), TopOf(PageRow(242)));
+            EXPECT_LT(TopOf(PageRow(243)), TopOf(PageRow(244)));
+            EXPECT_GT(TopOf(PageRow(244)) - TopOf(PageRow(242)), gapWithout);
+        }
+        Window->tbViewHidden->trigger();
+        ASSERT_FALSE(Window->tbViewHidden->isChecked());
+        for (const int row : c.Rows)
+            EXPECT_FALSE(Shown(PageRow(row))) << "row " << row;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tables, BigServoTables, testing::Values(14, 46, 6), FamilyName);
 
 // A family switch forgets the module the lists were set for: the new lists start in the first set.
@@ -266,6 +334,9 @@ TEST_F(Vox400Identity, TheSecondOptionSetShowsTheTextsOfTheFirstSetsItemsOfTheSa
     Window->SetTextSources(nullptr, nullptr);
     Switch(46);
     Switch(14);
+    Identify(50, false, 2);
+    EXPECT_EQ(ItemsOf(93), (std::vector<std::string>{"Input 1", "Input 2", "Input 3", "Input 4", "Input 5", "Input 6",
+                                                     "ANINP", "AIN1", "AIN2", "MF2A", "MF2B", "MF1A", "MF1B"}));
     Identify(0, false, 2);
     EXPECT_EQ(ItemsOf(93), (std::vector<std::string>{"---", "ANINP", "AIN1", "AIN2", "MF2A", "MF2B", "MF1A", "MF1B"}));
 }
@@ -337,22 +408,33 @@ std::vector<int> Join(std::vector<int> a, const std::vector<int>& b)
 
 const std::vector<int> AnalogueTorqueRows = Join({3, 4, 7, 36, 40}, Range(51, 56));
 
+// Start mode -1: no identity refresh and no start mode after the switch, whose mask is 0x1.
 const TRowCase BigServoRowCases[] = {
+    {"right after the switch", 0, false, -1, Pages, {5, 13, 50}, Join(Range(8, 12), Range(14, 33))},
     {"passive", 0, false, 0, Pages, {5, 13, 50}, Join(Range(8, 12), Range(14, 33))},
     {"position", 0, false, 2, Pages, {9, 11, 12}, {10}},
     {"analogue torque", 0, false, 4, Pages, {}, AnalogueTorqueRows},
     {"analogue torque with module 4", 4, false, 4, Pages, AnalogueTorqueRows, {}},
     {"start mode 12 as passive", 0, false, 12, Pages, {5, 13, 50}, Join(Range(8, 12), Range(14, 33))},
     {"start mode 15 as passive", 0, false, 15, Pages, {5, 13, 50}, Join(Range(8, 12), Range(14, 33))},
-    {"start mode 20", 0, false, 20, Pages, {135}, Join(Range(126, 129), {136})},
+    {"start mode 20", 0, false, 20, Pages, {125, 135}, Join(Range(126, 129), {136})},
+    {"start mode 20 with the encoder", 0, true, 20, Pages, {125, 135, 136}, Range(126, 129)},
     {"start mode 20 with module 50", 50, true, 20, Pages, Join(Range(126, 129), {135, 136}), {}},
     {"start mode 19", 0, false, 19, Pages, {}, Join({243}, Range(262, 269))},
     {"position backup in passive", 0, true, 0, Pages, {135, 136}, {141, 142}},
     {"position backup in start mode 21", 0, true, 21, Pages, {135, 136}, {}},
-    {"process input", 51, false, 2, Pages, {141, 142}, {}},
+    {"position backup in start mode 2", 0, true, 2, Pages, {135, 136}, {}},
+    {"position backup in start mode 12", 0, true, 12, Pages, {135, 136}, {}},
+    {"position backup in start mode 1", 0, true, 1, Pages, {}, {135, 136}},
+    {"process input", 51, false, 2, Pages, {140, 141, 142}, {}},
+    {"no process input with module 50", 50, false, 2, Pages, {}, {140, 141, 142}},
+    {"I/O Setup with module 50", 50, false, 2, Pages, {63}, {}},
+    {"no I/O Setup with module 57", 57, false, 2, Pages, {}, {63}},
+    {"no I/O Setup with module 51", 51, false, 2, Pages, {}, {63}},
     {"status without a module", 0, false, 2, Status, {}, Join(Range(22, 29), {31, 32})},
     {"status with module 50", 50, false, 2, Status, {24, 25}, {22, 23, 26, 27, 28, 29, 31, 32}},
     {"status with module 3", 3, false, 2, Status, {26, 27}, {22, 23, 24, 25, 31, 32}},
+    {"status with module 5", 5, false, 2, Status, {26, 27}, {22, 23, 24, 25, 31, 32}},
     {"status with module 51", 51, false, 2, Status, {22, 23, 31, 32}, {24, 25, 26, 27}},
     {"status with module 57", 57, false, 2, Status, {22, 23}, {24, 25, 26, 27, 31, 32}},
 };
@@ -373,7 +455,8 @@ struct TCaptionCase {
 TEST_P(BigServoRows, TheRowsFollowTheModeModuleAndEncoder)
 {
     const TRowCase& c = std::get<1>(GetParam());
-    Identify(c.Module, c.AbsEncoder, c.StartMode);
+    if (c.StartMode >= 0)
+        Identify(c.Module, c.AbsEncoder, c.StartMode);
     const TParamList& list = c.List == Pages ? Lists->Pages() : Lists->Status();
     for (const int row : c.ShownRows)
         EXPECT_TRUE(Shown(ControlOf(list, row))) << "row " << row << " " << Describe(ControlOf(list, row));
@@ -383,7 +466,7 @@ TEST_P(BigServoRows, TheRowsFollowTheModeModuleAndEncoder)
 
 INSTANTIATE_TEST_SUITE_P(Cases, BigServoRows, testing::Combine(testing::Values(14, 46, 6), testing::ValuesIn(BigServoRowCases)));
 
-TEST_F(Vox400Identity, TheStatusPanelsModeRowsFollowTheStartModeAndModule)
+TEST_P(BigServoTables, TheStatusPanelsModeRowsFollowTheStartModeAndModule)
 {
     const TCaptionCase cases[] = {
         {0, 0, {"Velocity of input"}, {"Follow error", "Function error", "Actual motor torque"}},
@@ -406,7 +489,7 @@ TEST_F(Vox400Identity, TheStatusPanelsModeRowsFollowTheStartModeAndModule)
 }
 
 // The I/O Setup heading and block 1 share one group byte.
-TEST_F(Vox400Identity, TheIoSetupHeadingAndBlockOneCollapseTheSameRows)
+TEST_P(BigServoTables, TheIoSetupHeadingAndBlockOneCollapseTheSameRows)
 {
     Identify(50, false, 2);
     const std::vector<int> members = Join(Range(72, 83), Range(154, 161));
@@ -429,7 +512,7 @@ TEST_F(Vox400Identity, TheIoSetupHeadingAndBlockOneCollapseTheSameRows)
     }
 }
 
-TEST_F(Vox400Identity, ALowWindowCollapsesAnEmptyErrorListAndATallOneExpandsIt)
+TEST_P(BigServoTables, ALowWindowCollapsesAnEmptyErrorListAndATallOneExpandsIt)
 {
     const int list = IndexOf(Window->FindControlByRegisterAndCaption(35, "Error List"));
     ASSERT_GE(list, 0);
@@ -442,20 +525,26 @@ TEST_F(Vox400Identity, ALowWindowCollapsesAnEmptyErrorListAndATallOneExpandsIt)
     EXPECT_EQ(ExpandCollapseState[88], 1);
     EXPECT_FALSE(Shown(list));
 
+    // An error expands the folded list, and the next layout of the low window keeps it open.
+    Report(35, 1);
+    Drain();
+    EXPECT_EQ(ExpandCollapseState[88], 0);
+    EXPECT_TRUE(Shown(list));
+    Window->LayoutControls(-1);
+    EXPECT_EQ(ExpandCollapseState[88], 0);
+
+    // Above 900 pixels a folded list opens at the next layout.
+    auto* heading = dynamic_cast<CParamControlBar*>(Window->FindControlByCaption("Errors"));
+    ASSERT_NE(heading, nullptr);
+    heading->ToggleCollapsed();
+    ASSERT_EQ(ExpandCollapseState[88], 1);
     Window->resize(1000, 950);
     Window->LayoutControls(-1);
     EXPECT_EQ(ExpandCollapseState[88], 0);
     EXPECT_TRUE(Shown(list));
-
-    // An error in the list keeps it open in a low window.
-    Report(35, 1);
-    Drain();
-    Window->resize(1000, 700);
-    Window->LayoutControls(-1);
-    EXPECT_EQ(ExpandCollapseState[88], 0);
 }
 
-TEST_F(Vox400Identity, BelowTheBreakWidthTheColumnBreaksStartNoColumn)
+TEST_P(BigServoTables, BelowTheBreakWidthTheColumnBreaksStartNoColumn)
 {
     Identify(50, false, 2);
     for (const int width : {559, 560, 800}) {
@@ -510,20 +599,25 @@ INSTANTIATE_TEST_SUITE_P(Families, MotorResolution,
                              return "Family" + std::to_string(info.param.Family);
                          });
 
-TEST_F(Vox400Identity, TheDispenserHeadingCollapsesItsRowsAndAPlainHeadingNothing)
+TEST_P(BigServoTables, TheDispenserHeadingCollapsesItsRowsAndThePlainHeadingsNothing)
 {
     Identify(50, false, 2);
     const auto open = ShownStates();
     auto* dispenser = dynamic_cast<CParamControlBar*>(Window->Control(PageRow(262)));
-    auto* plain = dynamic_cast<CParamControlBar*>(Window->Control(PageRow(243)));
-    ASSERT_TRUE(dispenser && plain);
+    ASSERT_NE(dispenser, nullptr);
     ASSERT_TRUE(Shown(PageRow(243)));
 
+    // "High priority functions" and the general settings' headings have no group.
     const auto bytes = ExpandCollapseState;
-    plain->ToggleCollapsed();
-    Drain();
-    EXPECT_EQ(ExpandCollapseState, bytes);
-    EXPECT_EQ(ShownStates(), open);
+    for (const int row : {243, 131, 133, 137, 140, 143, 146, 150}) {
+        SCOPED_TRACE("heading row " + std::to_string(row));
+        auto* heading = dynamic_cast<CParamControlBar*>(Window->Control(PageRow(row)));
+        ASSERT_NE(heading, nullptr);
+        heading->ToggleCollapsed();
+        Drain();
+        EXPECT_EQ(ExpandCollapseState, bytes);
+        EXPECT_EQ(ShownStates(), open);
+    }
 
     dispenser->ToggleCollapsed();
     Drain();

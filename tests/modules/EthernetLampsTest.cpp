@@ -4,6 +4,7 @@
 
 #include "tables/FamilyTables.h"
 
+#include <map>
 #include <string>
 #include <utility>
 
@@ -62,3 +63,27 @@ TEST_P(EthernetLamps, ShownWithAnEthernetModuleAndHiddenAgainWithout)
 
 INSTANTIATE_TEST_SUITE_P(Families, EthernetLamps, testing::Values(14, 46, 6, 0),
                          [](const testing::TestParamInfo<int>& info) { return "Family" + std::to_string(info.param); });
+
+// The motor with the Ethernet module is lost and a motor of its family without one is chosen
+// offline: its lamps go with it at once.
+TEST_P(EthernetLamps, HiddenOfflineForAMotorChosenWithoutTheModule)
+{
+    const vx::CParamControl* outputs = Window->FindControlByRegisterAndCaption(4103, "Outputs");
+    const vx::CParamControl* inputs = Window->FindControlByRegisterAndCaption(4143, "Inputs");
+    ASSERT_TRUE(outputs && inputs);
+    Identify(52, 2);
+    ASSERT_TRUE(Shown(outputs));
+    Window->FOnline = false;
+    Window->UpdateMotorIdentity();
+    const std::map<int, std::uint32_t> modelOf = {{14, 12}, {46, 16}, {6, 14}, {0, 3}};
+    Selection.Ok = true;
+    Selection.Result = modelOf.at(GetParam());
+    Window->Selectfileconfiguration1Click();
+    ASSERT_EQ(Window->FMotorFamily, GetParam());
+    ASSERT_EQ(Window->FModuleType, 0);
+    ASSERT_EQ(outputs, Window->FindControlByRegisterAndCaption(4103, "Outputs")) << "the same controls";
+    // The window is the program's identity display: the selection's last refresh.
+    Window->UpdateMotorIdentity();
+    EXPECT_FALSE(Shown(outputs));
+    EXPECT_FALSE(Shown(inputs));
+}
