@@ -1,16 +1,19 @@
 // Opening setup files in the program's window on a silent COM1: the Open items and the recent
 // files, the save question of Open and New, the file named on the command line, Ctrl+R and
 // "Go online again".
+#include "ScriptedChoosers.h"
 #include "SessionKit.h"
 #include "WaitUntil.h"
 #include "modules/ModulePages.h"
 #include "params/ParamControl.h"
+#include "params/ParamControlEdit.h"
 #include "platform/WindowMessages.h"
 #include "plov/PlovEvent.h"
 #include "setupfile/SetupFiles.h"
 #include "ui/MsgDial.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
@@ -24,28 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using TPaths = std::vector<std::string>;
-
-class TOpenSaveChooser : public vx::ISaveFileChooser {
-public:
-    std::string ChooseSaveFile() override
-    {
-        ++Calls;
-        return Name;
-    }
-    std::string Name;
-    int Calls = 0;
-};
-
-class TOpenFileScript : public vx::IOpenFileChooser {
-public:
-    std::string ChooseOpenFile() override
-    {
-        ++Calls;
-        return Name;
-    }
-    std::string Name;
-    int Calls = 0;
-};
 
 // A setup file of the small servo model 3 with the velocity given.
 void WriteOpenSetup(const fs::path& path, int maxVelocity)
@@ -94,9 +75,9 @@ protected:
         peers.ProgramEditor = &Editor;
         peers.SelectionDialog = &Selection;
         Pages = vx::TModulePages::Attach(*Window, peers);
-        auto save = std::make_unique<TOpenSaveChooser>();
+        auto save = std::make_unique<TScriptedSaveChooser>();
         SaveChooser = save.get();
-        auto open = std::make_unique<TOpenFileScript>();
+        auto open = std::make_unique<TScriptedOpenChooser>();
         OpenChooser = open.get();
         Files = vx::TSetupFiles::Attach(*Window, Pages.get(), std::move(save), std::move(open));
     }
@@ -129,13 +110,37 @@ protected:
         Drain();
     }
 
+    // The message dialog answered Yes or No; the captions it showed are kept.
     void AnswerMsgDial(bool yes)
     {
-        Modal.Answers["Form2"] = [yes](QDialog& dialog) {
+        Modal.Answers["Form2"] = [this, yes](QDialog& dialog) {
             auto& form = static_cast<vx::TForm2&>(dialog);
+            MsgDialCaptions.push_back(form.windowTitle().toStdString());
             (yes ? form.Button1 : form.Button3)->click();
             return form.FResult;
         };
+    }
+
+    // The setup changed as the user changes it: a value typed into "Max velocity".
+    std::int32_t ChangeVelocity(const std::string& typed)
+    {
+        auto* velocity = dynamic_cast<vx::CParamControlEdit*>(Window->FindControlByCaption("Max velocity"));
+        EXPECT_NE(velocity, nullptr);
+        if (!velocity)
+            return -1;
+        velocity->Entry()->setText(QString::fromStdString(typed));
+        velocity->EntryConfirmed();
+        Drain();
+        EXPECT_TRUE(Window->FSetupUnsaved);
+        return MaxVelocity();
+    }
+
+    void CtrlR()
+    {
+        Window->FormKeyDown(Qt::Key_Control);
+        Window->FormKeyUp(Qt::Key_R);
+        Window->FormKeyUp(Qt::Key_Control);
+        Drain();
     }
 
     std::string Caption() const { return Window->windowTitle().toStdString(); }
@@ -155,9 +160,10 @@ protected:
     TRecordingEditor Editor;
     TScriptedSelection Selection;
     std::unique_ptr<vx::TModulePages> Pages;
-    TOpenSaveChooser* SaveChooser = nullptr;
-    TOpenFileScript* OpenChooser = nullptr;
+    TScriptedSaveChooser* SaveChooser = nullptr;
+    TScriptedOpenChooser* OpenChooser = nullptr;
     std::unique_ptr<vx::TSetupFiles> Files;
+    std::vector<std::string> MsgDialCaptions;
 };
 
 TEST_F(OpenSession, TheRecentFilesFollowTheOpenCommands)
@@ -246,6 +252,151 @@ TEST_F(OpenSession, ARecentPathIsShownAsItIs)
     ASSERT_EQ(Window->N1->actions().size(), 1);
     EXPECT_EQ(Window->N1->actions()[0]->text().toStdString(), (Dir / "R&&D.vox").string());
     EXPECT_EQ(MaxVelocity(), 1500);
+}
+
+// Open and New ask first while the setup or the program is unsaved: Yes runs Save as and the
+// command ends, a cancelled Save as leaves the question for the next time, No goes on.
+TEST_F(OpenSession, OpenAndNewAskToSaveFirst)
+{
+    StartOffline();
+    const TPaths f = MakeFiles({"a"});
+    OpenChooser->Name = f[0];
+    Selection.Result = 3;
+    struct TAskCase {
+        const char* Name;
+        QAction* Item;
+        bool ProgramUnsaved;
+    };
+    const TAskCase cases[] = {{"Open, setup unsaved", Window->Open1, false},
+                              {"Open, program unsaved", Window->tbOpen, true},
+                              {"New, setup unsaved", Window->New1, false},
+                              {"New, program unsaved", Window->New1, true}};
+    for (const TAskCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Window->SetFileName("Noname");
+        Modal.MsgDialTexts.clear();
+        MsgDialCaptions.clear();
+        Editor.Commands.clear();
+        Window->FModuleConfigured = false;
+        (c.ProgramUnsaved ? Editor.Modified : Window->FSetupUnsaved) = true;
+        const int opened = OpenChooser->Calls;
+        const int saves = SaveChooser->Calls;
+        SaveChooser->Name.clear();
+
+        AnswerMsgDial(true);
+        c.Item->trigger();
+        Drain();
+        EXPECT_EQ(Modal.MsgDialTexts, TPaths{Window->MsgText(2016)});
+        EXPECT_EQ(MsgDialCaptions, TPaths{Window->MsgText(2033)});
+        EXPECT_EQ(SaveChooser->Calls, saves + 1);
+        EXPECT_EQ(OpenChooser->Calls, opened);
+        EXPECT_FALSE(Window->FModuleConfigured);
+        EXPECT_TRUE(Editor.Commands.empty());
+
+        AnswerMsgDial(false);
+        c.Item->trigger();
+        Drain();
+        EXPECT_EQ(Modal.MsgDialTexts.size(), 2u);
+        EXPECT_EQ(SaveChooser->Calls, saves + 1);
+        if (c.Item == Window->New1) {
+            EXPECT_TRUE(Window->FModuleConfigured);
+            EXPECT_EQ(Editor.Commands, std::vector<int>{vx::pcClear});
+        } else {
+            EXPECT_EQ(OpenChooser->Calls, opened + 1);
+            EXPECT_EQ(Caption(), "Veltrix - " + f[0]);
+        }
+        Editor.Modified = false;
+        Window->FSetupUnsaved = false;
+    }
+
+    // Nothing unsaved: no question. A cancelled selection leaves the program alone.
+    Modal.MsgDialTexts.clear();
+    Editor.Commands.clear();
+    Selection.Ok = false;
+    Window->New1->trigger();
+    Drain();
+    EXPECT_TRUE(Window->FModuleConfigured);
+    EXPECT_TRUE(Editor.Commands.empty());
+    Selection.Ok = true;
+    Window->New1->trigger();
+    Drain();
+    EXPECT_EQ(Editor.Commands, std::vector<int>{vx::pcClear});
+    EXPECT_TRUE(Modal.MsgDialTexts.empty());
+}
+
+TEST_F(OpenSession, TheCommandLineFileLoadsOnceTheWindowRuns)
+{
+    SilentOn(1);
+    Attach();
+    const fs::path file = Dir / "started.vox";
+    WriteOpenSetup(file, 1234);
+    fs::current_path(Dir.Str());
+    Window->StartUp("started.vox");
+    EXPECT_EQ(Caption(), "Veltrix - Noname");
+    Drain();
+    EXPECT_EQ(Caption(), "Veltrix - " + file.string());
+    EXPECT_EQ(MaxVelocity(), 1234);
+    EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown[0].Text;
+    EXPECT_TRUE(Modal.MsgDialTexts.empty());
+    EXPECT_TRUE(Window->FRecentFiles.empty());
+
+    // A damaged file: the reader's box, and the window keeps what it showed.
+    const fs::path damaged = Dir / "damaged.vox";
+    std::ofstream(damaged, std::ios::binary) << "[Vox Setup file]\r\n\r\nMax velocity = 99\r\n";
+    vx::PostMessage(Window->Window(), vx::WM_VX_OPENFILE, 0, 0, vx::MakePayload(damaged.string()));
+    Drain();
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_TRUE(Boxes.Shown[0].Text.starts_with(Window->MsgText(2086))) << Boxes.Shown[0].Text;
+    EXPECT_EQ(Caption(), "Veltrix - " + file.string());
+    EXPECT_EQ(MaxVelocity(), 1234);
+}
+
+// Ctrl+R after an Open with the setup changed: the reload only once what is unsaved was saved
+// or given up.
+TEST_F(OpenSession, CtrlRReloadsOnlyAfterTheSaveQuestion)
+{
+    StartOffline();
+    const TPaths f = MakeFiles({"a"});
+    OpenThrough(Window->Open1, f[0]);
+    ASSERT_EQ(MaxVelocity(), 1001);
+
+    // Yes and a cancelled save dialog: nothing reloaded, the changed value kept.
+    const std::int32_t changed = ChangeVelocity("300");
+    ASSERT_NE(changed, 1001);
+    AnswerMsgDial(true);
+    CtrlR();
+    EXPECT_EQ(Modal.MsgDialTexts, TPaths{Window->MsgText(2130)});
+    EXPECT_EQ(MsgDialCaptions, TPaths{Window->MsgText(2033)});
+    EXPECT_EQ(SaveChooser->Calls, 1);
+    EXPECT_EQ(MaxVelocity(), changed);
+    EXPECT_TRUE(Window->FSetupUnsaved);
+
+    // Yes and a save to a new path: the changed value there, then the opened file again.
+    const fs::path kept = Dir / "kept.vox";
+    SaveChooser->Name = kept.string();
+    CtrlR();
+    EXPECT_EQ(SaveChooser->Calls, 2);
+    const std::string saved = ReadOpenSaved(kept);
+    EXPECT_NE(saved.find("\r\nMax velocity              = " + std::to_string(changed) + "\r\n"), std::string::npos);
+    EXPECT_EQ(MaxVelocity(), 1001);
+    EXPECT_EQ(Caption(), "Veltrix - " + f[0]);
+    EXPECT_FALSE(Window->FSetupUnsaved);
+
+    // No: reloaded at once.
+    ChangeVelocity("300");
+    AnswerMsgDial(false);
+    CtrlR();
+    EXPECT_EQ(SaveChooser->Calls, 2);
+    EXPECT_EQ(MaxVelocity(), 1001);
+    EXPECT_EQ(Modal.MsgDialTexts.size(), 3u);
+
+    // Nothing chosen in the open dialog: only the question.
+    Window->FOpenDialogFile.clear();
+    ChangeVelocity("300");
+    CtrlR();
+    EXPECT_EQ(Modal.MsgDialTexts.size(), 4u);
+    EXPECT_EQ(MaxVelocity(), changed);
+    EXPECT_EQ(SaveChooser->Calls, 2);
 }
 
 } // namespace
