@@ -9,8 +9,14 @@ namespace vx {
 namespace {
 
 // The dialog run; the file confirmed in the file system's encoding, empty when cancelled.
-std::string ChosenFile(QFileDialog& dialog)
+std::string ChosenFile(QWidget* parent, const char* name, QFileDialog::AcceptMode accept, QFileDialog::FileMode mode,
+                       const QStringList& filters)
 {
+    QFileDialog dialog(parent);
+    dialog.setObjectName(name);
+    dialog.setAcceptMode(accept);
+    dialog.setFileMode(mode);
+    dialog.setNameFilters(filters);
     dialog.setDefaultSuffix("vox");
     if (RunModal(dialog) != QDialog::Accepted)
         return {};
@@ -22,22 +28,14 @@ std::string ChosenFile(QFileDialog& dialog)
 
 std::string TQtSaveFileChooser::ChooseSaveFile()
 {
-    QFileDialog dialog(FParent);
-    dialog.setObjectName("SaveDialog");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({"Veltrix file ('.vox) (*.vox)", "All Files (*)"});
-    return ChosenFile(dialog);
+    return ChosenFile(FParent, "SaveDialog", QFileDialog::AcceptSave, QFileDialog::AnyFile,
+                      {"Veltrix file ('.vox) (*.vox)", "All Files (*)"});
 }
 
 std::string TQtOpenFileChooser::ChooseOpenFile()
 {
-    QFileDialog dialog(FParent);
-    dialog.setObjectName("OpenDialog");
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({"Veltrix file (*.vox)", "All Files (*)"});
-    return ChosenFile(dialog);
+    return ChosenFile(FParent, "OpenDialog", QFileDialog::AcceptOpen, QFileDialog::ExistingFile,
+                      {"Veltrix file (*.vox)", "All Files (*)"});
 }
 
 } // namespace vx

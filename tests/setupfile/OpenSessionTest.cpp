@@ -57,13 +57,7 @@ TPaths MenuTexts(const QMenu* menu)
 
 class OpenSession : public TSessionFixture {
 protected:
-    OpenSession() : FFormerFolder(fs::current_path()) {}
-    ~OpenSession() override
-    {
-        Close();
-        std::error_code error;
-        fs::current_path(FFormerFolder, error);
-    }
+    ~OpenSession() override { Close(); }
 
     void Attach()
     {
@@ -155,7 +149,6 @@ protected:
     TScopedEnv DataHome{"XDG_DATA_HOME", Data.Str()};
     TScopedEnv ProgramDir{"VELTRIX_PROGRAM_DIR", fs::path(VX_DEFAULT_LANGUAGE_DLL).parent_path().string()};
     TScopedEnv NoDefaults{"VELTRIX_NO_DEFAULT_COMS", "1"};
-    fs::path FFormerFolder;
     TTempDir Dir;
     TRecordingEditor Editor;
     TScriptedSelection Selection;
