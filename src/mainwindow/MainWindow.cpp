@@ -166,6 +166,12 @@ void TfrmVeltrix::BuildParts()
 
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("File1");
+    New1 = file->addAction("&New");
+    New1->setObjectName("New1");
+    Open1 = file->addAction("&Open");
+    Open1->setObjectName("Open1");
+    N1 = file->addMenu("&ReOpen");
+    N1->setObjectName("N1");
     Save1 = file->addAction("&Save");
     Save1->setObjectName("Save1");
     Saveas1 = file->addAction("Save &as...");
@@ -178,7 +184,12 @@ void TfrmVeltrix::BuildParts()
     Exit1 = file->addAction("&Exit");
     Exit1->setObjectName("Exit1");
     connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
-    // On the tool bar of a session.
+    // On the tool bar of a session; the Open button drops the recent files down.
+    pupOpenMenu = new QMenu(this);
+    pupOpenMenu->setObjectName("pupOpenMenu");
+    tbOpen = new QAction("&Open", this);
+    tbOpen->setObjectName("tbOpen");
+    tbOpen->setMenu(pupOpenMenu);
     tbSave = new QAction("&Save", this);
     tbSave->setObjectName("tbSave");
     View1 = menuBar()->addMenu("&View");

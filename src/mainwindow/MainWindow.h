@@ -167,7 +167,8 @@ public:
     void SelectMotorModel(int model);
     void PostOfflineDefaults(int model);
     void ModelItemClick(int itemIndex);
-    void Selectfileconfiguration1Click();
+    // The motor and module selection; true when the user chose and the window follows it.
+    bool Selectfileconfiguration1Click();
     void Motorconfigurator1Click() { Selectfileconfiguration1Click(); }
     void imMotorDblClick();
 
@@ -230,12 +231,28 @@ public:
     // true when a file was written. Set by the setup-file work.
     std::function<bool()> FSaveSetupAs;
     std::function<bool()> FSaveSetupWithQuestion;
-    // The File menu's and the tool bar's save items (the setup-file work serves them) and Exit.
+    // The File menu's and the tool bar's setup-file items (the setup-file work serves them) and
+    // Exit; N1 and the Open button's pupOpenMenu hold the recent files.
+    QAction* New1 = nullptr;
+    QAction* Open1 = nullptr;
+    QMenu* N1 = nullptr;
+    QAction* tbOpen = nullptr;
+    QMenu* pupOpenMenu = nullptr;
     QAction* Save1 = nullptr;
     QAction* Saveas1 = nullptr;
     QAction* Exit1 = nullptr;
     QAction* tbSave = nullptr;
     void Exit1Click();
+    // Both recent-file menus from FRecentFiles, an item per entry in its order (MainWindowFileMenu.cpp).
+    void RebuildReopenMenu();
+    // The setup in the window or the program in the editor is unsaved.
+    bool SetupOrProgramUnsaved() const;
+    // Asks with that text whether to save the setup first; closing the box answers Cancel.
+    enum class TSaveAnswer { Save, DontSave, Cancel };
+    TSaveAnswer AskSaveFirst(int textId);
+    // Ctrl+R: the file last chosen in the Open dialog loaded again, once what is unsaved is
+    // saved or given up.
+    void ReloadOpenedFile();
     static int LastStatusCode;
     static int LastLinkCode;
     static bool BootStateBusy;
@@ -519,7 +536,6 @@ public:
     TAutoScanForm* FAutoScanForm = nullptr;
     TAutoScanHelpForm* FAutoScanHelp = nullptr;
     QMenu* Motor1 = nullptr;
-    QMenu* New1 = nullptr;
     QMenu* View1 = nullptr;
     std::vector<QAction*> FOnlineActions;
 

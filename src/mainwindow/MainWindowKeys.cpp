@@ -1,7 +1,6 @@
 // The hot keys of the main window and the communication settings panel's collapse.
 #include "mainwindow/MainWindow.h"
 
-#include "platform/WindowMessages.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,11 +68,7 @@ void TfrmVeltrix::FormKeyUp(int key)
     if (!FCtrlDown || !FComThread)
         return;
     if (key == Qt::Key_R) {
-        if (FComThread->FModified &&
-            FPeers.Boxes->Show(MsgText(2130), MsgText(2033), TBoxIcon::Question, TBoxButtons::YesNo) == brYes)
-            PostMessage(Window(), WM_VX_SAVEAS, 0, 0);
-        if (!FOpenDialogFile.empty() && FLoadSetupFile)
-            FLoadSetupFile(FOpenDialogFile);
+        ReloadOpenedFile();
     } else if (key == Qt::Key_M || key == Qt::Key_T) {
         StartRegisterTool();
     }

@@ -41,7 +41,7 @@ void TfrmVeltrix::RegisterMenuTexts(TLanguageTargets& targets)
     };
     // The main-menu item of each id: "&" + text.
     static constexpr TMenuRow MenuRows[] = {
-        {1000, "File1"}, {1002, "Save1"}, {1003, "Saveas1"}, {1005, "Exit1"}, {1006, "View1"}, {1008, "Motor1"},
+        {1000, "File1"}, {1001, "Open1"}, {1002, "Save1"}, {1003, "Saveas1"}, {1004, "N1"}, {1005, "Exit1"}, {1006, "View1"}, {1008, "Motor1"},
         {1009, "STOPMotor1"}, {1010, "Saveinmotor1"},
         {1011, "Resetmotor1"}, {1012, "Resetposition1"}, {1013, "Clearerrors1"}, {1015, "Filterselector"},
         {1016, "Loaddefault1"}, {1017, "Generatedebuginfo1"}, {1019, "Filtersetup1"},
@@ -59,7 +59,7 @@ void TfrmVeltrix::RegisterMenuTexts(TLanguageTargets& targets)
     }
     // Tool buttons and pop-up items of the same ids: the text as it is.
     static constexpr TMenuRow PlainRows[] = {
-        {1002, "tbSave"}, {1007, "tbViewHidden"}, {1009, "tbStop"}, {1010, "Saveinflash1"}, {1010, "tbSaveFlash"},
+        {1001, "tbOpen"}, {1002, "tbSave"}, {1007, "tbViewHidden"}, {1009, "tbStop"}, {1010, "Saveinflash1"}, {1010, "tbSaveFlash"},
         {1011, "Resetmotor2"},
         {1011, "tbReset"}, {1012, "tbResetPos"}, {1013, "tbClearErrors"}, {1015, "tbFilterZup"},
         {1016, "Loadfactorydefault1"}, {1062, "tbAutoScan"}, {1065, "Firmwareupdate1"},

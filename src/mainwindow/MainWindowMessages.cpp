@@ -426,11 +426,11 @@ void TfrmVeltrix::Button1Click()
 {
     // A program whose rows were all removed is still unsaved.
     if (FPeers.ProgramEditor->ProgramModified()) {
-        const int answer =
-            ShowMsgDial(*FMsgDial, MsgText(2130), MsgText(2033), 2, 0, MsgText(2110), "", MsgText(2111));
-        if (answer == mdLeft && FSaveSetupAs && FSaveSetupAs())
-            FSetupUnsaved = false;
-        PostMessage(Window(), WM_VX_MODIFIED, 0, 0);
+        const TSaveAnswer answer = AskSaveFirst(2130);
+        // Without a file written the window stays offline with its program; a save marks the
+        // setup saved itself.
+        if (answer == TSaveAnswer::Cancel || (answer == TSaveAnswer::Save && !(FSaveSetupAs && FSaveSetupAs())))
+            return;
     }
     FPeers.ProgramEditor->ResetProgram();
     Button1->hide();

@@ -67,14 +67,14 @@ void TfrmVeltrix::ModelItemClick(int itemIndex)
     FPeers.Display->UpdateMotorIdentity();
 }
 
-void TfrmVeltrix::Selectfileconfiguration1Click()
+bool TfrmVeltrix::Selectfileconfiguration1Click()
 {
     IModuleSelectionDialog& dialog = *FPeers.SelectionDialog;
     Queue().Pause(false);
     std::vector<std::uint8_t> block(102, 0);
     if (!dialog.Execute()) {
         Queue().Resume(false);
-        return;
+        return false;
     }
     FModuleConfigured = true;
     FShowHiddenPages = false;
@@ -111,6 +111,7 @@ void TfrmVeltrix::Selectfileconfiguration1Click()
     FPeers.ProgramEditor->SetModuleInfo(copy);
     LayoutControls(static_cast<int>(GetVisibilityMask(FStartMode)));
     FPeers.Display->UpdateMotorIdentity();
+    return true;
 }
 
 void TfrmVeltrix::imMotorDblClick()

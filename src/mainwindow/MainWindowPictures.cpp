@@ -60,26 +60,6 @@ const std::vector<QPixmap>* MotorListOf(const TfrmVeltrix::TMotorPictureLists& l
     }
 }
 
-// The Open items belong to the setup-file commands; until those make them, they stand here
-// without a command so that the tool bar and the menu show all their pictures.
-void MakeOpenItems(QMainWindow& window)
-{
-    auto* toolbar = window.findChild<QToolBar*>("ToolBar1");
-    if (toolbar && !window.findChild<QAction*>("tbOpen")) {
-        auto* open = new QAction("&Open", &window);
-        open->setObjectName("tbOpen");
-        const QList<QAction*> items = toolbar->actions();
-        toolbar->insertAction(items.isEmpty() ? nullptr : items.front(), open);
-    }
-    auto* file = window.findChild<QMenu*>("File1");
-    if (file && !window.findChild<QAction*>("Open1")) {
-        auto* open = new QAction("&Open", file);
-        open->setObjectName("Open1");
-        const QList<QAction*> items = file->actions();
-        file->insertAction(items.isEmpty() ? nullptr : items.front(), open);
-    }
-}
-
 } // namespace
 
 void TfrmVeltrix::LoadWindowPictures()
@@ -101,7 +81,6 @@ void TfrmVeltrix::LoadWindowPictures()
 
 void TfrmVeltrix::LoadSessionPictures()
 {
-    MakeOpenItems(*this);
     const TImageList big = LoadUseList(1);
     const TImageList bigDisabled = LoadUseList(3);
     if (auto* toolbar = findChild<QToolBar*>("ToolBar1")) {

@@ -39,6 +39,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -228,12 +229,16 @@ void TfrmVeltrix::ReadSettings()
         if (mru->ReadText("MRU" + std::to_string(i), name) == TReadStatus::Ok && !name.empty())
             FRecentFiles.push_back(name);
     }
+    RebuildReopenMenu();
 }
 
 void TfrmVeltrix::BuildSessionParts()
 {
     auto* toolbar = addToolBar("Main");
     toolbar->setObjectName("ToolBar1");
+    toolbar->addAction(tbOpen);
+    if (auto* open = qobject_cast<QToolButton*>(toolbar->widgetForAction(tbOpen)))
+        open->setPopupMode(QToolButton::MenuButtonPopup);
     toolbar->addAction(tbSave);
     tbAutoScan = new QPushButton("&AutoScan", toolbar);
     tbAutoScan->setObjectName("tbAutoScan");

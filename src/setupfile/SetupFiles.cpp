@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <exception>
 
@@ -46,24 +47,40 @@ int IndexOf(const QComboBox* list)
 
 } // namespace
 
-TSetupFiles::TSetupFiles(TfrmVeltrix& window, TModulePages* pages, std::unique_ptr<ISaveFileChooser> chooser)
-    : FWindow(window), FPages(pages), FChooser(std::move(chooser))
+TSetupFiles::TSetupFiles(TfrmVeltrix& window, TModulePages* pages, std::unique_ptr<ISaveFileChooser> chooser,
+                         std::unique_ptr<IOpenFileChooser> openChooser)
+    : FWindow(window), FPages(pages), FChooser(std::move(chooser)), FOpenChooser(std::move(openChooser))
 {
     if (!FChooser)
         FChooser = std::make_unique<TQtSaveFileChooser>(&window);
+    if (!FOpenChooser)
+        FOpenChooser = std::make_unique<TQtOpenFileChooser>(&window);
 }
 
 std::unique_ptr<TSetupFiles> TSetupFiles::Attach(TfrmVeltrix& window, TModulePages* pages,
-                                                 std::unique_ptr<ISaveFileChooser> chooser)
+                                                 std::unique_ptr<ISaveFileChooser> chooser,
+                                                 std::unique_ptr<IOpenFileChooser> openChooser)
 {
-    auto files = std::make_unique<TSetupFiles>(window, pages, std::move(chooser));
+    auto files = std::make_unique<TSetupFiles>(window, pages, std::move(chooser), std::move(openChooser));
     TSetupFiles* self = files.get();
     window.FSaveSetupAs = [self] { return self->btnSaveAsClick(); };
     window.FSaveSetupWithQuestion = [self] { return self->tbSaveClick(); };
     window.FLoadSetupFile = [self](const std::string& fileName) { self->LoadSetupFile(fileName); };
-    QObject::connect(window.Save1, &QAction::triggered, &self->FContext, [self] { self->Save2Click(); });
-    QObject::connect(window.Saveas1, &QAction::triggered, &self->FContext, [self] { self->Saveas1Click(); });
-    QObject::connect(window.tbSave, &QAction::triggered, &self->FContext, [self] { self->tbSaveClick(); });
+    window.SetOtherMessageHandler([self, former = window.OtherMessageHandler()](TMessage& message) {
+        if (message.Code == WM_VX_OPENFILE)
+            self->WMOpenFileAtom(message);
+        else if (former)
+            former(message);
+    });
+    QObject* context = &self->FContext;
+    QObject::connect(window.Save1, &QAction::triggered, context, [self] { self->Save2Click(); });
+    QObject::connect(window.Saveas1, &QAction::triggered, context, [self] { self->Saveas1Click(); });
+    QObject::connect(window.tbSave, &QAction::triggered, context, [self] { self->tbSaveClick(); });
+    QObject::connect(window.New1, &QAction::triggered, context, [self] { self->New1Click(); });
+    QObject::connect(window.Open1, &QAction::triggered, context, [self] { self->Open1Click(); });
+    QObject::connect(window.tbOpen, &QAction::triggered, context, [self] { self->tbOpenClick(); });
+    for (QMenu* recent : {window.N1, window.pupOpenMenu})
+        QObject::connect(recent, &QMenu::triggered, context, [self](QAction* item) { self->btnOpenClick(item); });
     return files;
 }
 

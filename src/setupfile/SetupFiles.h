@@ -3,7 +3,7 @@
 // Save, Save with question and Save as with their menu and tool-bar items, and the reader. It reads
 // the window and its module pages, and serves the window's save hooks; it lives as long as the
 // window (the program destroys it after the window) and works in the GUI thread.
-#include "setupfile/SaveFileChooser.h"
+#include "setupfile/FileChoosers.h"
 #include "setupfile/SetupFileLines.h"
 
 #include <QObject>
@@ -16,20 +16,24 @@
 
 namespace vx {
 
+struct TMessage;
 class TfrmVeltrix;
 class TModulePages;
 
 class TSetupFiles {
 public:
-    // pages may be null (no module sections but the module type line); without a chooser the
-    // save dialog asks.
-    TSetupFiles(TfrmVeltrix& window, TModulePages* pages, std::unique_ptr<ISaveFileChooser> chooser = {});
+    // pages may be null (no module sections but the module type line); without choosers the
+    // save and open dialogs ask.
+    TSetupFiles(TfrmVeltrix& window, TModulePages* pages, std::unique_ptr<ISaveFileChooser> chooser = {},
+                std::unique_ptr<IOpenFileChooser> openChooser = {});
     TSetupFiles(const TSetupFiles&) = delete;
     TSetupFiles& operator=(const TSetupFiles&) = delete;
 
-    // Serves the window's save hooks and its Save items from now on.
+    // Serves the window's save and load hooks, its File menu and tool-bar items and the file
+    // named on the command line from now on.
     static std::unique_ptr<TSetupFiles> Attach(TfrmVeltrix& window, TModulePages* pages,
-                                               std::unique_ptr<ISaveFileChooser> chooser = {});
+                                               std::unique_ptr<ISaveFileChooser> chooser = {},
+                                               std::unique_ptr<IOpenFileChooser> openChooser = {});
 
     // The window's state as the file describes it. When the link reports an absolute encoder
     // and the window's encoder type is 0, the type becomes 1 and stays so.
@@ -52,7 +56,18 @@ public:
     bool btnSaveAsClick();
     void Saveas1Click() { btnSaveAsClick(); }
 
+    // Open (SetupFilesOpen.cpp): an item of a recent-file menu loads its entry, any other
+    // sender the file chosen in the open dialog.
+    void btnOpenClick(QObject* sender);
+    void Open1Click();
+    void tbOpenClick();
+    void New1Click();
+    // WM_VX_OPENFILE: the file named on the command line, its absolute path the message's string.
+    void WMOpenFileAtom(const TMessage& message);
+
 private:
+    // The save question of Open and New; false ends the command.
+    bool GoOnWithoutSaving();
     struct TLoad;
     void ReadAndApply(const std::string& fileName, TLoad& load);
     void ApplyModuleDialogs(TLoad& load);
@@ -80,6 +95,7 @@ private:
     TfrmVeltrix& FWindow;
     TModulePages* FPages;
     std::unique_ptr<ISaveFileChooser> FChooser;
+    std::unique_ptr<IOpenFileChooser> FOpenChooser;
     // The writes of the last load into a motor while they run.
     struct TWriteWatch {
         std::uint32_t CompletedBefore = 0;

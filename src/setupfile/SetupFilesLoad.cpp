@@ -261,6 +261,9 @@ void TSetupFiles::ApplySetup(const TLoad& load)
     FWindow.ComQueue().SetWriteProgressText("Transfering");
     if (load.Values.ProgramFound)
         LoadProgram(load);
+    // The window holds the file's setup once the changed marks its writes posted are in; the
+    // link keeps its own mark, so that a motor found later still asks to save first.
+    QMetaObject::invokeMethod(&FContext, [this] { FWindow.FSetupUnsaved = false; }, Qt::QueuedConnection);
 
     if (!FPages)
         return;

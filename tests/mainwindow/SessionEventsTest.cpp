@@ -5,6 +5,7 @@
 #include "WaitUntil.h"
 #include "mainwindow/ConnectingSplash.h"
 #include "platform/WindowMessages.h"
+#include "ui/MsgDial.h"
 
 #include <QApplication>
 
@@ -160,19 +161,29 @@ TEST_F(EventsTest, HotKeys)
     EXPECT_TRUE(Window->cbBaudrate->isVisibleTo(Window->CategoryPanel1));
     EXPECT_FALSE(Window->ComboBoxEx1->isVisibleTo(Window->CategoryPanel1));
 
-    // Ctrl+R: the save question only when the setup is modified; then the reload.
+    // Ctrl+R: the save question only while the setup is unsaved (not for the link's own mark);
+    // No reloads; a closed question ends the command.
     std::vector<std::string> loaded;
     Window->FLoadSetupFile = [&](const std::string& file) { loaded.push_back(file); };
+    Window->FOpenDialogFile = "/setups/last.vxs";
+    Window->Link()->FModified = true;
     Window->FormKeyDown(Qt::Key_Control);
     Window->FormKeyUp(Qt::Key_R);
-    EXPECT_TRUE(Boxes.Shown.empty());
-    EXPECT_TRUE(loaded.empty());
-    Window->Link()->FModified = true;
-    Window->FOpenDialogFile = "/setups/last.vxs";
-    Boxes.Answer = vx::brNo;
-    Window->FormKeyUp(Qt::Key_R);
-    EXPECT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_TRUE(Modal.MsgDialTexts.empty());
     EXPECT_EQ(loaded, std::vector<std::string>{"/setups/last.vxs"});
+    Window->FSetupUnsaved = true;
+    Window->FormKeyUp(Qt::Key_R);
+    EXPECT_EQ(Modal.MsgDialTexts, std::vector<std::string>{Window->MsgText(2130)});
+    EXPECT_EQ(loaded.size(), 1u);
+    Modal.Answers["Form2"] = [](QDialog& dialog) {
+        auto& form = static_cast<vx::TForm2&>(dialog);
+        form.Button3->click();
+        return form.FResult;
+    };
+    Window->FormKeyUp(Qt::Key_R);
+    EXPECT_EQ(Modal.MsgDialTexts.size(), 2u);
+    EXPECT_EQ(loaded.size(), 2u);
+    EXPECT_TRUE(Boxes.Shown.empty());
     // Ctrl+M without the register tool: nothing, and the link is not paused.
     TScopedEnv noTool("ProgramFiles", Config.Str());
     const int state = Window->Link()->FState;

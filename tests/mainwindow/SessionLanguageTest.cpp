@@ -96,7 +96,7 @@ TEST_F(LanguageSessionTest, EveryRegisteredIdReachesAControlOfItsKind)
     const vx::TLanguageTargets* targets = Window->LanguageTargets();
     ASSERT_NE(targets, nullptr);
     const std::vector<int> ids = targets->Ids();
-    for (int id : {1000, 1002, 1003, 1005, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1016, 1058, 1062, 1067, 1069, 1070, 1100, 1106, 3500, 3501,
+    for (int id : {1000, 1001, 1002, 1003, 1004, 1005, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1016, 1058, 1062, 1067, 1069, 1070, 1100, 1106, 3500, 3501,
                    3504, 3505, 3506, 3507, 3508, 3700, 1071, 1072, 1075, 1102, 1103, 1104, 1105, 1120, 1126, 1350, 1354, 1372,
                    1375, 30433, 30435, 30440})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
@@ -113,8 +113,19 @@ TEST_F(LanguageSessionTest, EveryRegisteredIdReachesAControlOfItsKind)
     EXPECT_NE(std::find(save.begin(), save.end(), std::pair<QObject*, K>{Window->tbSave, K::Caption}), save.end());
     EXPECT_EQ(targetsOf(1003), (std::vector<std::pair<QObject*, K>>{{Window->Saveas1, K::MenuItem}}));
     EXPECT_EQ(targetsOf(1005), (std::vector<std::pair<QObject*, K>>{{Window->Exit1, K::MenuItem}}));
+    const auto open = targetsOf(1001);
+    EXPECT_NE(std::find(open.begin(), open.end(), std::pair<QObject*, K>{Window->Open1, K::MenuItem}), open.end());
+    EXPECT_NE(std::find(open.begin(), open.end(), std::pair<QObject*, K>{Window->tbOpen, K::Caption}), open.end());
+    EXPECT_EQ(targetsOf(1004), (std::vector<std::pair<QObject*, K>>{{Window->N1, K::MenuItem}}));
     EXPECT_EQ(Window->Saveas1->text(), "&Save as...");
     EXPECT_EQ(Window->tbSave->text(), "Save");
+    // The File menu in its order, with the default library's texts.
+    std::vector<std::string> fileItems;
+    for (const QAction* item : Window->findChild<QMenu*>("File1")->actions())
+        if (!item->isSeparator())
+            fileItems.push_back(item->text().toStdString());
+    EXPECT_EQ(fileItems, (std::vector<std::string>{"&New", "&Open", "&Reopen", "&Save", "&Save as...", "&Exit"}));
+    EXPECT_EQ(Window->tbOpen->text(), "Open");
     for (int id : ids) {
         for (const auto& target : targets->TargetsOf(id)) {
             if (!target.NeedsObject)

@@ -1,6 +1,7 @@
 // The setup file saved from a main window on test tables with its module pages: the lines
 // through the file, the program line, the module sections, failures, and the save commands.
 #include "PagesFixture.h"
+#include "ScriptedChoosers.h"
 #include "TempDir.h"
 #include "mainwindow/dialogs/DeviceNetParameters.h"
 #include "modules/FSSetup.h"
@@ -22,17 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using TLines = std::vector<std::string>;
-
-class TScriptedChooser : public vx::ISaveFileChooser {
-public:
-    std::string ChooseSaveFile() override
-    {
-        ++Calls;
-        return Name;
-    }
-    std::string Name;
-    int Calls = 0;
-};
 
 std::string ReadSaved(const fs::path& path)
 {
@@ -77,7 +67,7 @@ class SaveCommands : public TPagesFixture {
 protected:
     SaveCommands()
     {
-        auto chooser = std::make_unique<TScriptedChooser>();
+        auto chooser = std::make_unique<TScriptedSaveChooser>();
         Chooser = chooser.get();
         Files = vx::TSetupFiles::Attach(*Window, Pages.get(), std::move(chooser));
         // The message texts of the default library that the commands show.
@@ -127,7 +117,7 @@ protected:
     }
 
     TTempDir Dir;
-    TScriptedChooser* Chooser = nullptr;
+    TScriptedSaveChooser* Chooser = nullptr;
     std::unique_ptr<vx::TSetupFiles> Files;
 };
 

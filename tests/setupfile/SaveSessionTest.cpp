@@ -1,6 +1,7 @@
 // The setup file of the program's window in a session: a first start offline on a silent
 // line, and a simulated Vox140 on COM1, saved through the save commands.
 #include "LoadWriteOrder.h"
+#include "ScriptedChoosers.h"
 #include "SessionKit.h"
 #include "WaitUntil.h"
 #include "modules/ModulePages.h"
@@ -30,17 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using TLines = std::vector<std::string>;
-
-class TChooser : public vx::ISaveFileChooser {
-public:
-    std::string ChooseSaveFile() override
-    {
-        ++Calls;
-        return Name;
-    }
-    std::string Name;
-    int Calls = 0;
-};
 
 std::string ReadSession(const fs::path& path)
 {
@@ -94,7 +84,7 @@ protected:
         peers.Boxes = &Boxes;
         peers.ProgramEditor = RealForms ? static_cast<vx::IProgramEditor*>(&Programming->Editor()) : &Editor;
         Pages = vx::TModulePages::Attach(*Window, peers);
-        auto chooser = std::make_unique<TChooser>();
+        auto chooser = std::make_unique<TScriptedSaveChooser>();
         Chooser = chooser.get();
         Files = vx::TSetupFiles::Attach(*Window, Pages.get(), std::move(chooser));
     }
@@ -128,7 +118,7 @@ protected:
     fs::path Saved;
     TRecordingEditor Editor;
     std::unique_ptr<vx::TModulePages> Pages;
-    TChooser* Chooser = nullptr;
+    TScriptedSaveChooser* Chooser = nullptr;
     std::unique_ptr<vx::TSetupFiles> Files;
 };
 

@@ -2,6 +2,7 @@
 // plain function, and loads into the program's window against a simulated Vox140 on COM1,
 // judged by the frames the simulator received.
 #include "LoadWriteOrder.h"
+#include "ScriptedChoosers.h"
 #include "SessionKit.h"
 #include "SimModules.h"
 #include "WaitUntil.h"
@@ -135,7 +136,9 @@ protected:
         peers.Boxes = &Boxes;
         peers.ProgramEditor = &Editor;
         Pages = vx::TModulePages::Attach(*Window, peers);
-        Files = vx::TSetupFiles::Attach(*Window, Pages.get());
+        auto save = std::make_unique<TScriptedSaveChooser>();
+        SaveChooser = save.get();
+        Files = vx::TSetupFiles::Attach(*Window, Pages.get(), std::move(save));
     }
 
     // Started, the motor identified and its first values read.
@@ -225,6 +228,7 @@ protected:
     TRecordingEditor Editor;
     std::unique_ptr<vx::TModulePages> Pages;
     std::unique_ptr<vx::TSetupFiles> Files;
+    TScriptedSaveChooser* SaveChooser = nullptr;
     std::vector<std::string> Informed;
 };
 
@@ -302,6 +306,84 @@ TEST_F(LoadIntoMotor, NoGoesOfflineAndShowsTheFile)
     EXPECT_TRUE(WaitOnline(30000));
     EXPECT_FALSE(Window->FWorkingOffline);
     EXPECT_TRUE(Window->Link()->Port().IsOpen());
+}
+
+// "Go online again" after going offline, with an unsaved program: a save that did not happen
+// keeps the window offline with its program and its marks; a saved file resets the program
+// and goes online.
+TEST_F(LoadIntoMotor, GoOnlineAgainOnlyAfterTheProgramIsSavedOrGivenUp)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    AnswerTransfer(false);
+    Load(SavedWith({}));
+    Drain();
+    ASSERT_TRUE(Window->FWorkingOffline);
+    Editor.Modified = true;
+    Window->FSetupUnsaved = true;
+    Window->Link()->FModified = true;
+    const int resets = Editor.Resets;
+
+    AnswerTransfer(true);
+    SaveChooser->Name.clear();
+    Window->Button1->click();
+    Drain();
+    EXPECT_EQ(Modal.MsgDialTexts.back(), Window->MsgText(2130));
+    EXPECT_EQ(SaveChooser->Calls, 1);
+    EXPECT_TRUE(Window->FWorkingOffline);
+    EXPECT_FALSE(Window->Button1->isHidden());
+    EXPECT_EQ(Editor.Resets, resets);
+    EXPECT_TRUE(Editor.Modified);
+    EXPECT_TRUE(Window->FSetupUnsaved);
+    EXPECT_TRUE(Window->Link()->FModified);
+    EXPECT_FALSE(Window->Link()->Port().IsOpen());
+
+    const fs::path saved = Dir / "program.vox";
+    SaveChooser->Name = saved.string();
+    Window->Button1->click();
+    Drain();
+    EXPECT_EQ(SaveChooser->Calls, 2);
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_EQ(Editor.Resets, resets + 1);
+    EXPECT_FALSE(Editor.Modified);
+    EXPECT_FALSE(Window->FSetupUnsaved);
+    EXPECT_FALSE(Window->Link()->FModified);
+    EXPECT_TRUE(Window->Button1->isHidden());
+    EXPECT_TRUE(WaitOnline(30000));
+}
+
+// The file named on the command line while the Vox140 is connected: the question first; No
+// loads nothing, Yes goes on to the load's own transfer question.
+TEST_F(LoadIntoMotor, TheCommandLineFileAsksBeforeItLoads)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const fs::path path = Dir / "named.vox";
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string& l : SavedWith({{"Max velocity", "Max velocity              = 1234"}}))
+            out << l << "\r\n";
+    }
+    const std::string caption = Window->windowTitle().toStdString();
+    Line->ClearRecord();
+    Boxes.Answer = vx::brNo;
+    vx::PostMessage(Window->Window(), vx::WM_VX_OPENFILE, 0, 0, vx::MakePayload(path.string()));
+    Drain();
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Text, Window->MsgText(2094));
+    EXPECT_EQ(Boxes.Shown[0].Caption, Window->MsgText(2095));
+    EXPECT_TRUE(Modal.MsgDialTexts.empty());
+    EXPECT_EQ(Window->windowTitle().toStdString(), caption);
+    EXPECT_TRUE(Window->FOnline);
+    EXPECT_TRUE(WrittenRegisters().empty());
+
+    Boxes.Answer = vx::brYes;
+    AnswerTransfer(true);
+    vx::PostMessage(Window->Window(), vx::WM_VX_OPENFILE, 0, 0, vx::MakePayload(path.string()));
+    Drain();
+    EXPECT_EQ(Boxes.Shown.size(), 2u);
+    EXPECT_EQ(Modal.MsgDialTexts, std::vector<std::string>{Window->MsgText(2068)});
+    EXPECT_EQ(WaitWritesDone(), 100);
+    EXPECT_EQ(Motor->Register(5), 1234);
+    EXPECT_EQ(Window->windowTitle().toStdString(), "Veltrix - " + path.string());
 }
 
 // The filter rules end to end: model 2 on the Vox140 (model 3), model 12, the old filter
