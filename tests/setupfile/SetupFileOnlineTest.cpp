@@ -2,6 +2,7 @@
 // plain function, and loads into the program's window against a simulated Vox140 on COM1,
 // judged by the frames the simulator received.
 #include "SessionKit.h"
+#include "SetupFileLoadKit.h"
 #include "SimModules.h"
 #include "WaitUntil.h"
 #include "mainwindow/dialogs/DeviceNetParameters.h"
@@ -179,10 +180,7 @@ protected:
     void Load(const TOnlineLines& lines)
     {
         const fs::path path = Dir / "load.vox";
-        std::ofstream out(path, std::ios::binary);
-        for (const std::string& l : lines)
-            out << l << "\r\n";
-        out.close();
+        WriteSetupLines(path, lines);
         Informed.clear();
         Boxes.Shown.clear();
         Line->ClearRecord();
@@ -190,16 +188,7 @@ protected:
     }
 
     // Waits until the ring has drained and the motor took the writes; the highest progress seen.
-    int WaitWritesDone()
-    {
-        int highest = -1;
-        WaitUntil([&] {
-            highest = std::max(highest, Window->FProgressPercent);
-            return Window->Link()->IsQueueEmpty() && highest == 100;
-        }, 60000);
-        Drain();
-        return highest;
-    }
+    int WaitWritesDone() { return WaitLoadWritten(*Window); }
 
     std::vector<int> WrittenRegisters() const
     {

@@ -1,6 +1,7 @@
 // Setup files on the simulated steppers: a file saved from the connected Dul75 or Dul85, edited
 // and loaded back into it, the old captions of a Dul75 file, the Dul85's zero search input of
 // an offline file, and a Dul75 file offered to a Dul85.
+#include "SetupFileLoadKit.h"
 #include "StepperSessionKit.h"
 #include "SimProgramModule.h"
 #include "mainwindow/LoadInformation.h"
@@ -108,10 +109,7 @@ protected:
     void Load(const TStepperLines& lines)
     {
         const fs::path path = Dir / "load.vox";
-        std::ofstream out(path, std::ios::binary);
-        for (const std::string& l : lines)
-            out << l << "\r\n";
-        out.close();
+        WriteSetupLines(path, lines);
         Informed.clear();
         Boxes.Shown.clear();
         if (Line)
@@ -119,17 +117,7 @@ protected:
         Window->FLoadSetupFile(path.string());
     }
 
-    // The ring drained and the write progress through.
-    bool WaitWritesDone()
-    {
-        int highest = -1;
-        const bool done = WaitUntil([&] {
-            highest = std::max(highest, Window->FProgressPercent);
-            return Window->Link()->IsQueueEmpty() && highest == 100;
-        }, 60000);
-        Drain();
-        return done;
-    }
+    bool WaitWritesDone() { return WaitLoadWritten(*Window) == 100; }
 
     void Report(int reg, std::int32_t value)
     {
@@ -153,16 +141,6 @@ protected:
         return owned;
     }
 
-    std::string ComboText(int reg, const char* caption) const
-    {
-        auto* combo = dynamic_cast<vx::CParamControlCombo*>(Window->FindControlByRegisterAndCaption(reg, caption));
-        return combo ? combo->ComboBox()->currentText().toStdString() : std::string("(no combo)");
-    }
-    std::string EditText(int reg, const char* caption) const
-    {
-        auto* edit = dynamic_cast<vx::CParamControlEdit*>(Window->FindControlByRegisterAndCaption(reg, caption));
-        return edit ? edit->ValueLabel()->text().toStdString() : std::string("(no edit)");
-    }
 
     static TStepperLines FileOf(int model, const TStepperLines& parameters)
     {
