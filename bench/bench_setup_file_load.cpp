@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,10 +88,7 @@ void BM_ReadFileIntoLines(benchmark::State& state)
 {
     TLoadBench& b = Bench();
     for (auto _ : state) {
-        std::ifstream in(b.Path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        benchmark::DoNotOptimize(SetupFileLinesOf(std::move(bytes).str()));
+        benchmark::DoNotOptimize(SetupFileLinesOf(ReadSetupFileBytes(b.Path.string())));
     }
 }
 BENCHMARK(BM_ReadFileIntoLines)->Unit(benchmark::kMillisecond)->Iterations(10);

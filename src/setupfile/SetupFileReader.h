@@ -29,6 +29,9 @@ public:
     std::string Line;
 };
 
+// The bytes of a setup file; throws TSetupReadError (line 0) when it cannot be opened or read.
+std::string ReadSetupFileBytes(const std::string& fileName);
+
 // The file's lines: CR LF, LF and CR each end a line; a final line end adds no empty line. A
 // UTF-8 or UTF-16 byte-order mark decodes the text by it (characters outside Windows-1252 become
 // '?'); without one the bytes are Windows-1252 already.

@@ -5,8 +5,13 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace vx {
@@ -34,22 +39,56 @@ std::optional<std::string> DecodedByMark(std::string_view bytes)
 
 } // namespace
 
+std::string ReadSetupFileBytes(const std::string& fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw TSetupReadError("the file cannot be opened", 0, {});
+    std::string bytes;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(fileName, error)) {
+        // One read of the file's size: a long program line is not copied as a stream grows.
+        const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+        if (error)
+            throw TSetupReadError("the file cannot be read", 0, {});
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+        if (static_cast<std::uintmax_t>(in.gcount()) != size)
+            throw TSetupReadError("the file cannot be read", 0, {});
+    } else {
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (in.bad())
+        throw TSetupReadError("the file cannot be read", 0, {});
+    return bytes;
+}
+
 std::vector<std::string> SetupFileLinesOf(std::string_view bytes)
 {
     const std::optional<std::string> decoded = DecodedByMark(bytes);
     const std::string_view text = decoded ? std::string_view(*decoded) : bytes;
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != '\r' && text[at] != '\n')
-            continue;
-        lines.emplace_back(text.substr(start, at - start));
-        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
-            ++at;
-        start = at + 1;
+    // The next CR and the next LF, each searched again only once passed: one pass over the text.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    auto next = [end](const char* from, char c) {
+        const void* at = from < end ? std::memchr(from, c, static_cast<std::size_t>(end - from)) : nullptr;
+        return at ? static_cast<const char*>(at) : end;
+    };
+    const char* cr = next(begin, '\r');
+    const char* lf = next(begin, '\n');
+    const char* start = begin;
+    while (start < end) {
+        const char* stop = std::min(cr, lf);
+        lines.emplace_back(start, stop);
+        if (stop == end)
+            break;
+        start = stop + (stop == cr && stop + 1 == lf ? 2 : 1);
+        if (cr < start)
+            cr = next(start, '\r');
+        if (lf < start)
+            lf = next(start, '\n');
     }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
     return lines;
 }
 

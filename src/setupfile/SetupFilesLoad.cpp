@@ -22,8 +22,6 @@
 #include <QTabWidget>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 namespace vx {
 
@@ -86,18 +84,6 @@ private:
     TfrmVeltrix& FWindow;
 };
 
-std::string ReadFileBytes(const std::string& fileName)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw TSetupReadError("the file cannot be opened", 0, {});
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        throw TSetupReadError("the file cannot be read", 0, {});
-    return std::move(bytes).str();
-}
-
 void ShowInformation(TfrmVeltrix& window, int textId, int captionId)
 {
     TfrmLoadInformation* box = window.FLoadInformation ? window.FLoadInformation : frmLoadInformation;
@@ -152,7 +138,7 @@ void TSetupFiles::ShowReadError(const std::string& where)
 
 void TSetupFiles::ReadAndApply(const std::string& fileName, TLoad& load)
 {
-    load.Lines = SetupFileLinesOf(ReadFileBytes(fileName));
+    load.Lines = SetupFileLinesOf(ReadSetupFileBytes(fileName));
     load.Sections = ScanSections(load.Lines);
     const TSetupSections& sections = load.Sections;
     load.Record[0] = static_cast<std::uint8_t>(sections.ModuleTypeByte);

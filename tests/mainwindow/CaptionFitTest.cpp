@@ -24,4 +24,4 @@ TEST_P(CaptionFit, NoCaptionOfThePagesAndPanelsIsCutOff)
 }
 
 // Later family tables join the list.
-INSTANTIATE_TEST_SUITE_P(Families, CaptionFit, testing::Values(0, 1, 14, 17));
+INSTANTIATE_TEST_SUITE_P(Families, CaptionFit, testing::Values(0, 1, 14, 17, 46, 6));

@@ -1,8 +1,10 @@
 // The setup file of the program's window in a session: a first start offline on a silent
 // line, and a simulated Vox140 on COM1, saved through the save commands.
+#include "LoadWriteOrder.h"
 #include "SessionKit.h"
 #include "WaitUntil.h"
 #include "modules/ModulePages.h"
+#include "params/ParamControlCombo.h"
 #include "params/ParamControlEdit.h"
 #include "plov/CommandTable.h"
 #include "plov/gui/PlovWare.h"
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 using namespace vxtest;
@@ -193,6 +196,101 @@ TEST_F(SaveSession, FirstStartOfflineModel3)
     EXPECT_EQ(SaveAs("type2.vox").at(7), "[Filter Type 2]");
 }
 
+// The save lines of the controls that take a value from a file, by control.
+std::map<int, std::string> LoadableLines(const vx::TfrmVeltrix& window)
+{
+    std::map<int, std::string> lines;
+    for (int i = 0; i < window.ControlCount(); ++i) {
+        const vx::CParamControl* control = window.Control(i);
+        std::string line = control->GetSaveLine();
+        if (!line.empty() && control->ControlCode() != vx::ccInfo)
+            lines[i] = std::move(line);
+    }
+    return lines;
+}
+
+// Offline on the small servo: what was saved comes back through the window's load hook, and the
+// load's writes (here on the recording queue, which echoes them as the link does offline) are
+// register 2 first, the loaded registers in ascending order, the start mode last, and none of the
+// registers that only Info rows show.
+TEST_F(SaveSession, OfflineRoundTripOnTheSmallServo)
+{
+    SilentOn(1);
+    Attach();
+    Window->StartUp("");
+    Window->FormActivate();
+    ASSERT_EQ(Window->FMotorFamily, 0);
+    auto* velocity = dynamic_cast<vx::CParamControlEdit*>(Window->FindControlByRegisterAndCaption(5, "Max velocity"));
+    auto* ioType = dynamic_cast<vx::CParamControlCombo*>(Window->FindControlByCaption("I/O Type"));
+    ASSERT_NE(velocity, nullptr);
+    ASSERT_NE(ioType, nullptr);
+    ASSERT_TRUE(WaitUntil([&] {
+        Drain();
+        return velocity->StoredValue() == 210 && ioType->StoredValue() == 3;
+    }, 10000));
+    const std::map<int, std::string> saved = LoadableLines(*Window);
+    ASSERT_GT(saved.size(), 100u);
+    const TLines lines = SaveAs("roundtrip.vox");
+    ASSERT_TRUE(Has(lines, Padded("Max velocity", "210")));
+
+    velocity->Entry()->setText("1000");
+    velocity->EntryConfirmed();
+    const int pulseInput = ioType->ComboBox()->findText("Pulse Input");
+    ASSERT_GE(pulseInput, 0);
+    ioType->ComboBox()->setCurrentIndex(pulseInput);
+    emit ioType->ComboBox()->activated(pulseInput);
+    ASSERT_TRUE(WaitUntil([&] {
+        Drain();
+        return velocity->StoredValue() == 2097 && ioType->StoredValue() == 0;
+    }, 10000));
+    ASSERT_NE(LoadableLines(*Window), saved);
+
+    TRecordingQueue queue;
+    queue.EchoTo = Window->Window();
+    vx::IComQueue& link = Window->ComQueue();
+    Window->SetComQueue(&queue);
+    Window->FLoadSetupFile(Saved.string());
+    Drain();
+    Window->SetComQueue(&link);
+
+    EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Text;
+    EXPECT_EQ(LoadableLines(*Window), saved);
+    EXPECT_EQ(velocity->StoredValue(), 210);
+    EXPECT_EQ(ioType->ComboBox()->currentText().toStdString(), "Serial Data");
+    EXPECT_EQ(Window->windowTitle().toStdString(), "Veltrix - " + Saved.string());
+
+    const std::vector<TQueueCall> writes = queue.Of("write");
+    const std::vector<int> between = LoadedRegistersInWriteOrder(writes);
+    // The registers of the controls that took a value, once each.
+    std::set<int> loaded;
+    for (const auto& [index, line] : saved) {
+        const int reg = Window->Control(index)->Register();
+        if (reg >= 0 && reg < 300 && reg != 37)
+            loaded.insert(reg);
+    }
+    EXPECT_EQ(between, std::vector<int>(loaded.begin(), loaded.end()));
+    EXPECT_EQ(loaded.count(5) + loaded.count(36), 2u);
+    auto writesOf = [&](int reg) {
+        return std::count_if(writes.begin(), writes.end(), [&](const TQueueCall& w) { return w.Reg == reg; });
+    };
+    auto valueWritten = [&](int reg) {
+        const auto write = std::find_if(writes.begin(), writes.end(), [&](const TQueueCall& w) { return w.Reg == reg; });
+        return write == writes.end() ? -1 : write->Value;
+    };
+    for (int info : {1, 124, 125, 140, 141, 142, 148, 149, 150, 151, 154, 157, 158})
+        EXPECT_EQ(writesOf(info), 0) << info;
+    // Register 35 is the Info row ERR_STAT's, but its bits 9 and 10 are the "Register movement
+    // type" of two combo rows: those take the file's value, and only that reaches the register.
+    const auto* movement = Window->FindControlByRegisterAndCaption(35, "Register movement type");
+    ASSERT_NE(movement, nullptr);
+    const std::string movementLine = movement->GetSaveLine();
+    ASSERT_TRUE(Has(lines, movementLine));
+    EXPECT_EQ(writesOf(35), 1);
+    EXPECT_EQ(std::to_string(valueWritten(35) >> 9 & 3), movementLine.substr(movementLine.rfind(' ') + 1));
+    // The velocity goes out with the file's value.
+    EXPECT_EQ(valueWritten(5), 210);
+}
+
 // Offline with a stepper model chosen in the menu, once its defaults are posted (the velocity's
 // raw default): the lines Save as writes.
 TLines SaveSession::SaveOfflineStepper(int model, int family, std::int32_t maxVelocity, const std::string& name)
@@ -328,6 +426,15 @@ TEST_F(SaveSession, TheProgramLineCarriesTheEditorsProgram)
     editor.LoadSourceFromStream(source);
     EXPECT_EQ(EditorRows(editor), shown);
     EXPECT_FALSE(editor.ProgramModified());
+
+    // Opening the file again through the window's hook rebuilds the same rows.
+    editor.DoProgramCommand(vx::pcNew);
+    ASSERT_TRUE(editor.ProgramIsEmpty());
+    Window->FLoadSetupFile(Saved.string());
+    Drain();
+    EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Text;
+    EXPECT_EQ(EditorRows(editor), shown);
+    EXPECT_EQ(Window->windowTitle().toStdString(), "Veltrix - " + Saved.string());
 
     // Without program elements the file holds no program line.
     editor.DoProgramCommand(vx::pcNew);

@@ -1,6 +1,7 @@
 // Loading setup files into a connected motor: the checks of a file against the motor as a
 // plain function, and loads into the program's window against a simulated Vox140 on COM1,
 // judged by the frames the simulator received.
+#include "LoadWriteOrder.h"
 #include "SessionKit.h"
 #include "SetupFileLoadKit.h"
 #include "SimModules.h"
@@ -22,7 +23,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 
 using namespace vxtest;
 
@@ -229,15 +229,7 @@ TEST_F(LoadIntoMotor, YesWritesTheFileInItsOrder)
     EXPECT_EQ(Modal.MsgDialTexts.back(), Window->MsgText(2068));
 
     const std::vector<TOnlineWrite> writes = OnlineWritesOf(Line->Frames());
-    ASSERT_GE(writes.size(), 3u);
-    EXPECT_EQ(writes.front().Reg, 2);
-    EXPECT_EQ(writes.front().Value, 0);
-    EXPECT_EQ(writes.back().Reg, 37);
-    std::vector<int> middle;
-    for (std::size_t i = 1; i + 1 < writes.size(); ++i)
-        middle.push_back(writes[i].Reg);
-    EXPECT_TRUE(std::is_sorted(middle.begin(), middle.end())) << testing::PrintToString(middle);
-    EXPECT_EQ(std::set<int>(middle.begin(), middle.end()).size(), middle.size());
+    const std::vector<int> middle = LoadedRegistersInWriteOrder(writes);
     // Register 35 carries "Register movement type" beside the error status, so it is written.
     for (int never : {1, 124, 125, 140, 141, 142, 148, 149, 150, 151, 154, 157, 158})
         EXPECT_EQ(std::count(middle.begin(), middle.end(), never), 0) << never;

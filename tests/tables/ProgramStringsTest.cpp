@@ -1,11 +1,11 @@
 // The hint texts of the program's own string table, byte for byte in Windows-1252.
 #include "tables/Dul75Hints.h"
 #include "tables/Dul75Rows.h"
+#include "tables/FamilyTables.h"
 #include "tables/ProgramStrings.h"
 #include "tables/SmallServoHints.h"
 #include "tables/SmallServoTable.h"
 #include "tables/Vox400Hints.h"
-#include "tables/Vox400Rows.h"
 
 #include <gtest/gtest.h>
 
@@ -421,22 +421,32 @@ TEST(ProgramStrings, Vox400HintTextsByteForByte)
     EXPECT_EQ(own, expected);
 }
 
-// Every hint id a Vox400 row names has a text.
-TEST(ProgramStrings, EveryHintIdOfTheVox400RowsHasAText)
+// The hint ids the rows of a family's table name.
+std::set<int> HintIdsOfFamily(int family)
 {
-    std::set<int> missing;
-    for (const std::span<const InitParamRow> rows : {std::span<const InitParamRow>(Vox400::ParamPageList),
-                                                     std::span<const InitParamRow>(Vox400::ParamStatusList),
-                                                     std::span<const InitParamRow>(Vox400::ParamTestList)})
-        for (const InitParamRow& row : rows) {
+    std::set<int> ids;
+    const ParamListDirectory& lists = *FamilyParamLists(family);
+    for (const TParamList* list : {&lists.Pages(), &lists.Status(), &lists.Test()})
+        for (int i = 0; i < list->RowCount; ++i) {
+            const InitParamRow& row = list->FirstRow[i];
             const int code = row[colControlCode].Int;
             if (code == ccBar || code == ccPage)
                 continue;
-            const int hint = row[IsRegisterLayout(code) ? colHintId : colBitHintId].Int;
-            if (hint != 0 && ProgramString(hint).empty())
-                missing.insert(hint);
+            if (const int hint = row[IsRegisterLayout(code) ? colHintId : colBitHintId].Int; hint != 0)
+                ids.insert(hint);
         }
-    EXPECT_TRUE(missing.empty()) << *missing.begin();
+    return ids;
+}
+
+// Every hint id a Vox400 row names has a text; the Vox402 and Vox800 rows name the same ids.
+TEST(ProgramStrings, EveryHintIdOfTheVoxRowsHasAText)
+{
+    const std::set<int> vox400 = HintIdsOfFamily(14);
+    EXPECT_EQ(vox400.size(), 26u);
+    for (const int id : vox400)
+        EXPECT_FALSE(ProgramString(id).empty()) << id;
+    EXPECT_EQ(HintIdsOfFamily(46), vox400);
+    EXPECT_EQ(HintIdsOfFamily(6), vox400);
 }
 
 } // namespace

@@ -26,15 +26,6 @@ std::string ProcFile(pid_t pid, const std::string& name)
     return ReadWholeFile("/proc/" + std::to_string(pid) + "/" + name);
 }
 
-std::vector<std::string> OpenDescriptors(pid_t pid)
-{
-    std::vector<std::string> fds;
-    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
-        fds.push_back(entry.path().filename().string());
-    std::sort(fds.begin(), fds.end());
-    return fds;
-}
-
 // The session id: the sixth field of /proc/<pid>/stat.
 std::string SessionOf(pid_t pid)
 {
@@ -64,8 +55,8 @@ TEST(UpdaterProcessTest, StartsDetachedWithNothingInheritedAndStops)
     const pid_t pid = updater.Pid();
     ASSERT_TRUE(WaitUntil([&] { return ProcFile(pid, "comm") == "sleep\n"; }, StartBoundMs));
     EXPECT_EQ(ReadWholeFile(program + "/started.txt"), "args=0\ncwd=" + fs::canonical(program).string() + "\n");
-    EXPECT_EQ(OpenDescriptors(pid), (std::vector<std::string>{"0", "1", "2"}));
-    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/1"), "/dev/null");
+    EXPECT_EQ(SettledDescriptors(pid, StartBoundMs),
+              (std::vector<std::string>{"0 -> /dev/null", "1 -> /dev/null", "2 -> /dev/null"}));
     EXPECT_EQ(SessionOf(pid), std::to_string(pid));
     EXPECT_EQ(fs::current_path(), before);
     close(leaked);

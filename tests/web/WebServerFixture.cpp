@@ -36,6 +36,27 @@ std::string ReadWholeFile(const std::string& path)
     return out.str();
 }
 
+std::vector<std::string> SettledDescriptors(int pid, int boundMs)
+{
+    const fs::path folder = "/proc/" + std::to_string(pid) + "/fd";
+    std::vector<std::string> fds;
+    WaitUntil([&] {
+        std::vector<std::string> now;
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            std::error_code gone;
+            now.push_back(it->path().filename().string() + " -> " + fs::read_symlink(it->path(), gone).string());
+        }
+        // A process that has ended leaves what was seen last.
+        if (error || now.empty())
+            return true;
+        fds = std::move(now);
+        return fds.size() <= 3;
+    }, boundMs);
+    std::sort(fds.begin(), fds.end());
+    return fds;
+}
+
 void WriteWholeFile(const std::string& path, const std::string& bytes)
 {
     fs::create_directories(fs::path(path).parent_path());

@@ -79,4 +79,10 @@ private:
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 
+// The descriptors of a started process with their targets ("0 -> /dev/null"), once no more than
+// the three standard ones are open or the bound ends. The program a child runs opens and closes
+// files of its own while it starts (its libraries, the locale), after its name has already become
+// the program's; a descriptor it inherited would stay open.
+std::vector<std::string> SettledDescriptors(int pid, int boundMs);
+
 } // namespace vxtest

@@ -66,15 +66,6 @@ std::vector<std::string> FilesUnder(const std::string& folder)
     return names;
 }
 
-std::vector<std::string> Update2OpenDescriptors(pid_t pid)
-{
-    std::vector<std::string> fds;
-    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
-        fds.push_back(entry.path().filename().string());
-    std::sort(fds.begin(), fds.end());
-    return fds;
-}
-
 // CPU time in clock ticks of every thread of this process but the calling one.
 long OtherThreadsTicks()
 {
@@ -226,7 +217,8 @@ TEST_F(WebUpdate2Test, StagesTheSignedPackageAndPlacesItOnlyWhenApplied)
     const pid_t pid = FUpdate->UpdaterPid();
     ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile("/proc/" + std::to_string(pid) + "/comm") == "sleep\n"; }, Update2RunBoundMs));
     EXPECT_EQ(UpdaterRuns(), "args=0\ncwd=" + fs::canonical(ProgramDir()).string() + "\n");
-    EXPECT_EQ(Update2OpenDescriptors(pid), (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(SettledDescriptors(pid, Update2RunBoundMs),
+              (std::vector<std::string>{"0 -> /dev/null", "1 -> /dev/null", "2 -> /dev/null"}));
     const TSnapshot after = SnapshotOf(ProgramDir());
     EXPECT_EQ(after.at("VeltrixU"), (TFileState{"new program", S_IFREG | 0755}));
     EXPECT_EQ(after.at("libnew.so"), (TFileState{"new library", S_IFREG | 0644}));

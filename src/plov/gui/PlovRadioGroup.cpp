@@ -1,25 +1,37 @@
 #include "plov/gui/PlovRadioGroup.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QRadioButton>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vx {
 
-TPlovRadioGroup::TPlovRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+TPlovRadioGroup::TPlovRadioGroup(const QString& caption, const QStringList& items, QWidget* parent, int columns)
     : QGroupBox(caption, parent)
     , FGroup(new QButtonGroup(this))
+    , FLayout(new QGridLayout(this))
+    , FColumns(std::max(columns, 1))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 4, 8, 4);
-    layout->setSpacing(0);
+    FLayout->setContentsMargins(8, 4, 8, 4);
+    FLayout->setSpacing(0);
+    SetItems(items);
+    connect(FGroup, &QButtonGroup::idClicked, this, [this](int id) { emit Clicked(id); });
+}
+
+void TPlovRadioGroup::SetItems(const QStringList& items)
+{
+    for (QRadioButton* button : FButtons)
+        delete button;
+    FButtons.clear();
+    const int rows = (static_cast<int>(items.size()) + FColumns - 1) / FColumns;
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
-        layout->addWidget(button);
+        FLayout->addWidget(button, i % rows, i / rows * 2);
         FGroup->addButton(button, i);
         FButtons.push_back(button);
     }
-    connect(FGroup, &QButtonGroup::idClicked, this, [this](int id) { emit Clicked(id); });
 }
 
 int TPlovRadioGroup::ItemIndex() const
@@ -38,6 +50,20 @@ void TPlovRadioGroup::SetItemIndex(int index)
     for (QRadioButton* button : FButtons)
         button->setChecked(false);
     FGroup->setExclusive(true);
+}
+
+QStringList TPlovRadioGroup::Items() const
+{
+    QStringList texts;
+    for (const QRadioButton* button : FButtons)
+        texts << button->text();
+    return texts;
+}
+
+void TPlovRadioGroup::PlaceBeside(int index, QWidget* control)
+{
+    const int rows = (ItemCount() + FColumns - 1) / FColumns;
+    FLayout->addWidget(control, index % rows, index / rows * 2 + 1);
 }
 
 } // namespace vx

@@ -1,6 +1,7 @@
 #include "plov/gui/ProgrammingForms.h"
 
 #include "plov/gui/CalculatorDialogs.h"
+#include "plov/gui/MotionDialogs.h"
 #include "plov/gui/PlovWare.h"
 #include "plov/gui/PlovWareSelectCommand.h"
 
@@ -12,11 +13,13 @@ TProgrammingForms::TProgrammingForms(IMessageBoxes& boxes)
     , FEditor(new TPlovWare(FPrompt, *FPalette))
     , FRegisterDialogs(std::make_unique<TPlovRegisterDialogs>(FPrompt, *FEditor))
     , FCalculatorDialogs(std::make_unique<TCalculatorDialogs>(*FEditor, FPrompt))
+    , FMotionDialogs(std::make_unique<TMotionDialogs>(*FEditor, FPrompt))
 {
 }
 
 TProgrammingForms::~TProgrammingForms()
 {
+    FMotionDialogs.reset();
     FCalculatorDialogs.reset();
     delete FEditor.data();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The forms of graphical programming, created once when the program starts: the editor, its
-// command palette and the prompt through which the programming library speaks. The main window
-// docks the editor and then owns it.
+// command palette, its command dialogs and the prompt through which the programming library
+// speaks. The main window docks the editor and then owns it.
 #include "plov/gui/PlovRegisterDialogs.h"
 #include "plov/gui/PlovWare.h"
 #include "plov/gui/QtPlovPrompt.h"
@@ -15,6 +15,7 @@ namespace vx {
 class IMessageBoxes;
 class TCalculatorDialogs;
 class TLanguageTargets;
+class TMotionDialogs;
 class TPlovWareSelectCommand;
 
 class TProgrammingForms {
@@ -30,6 +31,7 @@ public:
     TPlovWareSelectCommand& Palette() { return *FPalette; }
     TPlovRegisterDialogs& RegisterDialogs() { return *FRegisterDialogs; }
     TCalculatorDialogs& CalculatorDialogs() { return *FCalculatorDialogs; }
+    TMotionDialogs& MotionDialogs() { return *FMotionDialogs; }
     // The language texts of every form.
     void RegisterTexts(TLanguageTargets& targets);
 
@@ -39,6 +41,7 @@ private:
     QPointer<TPlovWare> FEditor;
     std::unique_ptr<TPlovRegisterDialogs> FRegisterDialogs;
     std::unique_ptr<TCalculatorDialogs> FCalculatorDialogs;
+    std::unique_ptr<TMotionDialogs> FMotionDialogs;
 };
 
 } // namespace vx
