@@ -1,6 +1,7 @@
 // Setup files on the simulated steppers: a file saved from the connected Dul75 or Dul85, edited
 // and loaded back into it, the old captions of a Dul75 file, the Dul85's zero search input of
 // an offline file, and a Dul75 file offered to a Dul85.
+#include "LoadWriteOrder.h"
 #include "SetupFileLoadKit.h"
 #include "StepperSessionKit.h"
 #include "SimProgramModule.h"
@@ -199,19 +200,20 @@ TEST_P(StepperRoundTrip, SaveChangeLoad)
     ASSERT_TRUE(WaitWritesDone());
     EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Text;
     EXPECT_TRUE(Informed.empty());
-    const std::vector<std::pair<int, std::int32_t>> writes = WritesSince(0);
-    ASSERT_GE(writes.size(), 3u);
-    EXPECT_EQ(writes.front(), (std::pair<int, std::int32_t>{2, 0}));
-    EXPECT_EQ(writes.back().first, 37);
-    std::vector<int> middle, expected;
-    for (std::size_t i = 1; i + 1 < writes.size(); ++i)
-        middle.push_back(writes[i].first);
+    struct TStepperWrite {
+        int Reg;
+        std::int32_t Value;
+    };
+    std::vector<TStepperWrite> writes;
+    for (const auto& [reg, value] : WritesSince(0))
+        writes.push_back({reg, value});
+    std::vector<int> expected;
     for (const auto& [reg, mask] : covered)
         if (reg != 37)
             expected.push_back(reg);
-    EXPECT_EQ(middle, expected);
-    for (const auto& [reg, value] : writes)
-        EXPECT_EQ(StepperNeverWritten.count(reg), 0u) << reg;
+    EXPECT_EQ(LoadedRegistersInWriteOrder(writes), expected);
+    for (const TStepperWrite& write : writes)
+        EXPECT_EQ(StepperNeverWritten.count(write.Reg), 0u) << write.Reg;
 
     std::vector<std::string> wrong;
     for (const auto& [reg, mask] : covered) {
