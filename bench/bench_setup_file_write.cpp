@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,35 @@ bool WaitFor(const std::function<bool()>& condition)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
+}
+
+// Where the time goes (BENCH_VERBOSE): the first and last write's arrival after Yes, the spread
+// of the times between two writes, and the stalls between them.
+void PrintWriteTimes(const std::vector<vxsim::TSimFrame>& frames, std::uint64_t yesAtMs, std::uint64_t doneAtMs, int others)
+{
+    std::vector<std::int64_t> at;
+    std::vector<int> regs;
+    for (const vxsim::TSimFrame& frame : frames)
+        if (frame.Command == 'R' && frame.Params.size() >= 3) {
+            at.push_back(frame.ReceivedUs);
+            regs.push_back(frame.Params[1]);
+        }
+    if (at.size() < 2)
+        return;
+    std::vector<std::int64_t> steps;
+    for (std::size_t i = 1; i < at.size(); ++i) {
+        steps.push_back(at[i] - at[i - 1]);
+        if (steps.back() > 50000)
+            std::printf("%.1f ms from the write of register %d to that of %d\n", steps.back() / 1000.0, regs[i - 1],
+                        regs[i]);
+    }
+    std::sort(steps.begin(), steps.end());
+    const auto yesUs = static_cast<std::int64_t>(yesAtMs) * 1000;
+    std::printf("other frames %d; first write %.1f ms after Yes, last %.1f ms, 100 %% at %.1f ms; between writes "
+                "min %.2f median %.2f p90 %.2f max %.2f ms\n",
+                others, (at.front() - yesUs) / 1000.0, (at.back() - yesUs) / 1000.0,
+                static_cast<double>(doneAtMs - yesAtMs), steps.front() / 1000.0, steps[steps.size() / 2] / 1000.0,
+                steps[steps.size() * 9 / 10] / 1000.0, steps.back() / 1000.0);
 }
 
 bool RunAt(int baud, int baudIndex, const std::filesystem::path& folder)
@@ -118,9 +149,13 @@ bool RunAt(int baud, int baudIndex, const std::filesystem::path& folder)
     }
     const double tookMs = static_cast<double>(doneAt - yesAt);
     if (getenv("BENCH_VERBOSE"))
-        std::printf("other frames: %d\n", others);
+        PrintWriteTimes(line->Frames(), yesAt, doneAt, others);
     std::printf("%6d baud: %3d writes, %7.1f ms from Yes to 100 %%, wire limit %7.1f ms: %5.1f %% of it (goal 110 %%)\n",
                 baud, writes, tookMs, wireMs, wireMs > 0 ? 100.0 * tookMs / wireMs : 0.0);
+    // The link waits once after the acknowledgement and once more after a write's exchange.
+    const double floorMs = wireMs + writes * GapMs;
+    std::printf("%6d baud: the link's own floor with its second wait after each write %7.1f ms: %5.1f %% of the limit\n",
+                baud, floorMs, wireMs > 0 ? 100.0 * floorMs / wireMs : 0.0);
     window.reset();
     QApplication::processEvents();
     return true;

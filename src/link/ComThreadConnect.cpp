@@ -211,6 +211,10 @@ bool ComThread::RetryModuleIdentification()
 {
     if (FModuleRetries <= 0 || FModuleInfo[0] != 0)
         return false;
+    // A look for a module that is not there costs its time-outs: not in the middle of a batch
+    // of writes whose progress the user watches.
+    if (FProgressTotal > 0 && PendingRequests() > 0)
+        return false;
     const std::uint64_t now = GetTickCount64();
     if (FLastModuleRetry == 0)
         FLastModuleRetry = now;

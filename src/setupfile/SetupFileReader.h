@@ -46,6 +46,9 @@ std::int64_t NumberOrZero(std::string_view text);
 // The current caption of a caption of an older program version, by motor family; empty when
 // the name has none.
 std::string AlternativeCaption(int family, std::string_view name);
+// The length of a former caption that holds an "=" of its own and that the line begins with,
+// followed by the line's "="; 0 for any other line. Such a line's name runs past its first "=".
+std::size_t OldCaptionLength(int family, std::string_view line);
 // A control's caption matches a line's name, or the name's alternative, case ignored.
 bool CaptionMatches(const std::string& caption, std::string_view name, const std::string& alternative);
 std::string LowerText(std::string_view text);

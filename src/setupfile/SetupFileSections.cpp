@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace vx {
 
@@ -107,6 +108,12 @@ TSetupAnswers AskQuestions(const std::vector<std::string>& lines, const TSetupSe
     return answers;
 }
 
+// The steppers' former SSI captions, which hold an "=" of their own.
+constexpr std::pair<const char*, const char*> OldStepperCaptions[] = {
+    {"Number of Data bits (24 = 25 data bit)", "Number of Data bits"},
+    {"Clock frequency (9 = 100 KHz)", "SSI Clock frequency"},
+};
+
 std::string AlternativeCaption(int family, std::string_view name)
 {
     if (family == 0 || IsBigServoFamily(family)) {
@@ -119,12 +126,26 @@ std::string AlternativeCaption(int family, std::string_view name)
         if (EqualNoCase(name, "Paired Slave"))
             return "Paired Slave (Multidrop)";
     } else if (IsStepperFamily(family)) {
-        if (EqualNoCase(name, "Number of Data bits (24 = 25 data bit)"))
-            return "Number of Data bits";
-        if (EqualNoCase(name, "Clock frequency (9 = 100 KHz)"))
-            return "SSI Clock frequency";
+        for (const auto& [former, current] : OldStepperCaptions)
+            if (EqualNoCase(name, former))
+                return current;
     }
     return {};
+}
+
+std::size_t OldCaptionLength(int family, std::string_view line)
+{
+    if (!IsStepperFamily(family))
+        return 0;
+    for (const auto& [former, current] : OldStepperCaptions) {
+        const std::size_t length = std::string_view(former).size();
+        if (line.size() <= length || !EqualNoCase(line.substr(0, length), former))
+            continue;
+        const std::size_t next = line.find_first_not_of(' ', length);
+        if (next != std::string_view::npos && line[next] == '=')
+            return length;
+    }
+    return 0;
 }
 
 bool IsFilterRegister(int family, int reg)

@@ -70,10 +70,14 @@ public:
 
     void Line(const TLine& line)
     {
-        const std::size_t equals = line.Text.find('=');
+        std::size_t equals = line.Text.find('=');
         if (equals == std::string::npos)
             return;
-        const std::string_view name = LineName(line.Text);
+        std::string_view name = LineName(line.Text);
+        if (const std::size_t old = OldCaptionLength(FContext.Family, line.Text)) {
+            name = std::string_view(line.Text).substr(0, old);
+            equals = line.Text.find('=', old);
+        }
         const std::string_view after = std::string_view(line.Text).substr(equals + 1);
         if (FContext.HeaderFound)
             Parameter(line, name, after.substr(0, MaxValueLength));

@@ -139,6 +139,46 @@ TEST(ComThreadRegisters, WriteProgressCountsTheBatch)
     EXPECT_EQ(percents.back(), 100);
 }
 
+// The link looks for a missing module now and then after a connect; a look costs time-outs, so
+// it waits while a batch of writes with its progress is still in the ring, and comes after it.
+TEST(ComThreadRegisters, NoLookForAModuleInTheMiddleOfAWriteBatch)
+{
+    TComSession session(0);
+    session.Start();
+    ASSERT_TRUE(session.WaitForIdentified());
+    ASSERT_TRUE(WaitUntil([&] { return session.Thread->FState == vx::csRunQueue; }, IdentifyBoundMs));
+    ASSERT_GT(session.Thread->FModuleRetries.load(), 0);
+    // Long enough at 19200 baud to span more than one of the looks' 2 s gaps.
+    constexpr int Writes = 400;
+    session.Thread->ResetWriteProgress();
+    for (int i = 0; i < Writes; ++i)
+        session.Thread->QueueWriteRegister(255, 60 + i % 8, i, 2);
+    session.Thread->SetWriteProgressText("Writing");
+    ASSERT_TRUE(session.WaitForMessage(WM_VX_PROGRESS, 100, 87, 1, 60000));
+    const int retriesAfterTheBatch = session.Thread->FModuleRetries;
+    ASSERT_GT(retriesAfterTheBatch, 0);
+    ASSERT_TRUE(WaitUntil([&] { return session.Thread->FModuleRetries < retriesAfterTheBatch; }, IdentifyBoundMs));
+
+    const std::vector<vxsim::TSimFrame> frames = session.Line->Frames();
+    std::size_t first = frames.size(), last = 0, looked = 0, lookedAfter = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].Command == 'R') {
+            first = std::min(first, i);
+            last = i;
+        }
+    ASSERT_LT(first, last);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const bool look = frames[i].Command == '_' || (frames[i].Command == 'P' && frames[i].Params.size() > 1 &&
+                                                        frames[i].Params[1] == 105);
+        if (look && i > first && i < last)
+            ++looked;
+        if (look && i > last)
+            ++lookedAfter;
+    }
+    EXPECT_EQ(looked, 0u);
+    EXPECT_GT(lookedAfter, 0u);
+}
+
 TEST(ComThreadRegisters, ReadsPostTheValueByWidthAndDropForeignReplies)
 {
     TComSession session(0);

@@ -50,16 +50,6 @@ protected:
         SeedEditRegisters(special);
     }
 
-    std::string ComboText(int reg, const char* caption) const
-    {
-        auto* combo = dynamic_cast<vx::CParamControlCombo*>(Window->FindControlByRegisterAndCaption(reg, caption));
-        return combo ? combo->ComboBox()->currentText().toStdString() : std::string("(no combo)");
-    }
-    std::string EditText(int reg, const char* caption) const
-    {
-        auto* edit = dynamic_cast<vx::CParamControlEdit*>(Window->FindControlByRegisterAndCaption(reg, caption));
-        return edit ? edit->ValueLabel()->text().toStdString() : std::string("(no edit)");
-    }
     bool Hidden(const std::string& caption) const
     {
         const std::vector<std::string> hidden = HiddenControls();

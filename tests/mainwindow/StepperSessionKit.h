@@ -4,10 +4,13 @@
 #include "SessionKit.h"
 #include "WaitUntil.h"
 #include "params/ParamBitLampsBase.h"
+#include "params/ParamControlCombo.h"
 #include "params/ParamControlEdit.h"
 #include "params/ParamControlInfo.h"
 #include "params/ParamControlPage.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QTabWidget>
 
 #include <gmock/gmock.h>
@@ -138,6 +141,17 @@ protected:
             writes.emplace_back(p[1], static_cast<std::int32_t>(value));
         }
         return writes;
+    }
+
+    std::string ComboText(int reg, const char* caption) const
+    {
+        auto* combo = dynamic_cast<vx::CParamControlCombo*>(Window->FindControlByRegisterAndCaption(reg, caption));
+        return combo ? combo->ComboBox()->currentText().toStdString() : std::string("(no combo)");
+    }
+    std::string EditText(int reg, const char* caption) const
+    {
+        auto* edit = dynamic_cast<vx::CParamControlEdit*>(Window->FindControlByRegisterAndCaption(reg, caption));
+        return edit ? edit->ValueLabel()->text().toStdString() : std::string("(no edit)");
     }
 
     vx::CParamBitLampsBase* Lamps(int reg, const char* caption) const

@@ -4,6 +4,7 @@
 #include "LoadWriteOrder.h"
 #include "ScriptedChoosers.h"
 #include "SessionKit.h"
+#include "SetupFileLoadKit.h"
 #include "SimModules.h"
 #include "WaitUntil.h"
 #include "mainwindow/dialogs/DeviceNetParameters.h"
@@ -182,10 +183,7 @@ protected:
     void Load(const TOnlineLines& lines)
     {
         const fs::path path = Dir / "load.vox";
-        std::ofstream out(path, std::ios::binary);
-        for (const std::string& l : lines)
-            out << l << "\r\n";
-        out.close();
+        WriteSetupLines(path, lines);
         Informed.clear();
         Boxes.Shown.clear();
         Line->ClearRecord();
@@ -193,16 +191,7 @@ protected:
     }
 
     // Waits until the ring has drained and the motor took the writes; the highest progress seen.
-    int WaitWritesDone()
-    {
-        int highest = -1;
-        WaitUntil([&] {
-            highest = std::max(highest, Window->FProgressPercent);
-            return Window->Link()->IsQueueEmpty() && highest == 100;
-        }, 60000);
-        Drain();
-        return highest;
-    }
+    int WaitWritesDone() { return WaitLoadWritten(*Window); }
 
     std::vector<int> WrittenRegisters() const
     {

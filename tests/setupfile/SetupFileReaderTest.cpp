@@ -73,6 +73,13 @@ TEST(SetupFileText, AlternativeCaptionsAndFilterRegisters)
     EXPECT_EQ(vx::AlternativeCaption(0, "Clock frequency (9 = 100 KHz)"), "");
     EXPECT_EQ(vx::AlternativeCaption(1, "IO1 Active level"), "");
     EXPECT_EQ(vx::AlternativeCaption(0, "Unknown"), "");
+    // The former captions with an "=" of their own name the whole caption, on the steppers only.
+    EXPECT_EQ(vx::OldCaptionLength(1, "clock frequency (9 = 100 KHz)   = 2328"), 29u);
+    EXPECT_EQ(vx::OldCaptionLength(17, "Number of Data bits (24 = 25 data bit) = 2328"), 38u);
+    EXPECT_EQ(vx::OldCaptionLength(0, "Clock frequency (9 = 100 KHz) = 2328"), 0u);
+    EXPECT_EQ(vx::OldCaptionLength(1, "Clock frequency (9 = 100 KHz)"), 0u);
+    EXPECT_EQ(vx::OldCaptionLength(1, "Clock frequency (9 = 100 KHz) 2328"), 0u);
+    EXPECT_EQ(vx::OldCaptionLength(1, "Clock frequency = 2328"), 0u);
     EXPECT_TRUE(vx::IsFilterRegister(0, 89));
     EXPECT_TRUE(vx::IsFilterRegister(0, 126));
     EXPECT_FALSE(vx::IsFilterRegister(0, 112));
