@@ -52,11 +52,11 @@ void TPlovWareState::ResetToEndOnly()
     FCode.reset();
     while (!FProgram.IsEmpty())
         FProgram.RemoveElement(FProgram.Elements().back().Index);
-    auto code = std::make_unique<TPlovCode>(1, FSetup, FMotorFamily);
-    code->EmitEndOfProgram(0);
-    code->Link();
-    FCode = std::move(code);
-    FExpectedChecksum = FCode->GetChecksum();
+    // The module's checksum of an erased program: that of the end instruction alone.
+    TPlovCode endOnly(1, FSetup, FMotorFamily);
+    endOnly.EmitEndOfProgram(0);
+    endOnly.Link();
+    FExpectedChecksum = endOnly.GetChecksum();
     FTransferred = FModuleChecksum == FExpectedChecksum;
     FProgram.SetProgramMode(pmBinaryOnly);
 }

@@ -89,8 +89,8 @@ public:
     // error of a module without a program shows as passive).
     int TakeModuleStatus(int state, std::uint16_t checksum);
 
-    // Empties the program to one of only the end instruction, whose checksum is the expected one
-    // while the reset runs; then no program, unmodified, unknown checksum, setup cleared.
+    // Empties the program, without code; the checksum of an erased module program is the expected
+    // one while the reset runs; then no program, unmodified, unknown checksum, setup cleared.
     void ResetProgram();
     // The same, after asking when modified, and the cleared program is reported for transfer.
     void ClearProgram();
