@@ -48,8 +48,9 @@ int main(int argc, char** argv)
     std::unique_ptr<vx::TSetupFiles> setupFiles;
     std::unique_ptr<vx::TfrmVeltrix> mainWindow;
     if (!vx::TGuardedApplication::StartUpGuarded([&] {
-            programming = std::make_unique<vx::TProgrammingForms>(boxes);
+            // The main window first: the forms read the settings it opened.
             mainWindow = std::make_unique<vx::TfrmVeltrix>(vx::TfrmVeltrix::TSessionOptions{});
+            programming = std::make_unique<vx::TProgrammingForms>(boxes, *mainWindow->Registry());
             // The calculator shows its debug page while the window's "View Hidden pages" is checked.
             programming->CalculatorDialogs().Calculator().SetHiddenPagesQuery(
                 [&] { return mainWindow->tbViewHidden && mainWindow->tbViewHidden->isChecked(); });

@@ -12,6 +12,8 @@ struct ProgramModuleReply {
     static constexpr std::size_t Words = 16;
     // The state right after a download.
     static constexpr std::uint8_t DownloadFinished = 12;
+    // What the main window shows while no motor answers.
+    static constexpr std::uint8_t NoConnection = 0x70;
 
     std::array<std::uint8_t, Size> Bytes{};
 

@@ -99,6 +99,8 @@ void TfrmVeltrix::WriteSettings()
     store.WriteInt("ComOptions", FComOptions);
     store.WriteInt("AddressSelection", tbAddress ? tbAddress->currentIndex() : 0);
     SaveExpandCollapseState(store);
+    if (const std::optional<bool> autoStart = FPeers.ProgramEditor->AutoStartAfterTransfer())
+        store.WriteInt("Zek_AutoStart", *autoStart ? 1 : 0);
     store.WriteBinary("WindowPlacement", EncodeWindowPlacement(normalGeometry(), isMaximized()));
     store.WriteInt("LastGeneration", StoredGeneration(FMotorFamily < 0 ? 0 : FMotorFamily));
     const auto mru = store.SubKey("MRUList");

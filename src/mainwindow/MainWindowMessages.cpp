@@ -255,6 +255,9 @@ void TfrmVeltrix::QueueIdentificationReads(int family)
 void TfrmVeltrix::LinkLost(std::intptr_t lParam)
 {
     FPeers.ProgramEditor->SetOnline(false);
+    ProgramModuleReply noLink;
+    noLink.Bytes[0] = ProgramModuleReply::NoConnection;
+    FPeers.ProgramEditor->ShowModuleStatus(noLink);
     FPeers.FilterSelector->SetProgramState(0);
     if (FPeers.ModulePages)
         FPeers.ModulePages->ForgetModuleStatus();

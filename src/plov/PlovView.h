@@ -16,6 +16,11 @@ public:
     virtual void EndJumpTargetChoice() = 0;
     // The setup dialog's controls from the program setup.
     virtual void ReloadSetupControls(const ProgramSetup& setup) = 0;
+    // The setup dialog filled from setup, its program-mode box showing modeChoice (hidden for
+    // -1), shown modally; on OK both are read back. False when cancelled or there is no dialog.
+    virtual bool ShowSetupDialog(ProgramSetup& setup, int& modeChoice) { return false; }
+    // The Transfer button's caption after "Start program after transfer".
+    virtual void UpdateTransferCaption() {}
 };
 
 class TNullPlovView : public IPlovView {

@@ -40,8 +40,14 @@ void TPlovWareState::DoProgramCommand(TPlovProgramCommand command, TByteStream* 
     case pcNew:
         NewProgram();
         return;
+    case pcSetup:
+        EditSetup();
+        return;
     case pcLoadImage:
         LoadImage(stream);
+        return;
+    case pcClear:
+        ClearProgram();
         return;
     default:
         return;

@@ -64,7 +64,8 @@ std::string TPlovWareState::BinaryOnlyImage()
 {
     std::uint16_t info = 0;
     const std::vector<std::uint8_t> block = FProgram.GetBinaryBlock(info);
-    if (info == 0 || block.empty())
+    // A cleared program has no block: the image of only its length and end tag erases the module.
+    if (info == 0)
         return {};
     const auto program = static_cast<std::uint8_t>(info & 0xFF);
     if (program == FModuleBinaryVersion)

@@ -52,7 +52,7 @@ public:
     // user declined. A non-zero value travels in a value block. The image sent is also written
     // to "File.dmp" in the private temporary folder; throws vx::Exception when that fails.
     std::string BuildTransferImage(int value = 0);
-    // pcNew and pcLoadImage (from the stream's start); the others do nothing yet.
+    // pcNew, pcSetup, pcLoadImage (from the stream's start) and pcClear; the others do nothing yet.
     void DoProgramCommand(TPlovProgramCommand command, TByteStream* stream = nullptr);
     // Replaces the program by the source in the bytes, after asking when it has unsaved changes.
     // Raises TErr (code 0) with the reader's text on a damaged source, changing nothing.
@@ -80,6 +80,21 @@ public:
     std::uint8_t ModuleBinaryVersion() const { return FModuleBinaryVersion; }
     void SetModuleBinaryVersion(std::uint8_t version) { FModuleBinaryVersion = version; }
 
+    int ModuleType() const { return FModuleType; }
+    // The module information record: byte 0 the module type, bytes 2-3 the flash size, byte 5
+    // the binary version; missing bytes count as 0.
+    void SetModuleInfo(std::span<const std::uint8_t> record);
+    // The module's status report: the checksum it holds (the expected one right after a
+    // download) and whether that is this program's. Returns the state to show (a flash checksum
+    // error of a module without a program shows as passive).
+    int TakeModuleStatus(int state, std::uint16_t checksum);
+
+    // Empties the program, without code; the checksum of an erased module program is the expected
+    // one while the reset runs; then no program, unmodified, unknown checksum, setup cleared.
+    void ResetProgram();
+    // The same, after asking when modified, and the cleared program is reported for transfer.
+    void ClearProgram();
+
     int ModuleChecksum() const { return FModuleChecksum; }
     void SetModuleChecksum(int checksum) { FModuleChecksum = checksum; }
     int ExpectedChecksum() const { return FExpectedChecksum; }
@@ -91,6 +106,10 @@ public:
 private:
     void Report(TPlovEvent event, int a, int b) const;
     void NewProgram();
+    void EditSetup();
+    // The reset's first half: the end-only code, then the binary-only mode without a block.
+    void ResetToEndOnly();
+    void FinishReset();
     void LoadImage(TByteStream* stream);
     // The image's blocks from the stream's position; false after the message that ends it.
     bool ReadImageBlocks(TByteStream& stream);
@@ -119,6 +138,9 @@ private:
     bool FModified = false;
     int FFlashSize = 0;
     std::uint8_t FModuleBinaryVersion = 0;
+    int FModuleType = 0;
+    // A download ended (state 12) and no other report came since but "stopped".
+    bool FAfterDownload = false;
     IPlovPrompt& FPrompt;
     TNullPlovView FNullView;
     IPlovView* FView = &FNullView;

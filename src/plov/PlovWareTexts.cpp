@@ -23,6 +23,12 @@ const std::pair<int, const char*> Defaults[] = {
     {3729, "Flash Error"},
     {3730, "Flash Checksum Error"},
     {3731, "Checksum error uploading program!"},
+    {3732, "State 13"},
+    {3733, "State 14"},
+    {3734, "State 15"},
+    {3735, "State 16"},
+    {3764, "State 17"},
+    {3765, "State 18"},
     {3831, "Input filter"},
     {3832, "Skip initialization"},
     {3849, "Your program has not been transfered, do you want to transfer it before starting the program?"},
@@ -91,6 +97,19 @@ int PlovTextLanguageId(int index)
     default:
         return -1;
     }
+}
+
+const std::string& ModuleStateText(const TPlovTexts& texts, int state)
+{
+    static const std::string None;
+    int id = -1;
+    if (state >= 0 && state <= 16)
+        id = txFirstStateText + state;
+    else if (state == 17)
+        id = txStateSeventeen;
+    else if (state == 18)
+        id = txStateEighteen;
+    return id < 0 ? None : texts[static_cast<std::size_t>(PlovTextIndex(id))];
 }
 
 TPlovTexts DefaultPlovTexts()

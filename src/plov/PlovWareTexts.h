@@ -16,6 +16,13 @@ enum EPlovTextId : int {
     txStatus = 3718,
     txFirstStateText = 3719,  // + module program state 0 to 16
     txUploadChecksumError = 3731,
+    txStateThirteen = 3732,  // + state - 13, to 3735 for state 16
+    txStateSeventeen = 3764,
+    txStateEighteen = 3765,
+    txStartUntransferred = 3849,
+    txMaxProgramSize = 3850,
+    txByte = 3851,
+    txUsedMemory = 3852,
     txStillTooBig = 3853,
     txTooBigWithRemarks = 3854,
     txNewUnsaved = 3855,
@@ -24,11 +31,15 @@ enum EPlovTextId : int {
     txUnknownBlock = 3858,
     txUnknownBlockEnd = 3859,
     txLoadUnsaved = 3864,
+    txClearUnsaved = 3867,
     txPause = 3714,
     txAskUpload = 3869,
     txTransferAndStart = 3870,
     txTransfer = 3711,
 };
+
+// The text of a module program state up to 18; empty for any other.
+const std::string& ModuleStateText(const TPlovTexts& texts, int state);
 
 // The entry that holds the language id; -1 for an id the table does not hold.
 int PlovTextIndex(int languageId);

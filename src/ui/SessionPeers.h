@@ -4,10 +4,12 @@
 // the motor and module selection dialog, the message boxes and the main window's own displays.
 // Each is a small interface that its window implements; until then a null object that does
 // nothing stands in (TSessionPeers::Defaults).
+#include "link/ProgramModuleReply.h"
 #include "platform/Messages.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,8 +103,12 @@ public:
     virtual void LoadSourceFromStream(const std::vector<std::uint8_t>& source) {}
     // A command of the program menu (TPlovProgramCommand: pcClear empties the program).
     virtual void DoProgramCommand(int command) {}
-    // Clears the module program in the motor.
+    // Clears the module program in the motor (pcClear: asks first while the program is modified).
     virtual void ClearModuleProgram() {}
+    // The program module's status block; state 112 when the link is down.
+    virtual void ShowModuleStatus(const ProgramModuleReply& status) {}
+    // "Start program after transfer" as the program setup dialog keeps it; none without the dialog.
+    virtual std::optional<bool> AutoStartAfterTransfer() const { return std::nullopt; }
     // The editor's window, which the start step docks into the programming sheet; null docks
     // nothing.
     virtual QWidget* EditorWidget() { return nullptr; }

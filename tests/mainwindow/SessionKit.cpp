@@ -85,7 +85,7 @@ void TSessionFixture::Create()
     vx::TSessionPeers peers;
     peers.Boxes = &Boxes;
     if (RealForms) {
-        Programming = std::make_unique<vx::TProgrammingForms>(Boxes);
+        Programming = std::make_unique<vx::TProgrammingForms>(Boxes, *Window->Registry());
         peers.ProgramEditor = &Programming->Editor();
         Window->SetDialogTexts([this](vx::TLanguageTargets& targets) { Programming->RegisterTexts(targets); });
     }

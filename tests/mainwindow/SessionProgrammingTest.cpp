@@ -9,9 +9,13 @@
 #include "plov/PlovWareTexts.h"
 #include "plov/gui/PlovWare.h"
 #include "plov/gui/PlovWareSelectCommand.h"
+#include "plov/gui/PlovWareSetup.h"
+#include "plov/gui/ProgrammingForms.h"
+#include "platform/qt/SettingsStore.h"
 #include "ui/LanguageTargets.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -143,6 +147,48 @@ TEST_F(ProgrammingSessionTest, TheEditorKnowsWhenTheMotorIsIdentified)
     line.Motor()->SetFault({vxsim::TSimFault::Silence});
     ASSERT_TRUE(WaitUntil([&] { return !Window->FOnline; }, 30000));
     EXPECT_FALSE(Editor().MotorConnected());
+    // The link's loss shows as an unknown module state with every run button off.
+    EXPECT_EQ(Editor().DebugInfoLabel()->text(), "Status: Unknown");
+    for (QPushButton* button : {Editor().TransferButton(), Editor().StartButton(), Editor().StopButton(),
+                                Editor().PauseButton(), Editor().SingleStepButton()})
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    EXPECT_FALSE(Editor().TransferedLabel()->isVisibleTo(&Editor()));
+}
+
+TEST_F(ProgrammingSessionTest, LoadDefaultEmptiesTheProgramWithoutTheClearQuestion)
+{
+    SilentOn(1);
+    Start();
+    Window->SwitchMotorFamily(6);
+    Editor().Program().SetProgramMode(vx::pmRelativeAbsolute);
+    Editor().Program().SetRemark(0, "to go");
+    Editor().State().SetModified(true);
+    Boxes.Shown.clear();
+    Boxes.Answer = vx::brOk;
+    Window->Loaddefault1Click();
+    EXPECT_TRUE(Editor().ProgramIsEmpty());
+    EXPECT_EQ(Editor().Program().GetProgramMode(), vx::pmNone);
+    for (const auto& shown : Boxes.Shown)
+        EXPECT_NE(shown.Text, Editor().State().Text(vx::txClearUnsaved));
+}
+
+TEST_F(ProgrammingSessionTest, ClosingWritesStartAfterTransfer)
+{
+    Seed("Zek_AutoStart", 1);
+    SilentOn(1);
+    Start();
+    EXPECT_TRUE(Programming->SetupDialog().ZekAutoStart()->isChecked());
+    Close();
+    int stored = -1;
+    EXPECT_EQ(Settings()->ReadInt("Zek_AutoStart", stored), vx::TReadStatus::Ok);
+    EXPECT_EQ(stored, 1) << "a run that never showed the dialog keeps the preference";
+
+    Start();
+    Programming->SetupDialog().ZekAutoStart()->setChecked(false);
+    Programming->SetupDialog().FormClose();
+    Close();
+    EXPECT_EQ(Settings()->ReadInt("Zek_AutoStart", stored), vx::TReadStatus::Ok);
+    EXPECT_EQ(stored, 0);
 }
 
 TEST_F(ProgrammingSessionTest, TheDefaultLibraryReachesEveryEditorAndPaletteText)

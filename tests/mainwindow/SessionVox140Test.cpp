@@ -27,6 +27,9 @@ public:
 
 class Vox140Test : public TSessionFixture {
 protected:
+    // The window asks its editor at the close: it goes before the editor does.
+    ~Vox140Test() override { Close(); }
+
     void SetUp() override
     {
         vxsim::TSimLine& line = MotorOn(1);

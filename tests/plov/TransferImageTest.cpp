@@ -362,6 +362,62 @@ TEST_F(TransferImage, NewProgramAsksFirstAndEmptiesEverything)
     EXPECT_EQ(State->Setup(), vx::ProgramSetup{});
 }
 
+TEST_F(TransferImage, ClearSendsAnEmptyProgramToTheModuleItCameFrom)
+{
+    std::vector<std::string> sent;
+    auto buildOnTransfer = [&] {
+        State->SetEventSink([&](vx::TPlovEvent event, int, int) {
+            if (event == vx::peTransfer)
+                sent.push_back(Hex(State->BuildTransferImage(0)));
+        });
+    };
+    buildOnTransfer();
+    State->DoProgramCommand(vx::pcClear);
+    EXPECT_EQ(sent, std::vector<std::string>{""}) << "no program block was ever loaded";
+
+    Reset({false, true});
+    sent.clear();
+    State->SetModuleBinaryVersion(0x11);
+    Load(HexBytes(EmptyImage));
+    State->Program().SetElement(1, 12, SCellWriter().Byte(2).Cells);
+    State->SetModified(true);
+    buildOnTransfer();
+    View.Calls.clear();
+    State->DoProgramCommand(vx::pcClear);
+    EXPECT_EQ(Prompt->Texts, std::vector<std::string>{State->Text(vx::txClearUnsaved)});
+    EXPECT_TRUE(sent.empty()) << "No changes nothing";
+    EXPECT_EQ(State->Program().Elements().size(), 2U);
+    EXPECT_TRUE(State->Modified());
+
+    State->DoProgramCommand(vx::pcClear);
+    EXPECT_EQ(sent, std::vector<std::string>{"03 00 AF"});
+    EXPECT_TRUE(State->Program().IsEmpty());
+    EXPECT_EQ(State->Program().GetProgramMode(), vx::pmNone);
+    EXPECT_FALSE(State->Modified());
+    EXPECT_EQ(State->ExpectedChecksum(), -1);
+    EXPECT_EQ(State->Setup(), vx::ProgramSetup{});
+    EXPECT_EQ(State->Code(), nullptr);
+    EXPECT_EQ(View.Calls, (std::vector<std::string>{"relayout", "end jump choice"}));
+}
+
+TEST_F(TransferImage, ResetEmptiesWithoutTransferAndKnowsTheErasedModule)
+{
+    State->Program().SetElement(0, 12, SCellWriter().Byte(2).Cells);
+    State->SetModified(true);
+    // The module's checksum of a program of only the end instruction.
+    vx::TPlovCode endOnly(1);
+    endOnly.EmitEndOfProgram(0);
+    endOnly.Link();
+    State->SetModuleChecksum(endOnly.GetChecksum());
+    State->ResetProgram();
+    EXPECT_TRUE(Events.empty());
+    EXPECT_TRUE(Prompt->Texts.empty());
+    EXPECT_TRUE(State->Program().IsEmpty());
+    EXPECT_TRUE(State->Transferred());
+    EXPECT_FALSE(State->Modified());
+    EXPECT_EQ(State->ExpectedChecksum(), -1);
+}
+
 TEST_F(TransferImage, SourceStreamsForTheSetupFile)
 {
     std::vector<std::uint8_t> bytes = {0xEE};
@@ -453,8 +509,8 @@ TEST_F(TransferImage, TextsStartWithTheirEnglishDefaults)
     const SCase cases[] = {
         {3716, 0, "Resume"},
         {3731, 15, "Checksum error uploading program!"},
-        {3735, 19, ""},
-        {3764, 20, ""},
+        {3735, 19, "State 16"},
+        {3764, 20, "State 17"},
         {3855, 111, "Your program is not saved, are you sure you want a new program?"},
         {3856, 112, "Do you want to change the program mode of this program?"},
         {3868, 124, ""},

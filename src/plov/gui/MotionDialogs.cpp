@@ -29,6 +29,17 @@ TMotionDialogs::TMotionDialogs(TPlovWare& editor, IPlovPrompt& prompt)
         if (output)
             output->SetMotorFamily(family);
     });
+    QPointer<TPlovWareInput> input = FInput.get();
+    editor.AddIoLayoutStep([input, output](SIoLayout layout) {
+        if (output) {
+            output->SetOutputCount(layout.Outputs);
+            output->CheckDontCare();
+        }
+        if (input) {
+            input->SetInputCount(layout.Inputs);
+            input->CheckDontCare();
+        }
+    });
     FZeroSearch->SetMotorType(editor.MotorFamily());
     FOutput->SetMotorFamily(editor.MotorFamily());
 }

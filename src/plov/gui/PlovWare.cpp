@@ -142,6 +142,10 @@ void TPlovWare::CreateRunPanel()
     FTransferedLabel->setStyleSheet("color: red");
     for (QPushButton* button : {FTransferButton, FStartButton, FStopButton, FPauseButton, FSingleStepButton})
         button->setFocusPolicy(Qt::TabFocus);
+    connect(FStartButton, &QPushButton::clicked, this, &TPlovWare::StartButtonClick);
+    connect(FStopButton, &QPushButton::clicked, this, &TPlovWare::StopButtonClick);
+    connect(FPauseButton, &QPushButton::clicked, this, &TPlovWare::PauseButtonClick);
+    connect(FSingleStepButton, &QPushButton::clicked, this, &TPlovWare::SingleStepButtonClick);
 }
 
 void TPlovWare::CreateNewProgramPanel()
@@ -450,15 +454,6 @@ void TPlovWare::NumberLabelClick()
 bool TPlovWare::IsRelAbsProgram() const
 {
     return FState->Program().GetProgramMode() == pmRelativeAbsolute;
-}
-
-void TPlovWare::SetMotorType(int family)
-{
-    FState->SetMotorType(family);
-    FParmList = &Program().Catalogue();
-    for (const auto& step : FMotorTypeSteps)
-        step(family);
-    ApplyMotorFamily(family);
 }
 
 void TPlovWare::ApplyMotorFamily(int family)

@@ -2,18 +2,22 @@
 // The program editor: the run panel, the jump-line area, the program rows and the scroll bar, or
 // the new-program panel, or the line that gives a binary-only program's size, by program mode.
 // The program and all that can be done without a window live in the state it owns.
+#include "link/ProgramModuleReply.h"
+#include "plov/ModuleIoLayout.h"
 #include "plov/PlovView.h"
 #include "plov/PlovWareState.h"
 #include "ui/SessionPeers.h"
 
 #include <QCursor>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,7 @@ class IPlovPrompt;
 class TLanguageTargets;
 class TPlovWareLineArea;
 class TPlovWareSelectCommand;
+class TPlovWareSetup;
 class CPlovParmListEx;
 class CPlovVOXParmListZek;
 
@@ -76,12 +81,32 @@ public:
     void RelAbsBtnClick();
     void EndlessRelBtnClick();
     void UploadBtnClick();
-    // The editor's part of a motor family switch: the program's catalogue and the layout.
+    // The editor's part of a motor family switch: the program's catalogue, the inputs and outputs
+    // the dialogs offer, the setup dialog and the layout.
     void SetMotorType(int family) override;
     // A step of SetMotorType that hands the family and the catalogue on to command dialogs.
     void AddMotorTypeStep(std::function<void(int family)> step) { FMotorTypeSteps.push_back(std::move(step)); }
+    // A step that gives the input and output dialogs their counts, every signal "Don't care".
+    void AddIoLayoutStep(std::function<void(SIoLayout layout)> step) { FIoLayoutSteps.push_back(std::move(step)); }
+    const SIoLayout& IoLayout() const { return FIoLayout; }
+    // Not owned; the dialog may go first.
+    void SetSetupDialog(TPlovWareSetup* dialog);
+    void SetEventSink(TPlovEventSink sink) { FState->SetEventSink(std::move(sink)); }
     void SetProgramAddress(std::uint16_t address) { FProgramAddress = address; }
     void RegisterTexts(TLanguageTargets& targets);
+
+    // The run panel.
+    void StartButtonClick();
+    void StopButtonClick();
+    void PauseButtonClick();
+    void SingleStepButtonClick();
+    // The module's status report: labels, run buttons and the pointer to the executing row.
+    void ShowModuleStatus(const ProgramModuleReply& status) override;
+    void SetModuleInfo(const std::vector<std::uint8_t>& block) override;
+    void ResetProgram() override { FState->ResetProgram(); }
+    void ClearProgram() { FState->ClearProgram(); }
+    void ClearModuleProgram() override { ClearProgram(); }
+    std::optional<bool> AutoStartAfterTransfer() const override;
 
     // What the main window asks of the editor.
     bool ProgramIsEmpty() const override { return FState->Program().IsEmpty(); }
@@ -102,7 +127,9 @@ public:
     void Relayout() override { FormResize(); }
     void ApplyMotorFamily(int family) override;
     void EndJumpTargetChoice() override;
-    void ReloadSetupControls(const ProgramSetup&) override {}
+    void ReloadSetupControls(const ProgramSetup& setup) override;
+    bool ShowSetupDialog(ProgramSetup& setup, int& modeChoice) override;
+    void UpdateTransferCaption() override;
 
     // What the layout made, for the tests.
     int RowCount() const { return FRowCount; }
@@ -123,6 +150,14 @@ public:
     QLabel* BinInfoLabel() const { return FBinInfoLabel; }
     QLabel* DebugPointer() const { return FDebugPointer; }
     QPushButton* TransferButton() const { return FTransferButton; }
+    QPushButton* StartButton() const { return FStartButton; }
+    QPushButton* StopButton() const { return FStopButton; }
+    QPushButton* PauseButton() const { return FPauseButton; }
+    QLabel* DebugInfoLabel() const { return FDebugInfoLabel; }
+    QLabel* CHSLabel() const { return FCHSLabel; }
+    QLabel* TransferedLabel() const { return FTransferedLabel; }
+    bool Paused() const { return FPaused != 0; }
+    bool HoldPointer() const { return FHoldPointer != 0; }
     QPushButton* SingleStepButton() const { return FSingleStepButton; }
     QPushButton* UserRegisterButton() const { return FUserRegisterButton; }
     QPushButton* EndlessRelativeBtn() const { return FEndlessRelativeBtn; }
@@ -165,6 +200,11 @@ private:
     void ShowRow(int row, int index);
     void DrawJumpLines();
     void PlaceDebugPointer();
+    void ShowChecksum();
+    void SetRunButtons(int state);
+    // The row of the executing element, scrolled into view, when the module holds the program.
+    void FollowProgramAddress();
+    void ApplyIoLayout(SIoLayout layout);
     int ScrollBarWidth() const;
     int AreaHeight() const;
 
@@ -231,6 +271,9 @@ private:
     QCursor FJumpCursor;
     std::array<QImage, 4> FEditorPictures;
     std::vector<std::function<void(int)>> FMotorTypeSteps;
+    std::vector<std::function<void(SIoLayout)>> FIoLayoutSteps;
+    SIoLayout FIoLayout;
+    QPointer<TPlovWareSetup> FSetupDialog;
 };
 
 } // namespace vx

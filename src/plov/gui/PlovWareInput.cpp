@@ -71,6 +71,12 @@ void TPlovWareInput::SetInputCount(int count)
     FInputCount = std::clamp(count, 0, MaxInputs);
 }
 
+void TPlovWareInput::CheckDontCare()
+{
+    for (TPlovLevelRow* row : FRows)
+        row->SetChoice(TPlovLevelRow::DontCare);
+}
+
 void TPlovWareInput::Layout(bool docked, int left, int top)
 {
     const int n = FInputCount;

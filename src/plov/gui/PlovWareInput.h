@@ -35,6 +35,8 @@ public:
     int InputCount() const { return FInputCount; }
     // 0 to 8; Layout shows it.
     void SetInputCount(int count);
+    // Every row of the multiple view at "Don't care".
+    void CheckDontCare();
     bool SingleOnly() const { return FSingleOnly; }
     void SetSingleOnly(bool singleOnly) { FSingleOnly = singleOnly; }
 

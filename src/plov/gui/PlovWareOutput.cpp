@@ -136,6 +136,12 @@ void TPlovWareOutput::ManualDock(QWidget& host)
     FCancelButton->hide();
 }
 
+void TPlovWareOutput::CheckDontCare()
+{
+    for (TPlovLevelRow* row : FRows)
+        row->SetChoice(TPlovLevelRow::DontCare);
+}
+
 void TPlovWareOutput::Layout(bool docked, int left, int top)
 {
     const int n = FOutputCount;

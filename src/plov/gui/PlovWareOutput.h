@@ -33,6 +33,8 @@ public:
     int OutputCount() const { return FOutputCount; }
     // 0 to 8; Layout shows it.
     void SetOutputCount(int count);
+    // Every row of the multiple view at "Don't care".
+    void CheckDontCare();
     int MotorFamily() const { return FMotorFamily; }
     void SetMotorFamily(int family) { FMotorFamily = family; }
 

@@ -4,21 +4,25 @@
 #include "plov/gui/MotionDialogs.h"
 #include "plov/gui/PlovWare.h"
 #include "plov/gui/PlovWareSelectCommand.h"
+#include "plov/gui/PlovWareSetup.h"
 
 namespace vx {
 
-TProgrammingForms::TProgrammingForms(IMessageBoxes& boxes)
+TProgrammingForms::TProgrammingForms(IMessageBoxes& boxes, TSettingsStore& settings)
     : FPrompt(boxes)
     , FPalette(std::make_unique<TPlovWareSelectCommand>())
     , FEditor(new TPlovWare(FPrompt, *FPalette))
     , FRegisterDialogs(std::make_unique<TPlovRegisterDialogs>(FPrompt, *FEditor))
     , FCalculatorDialogs(std::make_unique<TCalculatorDialogs>(*FEditor, FPrompt))
     , FMotionDialogs(std::make_unique<TMotionDialogs>(*FEditor, FPrompt))
+    , FSetupDialog(std::make_unique<TPlovWareSetup>(boxes, settings))
 {
+    FEditor->SetSetupDialog(FSetupDialog.get());
 }
 
 TProgrammingForms::~TProgrammingForms()
 {
+    FSetupDialog.reset();
     FMotionDialogs.reset();
     FCalculatorDialogs.reset();
     delete FEditor.data();
@@ -29,6 +33,7 @@ void TProgrammingForms::RegisterTexts(TLanguageTargets& targets)
     FEditor->RegisterTexts(targets);
     FPalette->RegisterTexts(targets);
     FRegisterDialogs->RegisterTexts(targets);
+    FSetupDialog->RegisterTexts(targets);
 }
 
 } // namespace vx

@@ -17,11 +17,13 @@ class TCalculatorDialogs;
 class TLanguageTargets;
 class TMotionDialogs;
 class TPlovWareSelectCommand;
+class TPlovWareSetup;
+class TSettingsStore;
 
 class TProgrammingForms {
 public:
-    // The boxes are not owned and outlive the forms.
-    explicit TProgrammingForms(IMessageBoxes& boxes);
+    // The boxes are not owned and outlive the forms; the settings are read while they are made.
+    TProgrammingForms(IMessageBoxes& boxes, TSettingsStore& settings);
     // Frees the editor unless a window it was docked into took it along.
     ~TProgrammingForms();
     TProgrammingForms(const TProgrammingForms&) = delete;
@@ -32,6 +34,7 @@ public:
     TPlovRegisterDialogs& RegisterDialogs() { return *FRegisterDialogs; }
     TCalculatorDialogs& CalculatorDialogs() { return *FCalculatorDialogs; }
     TMotionDialogs& MotionDialogs() { return *FMotionDialogs; }
+    TPlovWareSetup& SetupDialog() { return *FSetupDialog; }
     // The language texts of every form.
     void RegisterTexts(TLanguageTargets& targets);
 
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<TPlovRegisterDialogs> FRegisterDialogs;
     std::unique_ptr<TCalculatorDialogs> FCalculatorDialogs;
     std::unique_ptr<TMotionDialogs> FMotionDialogs;
+    std::unique_ptr<TPlovWareSetup> FSetupDialog;
 };
 
 } // namespace vx
