@@ -61,10 +61,12 @@ protected:
 
     int Showings() const { return static_cast<int>(std::count(Modal.Shown.begin(), Modal.Shown.end(), "frmUpdate")); }
 
-    // The dialog as the user works it: shown, the first row started, Exit after "Done".
-    void AnswerWithARun()
+    // The dialog as the user works it: shown, the first row started, Exit after "Done" (and,
+    // with a boot loader given, once it has taken the start command: the simulated line reads
+    // a byte at the rate the port has when it reads it, and Exit sets the link's rate again).
+    void AnswerWithARun(std::shared_ptr<vxsim::TSimBootLoader> boot = nullptr)
     {
-        Modal.Answers["frmUpdate"] = [this](QDialog& dialog) {
+        Modal.Answers["frmUpdate"] = [this, boot](QDialog& dialog) {
             auto& update = static_cast<vx::TfrmUpdate&>(dialog);
             FPausedWhileShown = Window->Link()->Paused();
             update.show();
@@ -75,6 +77,8 @@ protected:
             FAutoStarted = update.Loader() != nullptr && update.FAutoStart;
             EXPECT_TRUE(WaitUntil([&] { return update.lblStatus->text() == "Done"; }, 60000))
                 << update.lblStatus->text().toStdString() << " / " << update.lblLoadVersion->text().toStdString();
+            if (boot)
+                EXPECT_TRUE(WaitUntil([&] { return boot->Started(); }, 30000)) << "the start command";
             update.btnExit->click();
             update.hide();
             return dialog.result();
@@ -107,7 +111,7 @@ TEST_F(FirmwareSessionTest, UpdateFirmwareWritesTheMotorAndTheSessionComesBackWi
     EXPECT_EQ(Find(Wire(*boot), StopFrame), -1) << "nothing paused";
 
     Boxes.Answer = vx::brYes;
-    AnswerWithARun();
+    AnswerWithARun(boot);
     Window->UpdateFirmware1->trigger();
     EXPECT_EQ(Showings(), 1);
     EXPECT_TRUE(FPausedWhileShown);
