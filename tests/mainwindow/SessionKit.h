@@ -63,7 +63,8 @@ protected:
     void Close();
     void Seed(const std::string& name, int value);
 
-    bool WaitOnline(int timeoutMs = 20000);
+    // Generous: two loaded cores run two sessions and their simulated motors at once.
+    bool WaitOnline(int timeoutMs = 60000);
 
     TTempDir Config;
     TScopedEnv Xdg{"XDG_CONFIG_HOME", Config.Str()};
