@@ -25,14 +25,15 @@ constexpr std::uint8_t MoveRelativeCommand = 0x40;
 constexpr std::uint8_t StopEndlessCommand = 0x60;
 constexpr std::uint8_t SensorMoveCommand = 0x68;
 
+// In unsigned arithmetic: a stored element may name any index, and the byte keeps its low bits.
 std::uint8_t TimerVariable(int timer)
 {
-    return static_cast<std::uint8_t>(10 + 2 * timer);
+    return static_cast<std::uint8_t>(10u + 2u * static_cast<unsigned>(timer));
 }
 
 std::uint8_t PositionVariable(int n)
 {
-    return static_cast<std::uint8_t>(32 + 4 * n);
+    return static_cast<std::uint8_t>(32u + 4u * static_cast<unsigned>(n));
 }
 
 } // namespace
