@@ -27,7 +27,6 @@ namespace vx {
 
 namespace {
 
-constexpr int StartModeRegister = 37;
 constexpr std::size_t ShownLineLength = 100;
 
 // The window's parameter controls as the reader sees them.
@@ -252,12 +251,8 @@ void TSetupFiles::ApplySetup(const TLoad& load)
 
     // Passive first; the start mode last.
     FWindow.ComQueue().QueueWriteRegister(FWindow.FMotorAddress, 2, 0, 2);
-    const auto& loaded = load.Values.RegisterLoaded;
-    for (std::size_t reg = 0; reg < loaded.size(); ++reg)
-        if (loaded.test(reg) && reg != StartModeRegister)
-            FWindow.WMWriteRegister(TMessage{WM_VX_WRITEREG, static_cast<std::intptr_t>(reg), 0, nullptr});
-    if (loaded.test(StartModeRegister))
-        FWindow.WMWriteRegister(TMessage{WM_VX_WRITEREG, StartModeRegister, 0, nullptr});
+    for (int reg : RegistersToWrite(load))
+        FWindow.WMWriteRegister(TMessage{WM_VX_WRITEREG, reg, 0, nullptr});
     FWindow.ComQueue().SetWriteProgressText("Transfering");
     if (load.Values.ProgramFound)
         LoadProgram(load);
