@@ -159,24 +159,36 @@ TEST(ComThreadRegisters, NoLookForAModuleInTheMiddleOfAWriteBatch)
     ASSERT_GT(retriesAfterTheBatch, 0);
     ASSERT_TRUE(WaitUntil([&] { return session.Thread->FModuleRetries < retriesAfterTheBatch; }, IdentifyBoundMs));
 
-    const std::vector<vxsim::TSimFrame> frames = session.Line->Frames();
-    std::size_t first = frames.size(), last = 0, looked = 0, lookedAfter = 0;
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        if (frames[i].Command == 'R') {
-            first = std::min(first, i);
-            last = i;
+    // The count drops before the look goes out, so the look's frame may come a moment later.
+    struct TLooks {
+        std::size_t During = 0, After = 0;
+        bool SawWrites = false;
+    };
+    const auto countLooks = [&] {
+        const std::vector<vxsim::TSimFrame> frames = session.Line->Frames();
+        std::size_t first = frames.size(), last = 0;
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            if (frames[i].Command == 'R') {
+                first = std::min(first, i);
+                last = i;
+            }
+        TLooks looks;
+        looks.SawWrites = first < last;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const bool look = frames[i].Command == '_' ||
+                              (frames[i].Command == 'P' && frames[i].Params.size() > 1 && frames[i].Params[1] == 105);
+            if (look && i > first && i < last)
+                ++looks.During;
+            if (look && i > last)
+                ++looks.After;
         }
-    ASSERT_LT(first, last);
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const bool look = frames[i].Command == '_' || (frames[i].Command == 'P' && frames[i].Params.size() > 1 &&
-                                                        frames[i].Params[1] == 105);
-        if (look && i > first && i < last)
-            ++looked;
-        if (look && i > last)
-            ++lookedAfter;
-    }
-    EXPECT_EQ(looked, 0u);
-    EXPECT_GT(lookedAfter, 0u);
+        return looks;
+    };
+    WaitUntil([&] { return countLooks().After > 0; }, IdentifyBoundMs);
+    const TLooks looks = countLooks();
+    ASSERT_TRUE(looks.SawWrites);
+    EXPECT_EQ(looks.During, 0u);
+    EXPECT_GT(looks.After, 0u);
 }
 
 TEST(ComThreadRegisters, ReadsPostTheValueByWidthAndDropForeignReplies)
