@@ -244,7 +244,9 @@ void TfrmVeltrix::BuildSessionParts()
     tbAutoScan->setObjectName("tbAutoScan");
     toolbar->addWidget(tbAutoScan);
     connect(tbAutoScan, &QPushButton::clicked, this, [this] { tbAutoScanClick(); });
-    Label1 = new QLabel(toolbar);
+    // Set here too: a file saved before the window was first activated names the version as well.
+    Label1 = new QLabel(QString::fromStdString(VersionLabelText(ProgramVersionMajor, ProgramVersionMinor, ProgramVersionBuild)),
+                        toolbar);
     Label1->setObjectName("Label1");
     toolbar->addWidget(Label1);
 

@@ -122,6 +122,17 @@ protected:
     std::unique_ptr<vx::TSetupFiles> Files;
 };
 
+// Without a window manager the window may never be activated before the first save.
+TEST_F(SaveSession, SaveBeforeTheWindowWasActivatedNamesTheVersion)
+{
+    SilentOn(1);
+    Attach();
+    Window->StartUp("");
+    const TLines lines = SaveAs("early.vox");
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[4], "[Veltrix Version: 1.60.042]");
+}
+
 TEST_F(SaveSession, FirstStartOfflineModel3)
 {
     SilentOn(1);
