@@ -5,11 +5,13 @@
 #include "SessionKit.h"
 #include "SetupFileLoadKit.h"
 #include "WaitUntil.h"
+#include "mainwindow/LoadInformation.h"
 #include "modules/ModulePages.h"
 #include "setupfile/SetupFileReader.h"
 #include "setupfile/SetupFiles.h"
 #include "ui/MsgDial.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -76,6 +78,7 @@ protected:
         Motor->SetRegister(154, 4711);
         Modal.Answers["frmLoadInformation"] = [this](QDialog& dialog) {
             Informed.push_back(dialog.windowTitle().toStdString());
+            InformedTexts.push_back(static_cast<vx::TfrmLoadInformation&>(dialog).lblText->text().toStdString());
             return 1;
         };
     }
@@ -137,6 +140,7 @@ protected:
         const std::filesystem::path path = Dir / "load.vox";
         WriteSetupLines(path, lines);
         Informed.clear();
+        InformedTexts.clear();
         Boxes.Shown.clear();
         Line->ClearRecord();
         Window->FLoadSetupFile(path.string());
@@ -171,7 +175,9 @@ protected:
     std::unique_ptr<vx::TModulePages> Pages;
     std::unique_ptr<vx::TSetupFiles> Files;
     TScriptedSaveChooser* SaveChooser = nullptr;
+    // The captions and texts of the load-information boxes shown.
     std::vector<std::string> Informed;
+    std::vector<std::string> InformedTexts;
 };
 
 } // namespace vxtest

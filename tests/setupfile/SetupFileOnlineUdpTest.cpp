@@ -73,6 +73,7 @@ TEST_P(LoadEthernetKeys, IntoThePageAndNothingToTheModule)
     Load(other);
     WaitWritesDone();
     EXPECT_EQ(Informed, TOnlineLines{Window->MsgText(2033)});
+    EXPECT_EQ(InformedTexts, TOnlineLines{Window->MsgText(2082)});
     EXPECT_EQ(ModuleFrames(), 0);
 }
 
