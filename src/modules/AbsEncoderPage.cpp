@@ -3,6 +3,7 @@
 #include "link/MotorKinds.h"
 #include "mainwindow/MainWindow.h"
 #include "modules/EncoderGaugeView.h"
+#include "modules/NamedWidget.h"
 #include "platform/Errors.h"
 #include "platform/WindowMessages.h"
 #include "platform/qt/GuardedApplication.h"
@@ -30,13 +31,6 @@ constexpr const char* OffsetMemoText =
     "The absolute encoder counts +/-2048 turns before its position wraps around.\n"
     "The offset is the encoder position multiplied by -1. It is stored in a motor register\n"
     "and takes effect after 'Save in flash'.";
-
-QLabel* Label(const char* name, const char* text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 // The position entry: an optional sign and up to ten digits.
 std::optional<std::int32_t> ParseSigned32(const std::string& text)
@@ -84,10 +78,10 @@ void TAbsEncoderPage::BuildPositionGroup()
     CGauge1->setToolTip("If the bar turns red the encoder is outside of the safe working range for position resetting.");
     CGauge1->setFixedHeight(24);
     CGauge1->setMinimumWidth(420);
-    Label61 = Label("Label61", "-16777216", GroupBox21);
-    Label57 = Label("Label57", "0", GroupBox21);
-    Label60 = Label("Label60", "16777216", GroupBox21);
-    Label55 = Label("Label55", "Encoder position: ", GroupBox21);
+    Label61 = NamedLabel("Label61", "-16777216", GroupBox21);
+    Label57 = NamedLabel("Label57", "0", GroupBox21);
+    Label60 = NamedLabel("Label60", "16777216", GroupBox21);
+    Label55 = NamedLabel("Label55", "Encoder position: ", GroupBox21);
     grid->addWidget(CGauge1, 0, 0, 1, 3);
     grid->addWidget(Label61, 1, 0, Qt::AlignLeft);
     grid->addWidget(Label57, 1, 1, Qt::AlignHCenter);
@@ -107,9 +101,9 @@ void TAbsEncoderPage::BuildOffsetGroup()
     GroupBox22 = new QGroupBox("Position offset, encoder singleturn resolution is 8192 Counts/Rev", tsAbsPos);
     GroupBox22->setObjectName("GroupBox22");
     auto* grid = new QGridLayout(GroupBox22);
-    Label58 = Label("Label58", "Encoder offset: ", GroupBox22);
-    Label63 = Label("Label63", "Positive revs. before position wrap:", GroupBox22);
-    Label62 = Label("Label62", "Negative revs. before position wrap:", GroupBox22);
+    Label58 = NamedLabel("Label58", "Encoder offset: ", GroupBox22);
+    Label63 = NamedLabel("Label63", "Positive revs. before position wrap:", GroupBox22);
+    Label62 = NamedLabel("Label62", "Negative revs. before position wrap:", GroupBox22);
     Button4 = new QPushButton("Set offset = 0", GroupBox22);
     Button4->setObjectName("Button4");
     Button4->setToolTip("Set the encoder offset register to 0, then press \"Save in flash\".");

@@ -6,6 +6,7 @@
 #include "mainwindow/dialogs/MacAddressDialog.h"
 #include "mainwindow/dialogs/PlcAssistance.h"
 #include "modules/CyclicZupHelp.h"
+#include "modules/NamedWidget.h"
 #include "modules/RadioGroup.h"
 
 #include <QCheckBox>
@@ -22,15 +23,6 @@
 
 namespace vx {
 namespace {
-
-template <typename T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QLabel* Label(const char* name, const QString& text, QWidget* parent) { return Named(new QLabel(text, parent), name); }
 
 QLineEdit* Field(const char* name, int width, const char* hint, QWidget* parent)
 {
@@ -55,10 +47,10 @@ void TModulePages::BuildEthernetPage()
 
     GroupBox1 = Named(new QGroupBox("Module information", tsEthernetModule), "GroupBox1");
     auto* info = new QVBoxLayout(GroupBox1);
-    Label49 = Label("Label49", "Firmware Version", GroupBox1);
-    Label50 = Label("Label50", "Hardware Version", GroupBox1);
-    Label53 = Label("Label53", "MAC", GroupBox1);
-    Label54 = Label("Label54", "Serialnumber", GroupBox1);
+    Label49 = NamedLabel("Label49", "Firmware Version", GroupBox1);
+    Label50 = NamedLabel("Label50", "Hardware Version", GroupBox1);
+    Label53 = NamedLabel("Label53", "MAC", GroupBox1);
+    Label54 = NamedLabel("Label54", "Serialnumber", GroupBox1);
     for (QLabel* label : {Label49, Label50, Label53, Label54})
         info->addWidget(label);
     left->addWidget(GroupBox1);
@@ -84,9 +76,9 @@ void TModulePages::BuildEthernetSettings(QWidget* page)
 {
     GroupBox13 = Named(new QGroupBox("Ethernet settings", page), "GroupBox13");
     auto* grid = new QGridLayout(GroupBox13);
-    Label38 = Label("Label38", "IP address", GroupBox13);
-    Label39 = Label("Label39", "Subnet mask", GroupBox13);
-    Label40 = Label("Label40", "Default gateway", GroupBox13);
+    Label38 = NamedLabel("Label38", "IP address", GroupBox13);
+    Label39 = NamedLabel("Label39", "Subnet mask", GroupBox13);
+    Label40 = NamedLabel("Label40", "Default gateway", GroupBox13);
     EIPAddr = Field("EIPAddr", 15, "", GroupBox13);
     EIPSubMask = Field("EIPSubMask", 15, "", GroupBox13);
     EIPDefGate = Field("EIPDefGate", 15, "", GroupBox13);
@@ -106,9 +98,9 @@ void TModulePages::BuildEthernetSettings(QWidget* page)
 
     GroupBox17 = Named(new QGroupBox("Protocol settings", page), "GroupBox17");
     auto* options = new QGridLayout(GroupBox17);
-    lblEthStatAlias = Label("lblEthStatAlias", "Station alias", GroupBox17);
-    lblEthPoll = Label("lblEthPoll", "Poll division", GroupBox17);
-    lblMbTimeout = Label("lblMbTimeout", "ModbusTCP time-out (x100 ms)", GroupBox17);
+    lblEthStatAlias = NamedLabel("lblEthStatAlias", "Station alias", GroupBox17);
+    lblEthPoll = NamedLabel("lblEthPoll", "Poll division", GroupBox17);
+    lblMbTimeout = NamedLabel("lblMbTimeout", "ModbusTCP time-out (x100 ms)", GroupBox17);
     edEthStatAlias = Field("edEthStatAlias", 5, "Range: 0-65535", GroupBox17);
     edEthPollDiv = Field("edEthPollDiv", 3, "Only for Vox50-141, Range: 0-255", GroupBox17);
     edMbTcpTimeOut = Field("edMbTcpTimeOut", 3, "Only for Vox50-141, Range: 0-255", GroupBox17);
@@ -149,8 +141,8 @@ void TModulePages::BuildCyclicGroup(QWidget* page)
                                                    "CyclicOutput7", "CyclicOutput8"};
     for (std::size_t i = 0; i < 8; ++i) {
         const QString number = QString::number(i + 1);
-        ReadWordLabels[i] = Label(ReadNames[i], "Read Word " + number, GroupBox11);
-        WriteWordLabels[i] = Label(WriteNames[i], "Write Word " + number, GroupBox11);
+        ReadWordLabels[i] = NamedLabel(ReadNames[i], "Read Word " + number, GroupBox11);
+        WriteWordLabels[i] = NamedLabel(WriteNames[i], "Write Word " + number, GroupBox11);
         QComboBox* input = FWindow.CyclicInput[i];
         QComboBox* output = FWindow.CyclicOutput[i];
         for (auto [combo, name] : {std::pair{input, InputNames[i]}, std::pair{output, OutputNames[i]}}) {
@@ -181,7 +173,7 @@ void TModulePages::BuildStatusGroups(QWidget* page)
 {
     GroupBox10 = Named(new QGroupBox("Module status", page), "GroupBox10");
     auto* status = new QVBoxLayout(GroupBox10);
-    EIPStatus = Label("EIPStatus", "", GroupBox10);
+    EIPStatus = NamedLabel("EIPStatus", "", GroupBox10);
     status->addWidget(EIPStatus);
     meEtherNetIPDB = Named(new QPlainTextEdit(GroupBox10), "meEtherNetIPDB");
     meEtherNetIPDB->setReadOnly(true);
@@ -198,18 +190,18 @@ void TModulePages::BuildStatusGroups(QWidget* page)
         lamp->setFixedSize(16, 16);
         lamp->hide();
     }
-    lblDistClk = Label("lblDistClk", "Distributed clock", gbEtherCatStatus);
-    lblMotorSync = Label("lblMotorSync", "Motor sync", gbEtherCatStatus);
+    lblDistClk = NamedLabel("lblDistClk", "Distributed clock", gbEtherCatStatus);
+    lblMotorSync = NamedLabel("lblMotorSync", "Motor sync", gbEtherCatStatus);
     grid->addWidget(FWindow.pnDistClk, 0, 0);
     grid->addWidget(lblDistClk, 0, 1);
     grid->addWidget(FWindow.pnMotorSync, 1, 0);
     grid->addWidget(lblMotorSync, 1, 1);
-    lblESMState = Label("lblESMState", "", gbEtherCatStatus);
-    lblCIA402State = Label("lblCIA402State", "", gbEtherCatStatus);
-    lblOPState = Label("lblOPState", "", gbEtherCatStatus);
-    lblIP_IST = Label("lblIP_IST", "", gbEtherCatStatus);
-    lblSM_IST = Label("lblSM_IST", "", gbEtherCatStatus);
-    lblGW_IST = Label("lblGW_IST", "", gbEtherCatStatus);
+    lblESMState = NamedLabel("lblESMState", "", gbEtherCatStatus);
+    lblCIA402State = NamedLabel("lblCIA402State", "", gbEtherCatStatus);
+    lblOPState = NamedLabel("lblOPState", "", gbEtherCatStatus);
+    lblIP_IST = NamedLabel("lblIP_IST", "", gbEtherCatStatus);
+    lblSM_IST = NamedLabel("lblSM_IST", "", gbEtherCatStatus);
+    lblGW_IST = NamedLabel("lblGW_IST", "", gbEtherCatStatus);
     int row = 2;
     for (QLabel* label : {lblESMState, lblCIA402State, lblOPState, lblIP_IST, lblSM_IST, lblGW_IST})
         grid->addWidget(label, row++, 0, 1, 2);

@@ -4,6 +4,7 @@
 #include "modules/ModulePages.h"
 
 #include "mainwindow/MainWindow.h"
+#include "modules/NamedWidget.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,15 +14,6 @@
 
 namespace vx {
 namespace {
-
-template <typename T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QLabel* Label(const char* name, const QString& text, QWidget* parent) { return Named(new QLabel(text, parent), name); }
 
 // A page with one grid group, added as a hidden tab.
 QGridLayout* AddPage(QTabWidget* tabs, QWidget*& page, const char* name, const char* caption, QGroupBox*& group,
@@ -42,8 +34,8 @@ void TModulePages::BuildFieldbusPages()
 {
     QTabWidget* tabs = FWindow.pcParams;
     QGridLayout* grid = AddPage(tabs, tsProfi, "tsProfi", "VOX00-FP", GroupBox5, "GroupBox5", "ProfiBus module");
-    Label12 = Label("Label12", "ProfiBus address:", GroupBox5);
-    Label11 = Label("Label11", "Module state:", GroupBox5);
+    Label12 = NamedLabel("Label12", "ProfiBus address:", GroupBox5);
+    Label11 = NamedLabel("Label11", "Module state:", GroupBox5);
     FWindow.lblProfiAddress->setParent(GroupBox5);
     FWindow.lblProfiAddress->show();
     grid->addWidget(Label12, 0, 0);
@@ -54,11 +46,11 @@ void TModulePages::BuildFieldbusPages()
 
     QGroupBox* canGroup = nullptr;
     grid = AddPage(tabs, tsCanOpen, "tsCanOpen", "VOX00-FC", canGroup, "GroupBox7", "CANopen module");
-    Label20 = Label("Label20", "Station address:", canGroup);
-    Label22 = Label("Label22", "Bit rate:", canGroup);
-    Label21 = Label("Label21", "Module debug:", canGroup);
-    lblStationAddr = Label("lblStationAddr", "", canGroup);
-    lblBaudrate = Label("lblBaudrate", "", canGroup);
+    Label20 = NamedLabel("Label20", "Station address:", canGroup);
+    Label22 = NamedLabel("Label22", "Bit rate:", canGroup);
+    Label21 = NamedLabel("Label21", "Module debug:", canGroup);
+    lblStationAddr = NamedLabel("lblStationAddr", "", canGroup);
+    lblBaudrate = NamedLabel("lblBaudrate", "", canGroup);
     grid->addWidget(Label20, 0, 0);
     grid->addWidget(lblStationAddr, 0, 1);
     grid->addWidget(Label22, 1, 0);
@@ -67,22 +59,22 @@ void TModulePages::BuildFieldbusPages()
 
     QGroupBox* netGroup = nullptr;
     grid = AddPage(tabs, tsDeviceNet, "tsDeviceNet", "VOX00-FD", netGroup, "GroupBox8", "DeviceNet module");
-    Label34 = Label("Label34", "MAC ID:", netGroup);
-    lblDBaud = Label("lblDBaud", "Baud rate:", netGroup);
-    Label32 = Label("Label32", "Module status:", netGroup);
+    Label34 = NamedLabel("Label34", "MAC ID:", netGroup);
+    lblDBaud = NamedLabel("lblDBaud", "Baud rate:", netGroup);
+    Label32 = NamedLabel("Label32", "Module status:", netGroup);
     grid->addWidget(Label34, 0, 0);
     grid->addWidget(lblDBaud, 1, 0);
     grid->addWidget(Label32, 2, 0);
 
     grid = AddPage(tabs, tsFS, "tsFS", "VOX00-FS", GroupBox14, "GroupBox14", "FS module settings");
-    Label36 = Label("Label36", "DMX start address:", GroupBox14);
-    labelll = Label("labelll", "DMX channels:", GroupBox14);
-    Label37 = Label("Label37", "Mode:", GroupBox14);
+    Label36 = NamedLabel("Label36", "DMX start address:", GroupBox14);
+    labelll = NamedLabel("labelll", "DMX channels:", GroupBox14);
+    Label37 = NamedLabel("Label37", "Mode:", GroupBox14);
     grid->addWidget(Label36, 0, 0);
     grid->addWidget(labelll, 1, 0);
     grid->addWidget(Label37, 2, 0);
     GroupBox15 = Named(new QGroupBox("FS module inputs", tsFS), "GroupBox15");
-    Label35 = Label("Label35", "Inputs:", GroupBox15);
+    Label35 = NamedLabel("Label35", "Inputs:", GroupBox15);
     (new QVBoxLayout(GroupBox15))->addWidget(Label35);
     tsFS->layout()->addWidget(GroupBox15);
 

@@ -3,6 +3,7 @@
 #include "modules/ModulePages.h"
 
 #include "mainwindow/MainWindow.h"
+#include "modules/NamedWidget.h"
 #include "modules/RidaDidFormatFolders.h"
 
 #include <QCheckBox>
@@ -22,13 +23,6 @@ namespace {
 
 constexpr const char* LoadErrorText = "Error  occured";
 constexpr const char* LoadErrorCaption = "RidaDID format load error";
-
-template <typename T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 } // namespace
 

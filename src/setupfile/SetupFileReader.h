@@ -75,6 +75,8 @@ TSetupSections ScanSections(const std::vector<std::string>& lines);
 // The text before the first "=" without its trailing blanks and control characters, or the
 // whole line when it holds no "=".
 std::string_view LineName(std::string_view line);
+// The text without its leading and trailing blanks.
+std::string TrimmedBlanks(std::string_view text);
 
 // Pass 2: the questions of the lines that need no motor, each asked every time its line
 // occurs; the last answer counts.

@@ -131,4 +131,12 @@ std::string_view LineName(std::string_view line)
     return name;
 }
 
+std::string TrimmedBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
 } // namespace vx

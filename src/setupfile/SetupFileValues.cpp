@@ -44,14 +44,6 @@ void PutRegister(TEthernetBlock& block, int n, std::uint32_t value)
         block[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
 }
 
-std::string Trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // An address field as the writer stores it ("192.168.  0. 10"): the blanks around each group go.
 std::string WithoutBlanks(std::string_view text)
 {
@@ -153,7 +145,7 @@ private:
     void Program(const TLine& line, std::string_view text)
     {
         try {
-            FValues.Program = HexTextToStream(Trimmed(text));
+            FValues.Program = HexTextToStream(TrimmedBlanks(text));
         } catch (const Exception& error) {
             line.Fail(error.what());
         }

@@ -46,14 +46,6 @@ std::string PartialWriteText(int done, int asked)
            " register writes reached the motor.";
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 } // namespace
 
 bool TSetupFiles::AskTransfer()
@@ -101,7 +93,7 @@ void TSetupFiles::ApplyEthernetPage(const TLoad& load)
         const auto number = static_cast<int>(NumberOrZero(value));
         for (const auto& [key, field] : fields)
             if (name == key && field)
-                TModulePages::SetFieldText(field, Trimmed(value));
+                TModulePages::SetFieldText(field, TrimmedBlanks(value));
         for (const auto& [key, box] : boxes)
             if (name == key && box)
                 box->setChecked(number > 0);

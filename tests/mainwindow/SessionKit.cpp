@@ -6,7 +6,9 @@
 #include "tables/FamilyTables.h"
 #include "ui/MsgDial.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -59,6 +61,27 @@ void TSessionFixture::SilentOn(int n)
 {
     Silent.push_back(std::make_unique<vxsim::TPtyPair>());
     MapCom(n, Silent.back()->SlavePath());
+}
+
+vxsim::TSimLine& TSessionFixture::MotorOnUdp(int family)
+{
+    Lines.push_back(vxsim::TSimLine::OnUdp());
+    vxsim::ApplyPreset(*Lines.back()->Motor(), family);
+    return *Lines.back();
+}
+
+void TSessionFixture::EnterIpAddress(const std::string& address)
+{
+    Window->FComPortItems[0]->trigger();
+    Window->ComboBoxEx1->setEditText("");
+    for (char c : address) {
+        Window->ComboBoxEx1->lineEdit()->insert(QString(QChar(c)));
+        Window->ComboBoxEx1KeyUp(c == '.' ? static_cast<int>(Qt::Key_Period) : c);
+    }
+    const int former = Boxes.Answer;
+    Boxes.Answer = vx::brNo;
+    Window->ComboBoxEx1KeyUp(Qt::Key_Return);
+    Boxes.Answer = former;
 }
 
 void TSessionFixture::Seed(const std::string& name, int value)

@@ -53,6 +53,11 @@ protected:
     vxsim::TSimLine& MotorOn(int n, int family = 0);
     // A pseudo-terminal without a motor on COMn.
     void SilentOn(int n);
+    // A simulated motor on 127.0.0.2 over UDP (family 0 unless told).
+    vxsim::TSimLine& MotorOnUdp(int family = 0);
+    // Switches the started window to the IP entry, types the address and presses Enter,
+    // declining to put the address into the address book.
+    void EnterIpAddress(const std::string& address);
 
     // Creates the window (constructor only); with RealForms set, with the forms of graphical
     // programming as the program makes them.

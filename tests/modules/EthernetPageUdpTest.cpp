@@ -31,13 +31,6 @@ protected:
         Close();
         Pages.reset();
     }
-    void Type(const std::string& text)
-    {
-        for (char c : text) {
-            Window->ComboBoxEx1->lineEdit()->insert(QString(QChar(c)));
-            Window->ComboBoxEx1KeyUp(c == '.' ? static_cast<int>(Qt::Key_Period) : c);
-        }
-    }
     // Starts the window with its pages and connects it to 127.0.0.2 through the IP entry.
     bool Connect()
     {
@@ -52,11 +45,7 @@ protected:
         Pages->FModuleTexts[2] = "Build";
         Pages->FModuleTexts[4] = "MAC";
         Pages->FModuleTexts[5] = "Serialnumber";
-        Window->FComPortItems[0]->trigger();
-        Window->ComboBoxEx1->setEditText("");
-        Type("127.0.0.2");
-        Boxes.Answer = vx::brNo;
-        Window->ComboBoxEx1KeyUp(Qt::Key_Return);
+        EnterIpAddress("127.0.0.2");
         // The module type is known at the identification, its block only when the module's
         // report has come in after it.
         return WaitUntil([&] {
@@ -66,14 +55,13 @@ protected:
     // The small servo on 127.0.0.2 with an EtherNet/IP module that reports this block.
     std::shared_ptr<vxsim::TSimModule> ServoWithModule(const vx::TEthernetBlock& block)
     {
-        Line = vxsim::TSimLine::OnUdp();
-        vxsim::ApplyPreset(*Line->Motor(), 0);
+        Line = &MotorOnUdp();
         auto module = vxsim::TSimModule::Fit(*Line->Motor(), vxsim::SimModuleType::EthernetFirst, 0);
         module->SetIpPath(true);
         module->SetInfoBlock(std::vector<std::uint8_t>(block.begin(), block.end()));
         return module;
     }
-    std::unique_ptr<vxsim::TSimLine> Line;
+    vxsim::TSimLine* Line = nullptr;
     std::unique_ptr<vx::TModulePages> Pages;
 };
 

@@ -1,10 +1,8 @@
 // Loading setup files into a connected motor: the checks of a file against the motor as a
 // plain function, and loads into the program's window against a simulated Vox140 on COM1,
 // judged by the frames the simulator received.
+#include "LoadIntoMotorKit.h"
 #include "LoadWriteOrder.h"
-#include "ScriptedChoosers.h"
-#include "SessionKit.h"
-#include "SetupFileLoadKit.h"
 #include "SimModules.h"
 #include "WaitUntil.h"
 #include "mainwindow/dialogs/DeviceNetParameters.h"
@@ -30,7 +28,6 @@ using namespace vxtest;
 namespace {
 
 namespace fs = std::filesystem;
-using TOnlineLines = std::vector<std::string>;
 
 TEST(SetupFileFit, RulesByFamilyAndTheCommonRules)
 {
@@ -84,142 +81,7 @@ TEST(SetupFileFit, RulesByFamilyAndTheCommonRules)
     EXPECT_FALSE(vx::CheckMotorFit({0, 3, 291, 0}, headless).HeaderFound);
 }
 
-// The frames of register writes: register and value (sign-extended as the motor stores a
-// 2-byte value).
-struct TOnlineWrite {
-    int Reg = 0;
-    std::int32_t Value = 0;
-};
-
-std::vector<TOnlineWrite> OnlineWritesOf(const std::vector<vxsim::TSimFrame>& frames)
-{
-    std::vector<TOnlineWrite> writes;
-    for (const vxsim::TSimFrame& frame : frames) {
-        if (frame.Command != 'R' || frame.Params.size() < 3)
-            continue;
-        const int width = frame.Params[2];
-        std::uint32_t value = 0;
-        for (int i = 0; i < width && 3 + i < static_cast<int>(frame.Params.size()); ++i)
-            value |= static_cast<std::uint32_t>(frame.Params[static_cast<std::size_t>(3 + i)]) << (8 * i);
-        const auto signedValue = width == 2 ? static_cast<std::int16_t>(value) : static_cast<std::int32_t>(value);
-        writes.push_back({frame.Params[1], signedValue});
-    }
-    return writes;
-}
-
-class LoadIntoMotor : public TSessionFixture {
-protected:
-    LoadIntoMotor() : FFormerFolder(fs::current_path()) {}
-    ~LoadIntoMotor() override
-    {
-        Close();
-        std::error_code error;
-        fs::current_path(FFormerFolder, error);
-    }
-
-    void SetUp() override
-    {
-        Line = &MotorOn(1);
-        Motor = Line->Motor();
-        Motor->SetRegister(1, 0x0123);  // firmware 18.03, which wants the second filter kind
-        Motor->SetRegister(153, 3);     // Vox140
-        Motor->SetRegister(154, 4711);
-        Modal.Answers["frmLoadInformation"] = [this](QDialog& dialog) {
-            Informed.push_back(dialog.windowTitle().toStdString());
-            return 1;
-        };
-    }
-
-    void Attach()
-    {
-        Create();
-        vx::TSessionPeers peers;
-        peers.Boxes = &Boxes;
-        peers.ProgramEditor = &Editor;
-        Pages = vx::TModulePages::Attach(*Window, peers);
-        auto save = std::make_unique<TScriptedSaveChooser>();
-        SaveChooser = save.get();
-        Files = vx::TSetupFiles::Attach(*Window, Pages.get(), std::move(save));
-    }
-
-    // Started, the motor identified and its first values read.
-    void Connect()
-    {
-        Attach();
-        Window->StartUp("");
-        ASSERT_TRUE(WaitOnline());
-        ASSERT_TRUE(WaitUntil([&] { return Window->FSerialNumber == 4711 && Window->Link()->IsQueueEmpty(); }, 30000));
-        Drain();
-    }
-
-    void AnswerTransfer(bool yes)
-    {
-        Modal.Answers["Form2"] = [yes](QDialog& dialog) {
-            auto& form = static_cast<vx::TForm2&>(dialog);
-            (yes ? form.Button1 : form.Button3)->click();
-            return form.FResult;
-        };
-    }
-
-    // A file saved from the window as it stands, with lines replaced or added (by caption).
-    TOnlineLines SavedWith(const std::vector<std::pair<std::string, std::string>>& changes)
-    {
-        const fs::path saved = Dir / "saved.vox";
-        EXPECT_TRUE(Files->SaveSetupFile(saved.string()));
-        std::ifstream in(saved, std::ios::binary);
-        TOnlineLines lines = vx::SetupFileLinesOf(std::string(std::istreambuf_iterator<char>(in), {}));
-        for (const auto& [caption, line] : changes) {
-            auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
-                return l.starts_with(caption) && vx::LineName(l) == caption;
-            });
-            if (at != lines.end())
-                *at = line;
-            else
-                lines.insert(lines.end() - 1, line);
-        }
-        return lines;
-    }
-
-    void Load(const TOnlineLines& lines)
-    {
-        const fs::path path = Dir / "load.vox";
-        WriteSetupLines(path, lines);
-        Informed.clear();
-        Boxes.Shown.clear();
-        Line->ClearRecord();
-        Window->FLoadSetupFile(path.string());
-    }
-
-    // Waits until the ring has drained and the motor took the writes; the highest progress seen.
-    int WaitWritesDone() { return WaitLoadWritten(*Window); }
-
-    std::vector<int> WrittenRegisters() const
-    {
-        std::vector<int> regs;
-        for (const TOnlineWrite& write : OnlineWritesOf(Line->Frames()))
-            regs.push_back(write.Reg);
-        return regs;
-    }
-
-    bool BoxShown(const std::string& text) const
-    {
-        return std::any_of(Boxes.Shown.begin(), Boxes.Shown.end(), [&](const TBoxCall& b) { return b.Text == text; });
-    }
-
-    TTempDir Data;
-    TScopedEnv DataHome{"XDG_DATA_HOME", Data.Str()};
-    TScopedEnv ProgramDir{"VELTRIX_PROGRAM_DIR", fs::path(VX_DEFAULT_LANGUAGE_DLL).parent_path().string()};
-    TScopedEnv NoDefaults{"VELTRIX_NO_DEFAULT_COMS", "1"};
-    fs::path FFormerFolder;
-    TTempDir Dir;
-    vxsim::TSimLine* Line = nullptr;
-    std::shared_ptr<vxsim::TSimMotor> Motor;
-    TRecordingEditor Editor;
-    std::unique_ptr<vx::TModulePages> Pages;
-    std::unique_ptr<vx::TSetupFiles> Files;
-    TScriptedSaveChooser* SaveChooser = nullptr;
-    std::vector<std::string> Informed;
-};
+class LoadIntoMotor : public TLoadIntoMotorFixture {};
 
 TEST_F(LoadIntoMotor, YesWritesTheFileInItsOrder)
 {
@@ -626,58 +488,6 @@ TEST_F(LoadIntoBusyMotor, TooFewFreeSlotsQueueNothing)
         regs.push_back(call.Reg);
     EXPECT_EQ(regs, (std::vector<int>{2, 5, 37}));
     EXPECT_EQ(Editor.Events, std::vector<std::string>{});
-}
-
-} // namespace
-
-namespace {
-
-// The Ethernet module reached through the motor's serial port: its keys go into the page and
-// nothing is sent to the module.
-TEST_F(LoadIntoMotor, EthernetKeysIntoThePage)
-{
-    auto module = vxsim::TSimModule::Fit(*Motor, 52, 0);
-    std::vector<std::uint8_t> info(vxsim::TSimModule::InfoBlockSize, 0);
-    const std::uint8_t address[] = {10, 0, 0, 7};
-    std::copy(std::begin(address), std::end(address), info.begin() + 8);  // module register 3
-    module->SetInfoBlock(info);
-    ASSERT_NO_FATAL_FAILURE(Connect());
-    ASSERT_TRUE(WaitUntil([&] { return Window->FModuleType == 52 && Pages->EIPAddr->text().contains("10"); }, 20000))
-        << Pages->EIPAddr->text().toStdString();
-    const QString moduleAddress = Pages->EIPAddr->text();
-    AnswerTransfer(true);
-    const TOnlineLines file{"[Vox Setup file]", "[Motor type 3]", "[Filter Type 2]", "Max velocity = 905",
-                            "[ModuleType 52]", "[EthernetModuleType 52]", "IPAddr = 192.168.  0. 10", "useDHCP = 1",
-                            "StationAlias = 12"};
-    auto moduleFrames = [&] {
-        const auto frames = Line->Frames();
-        return std::count_if(frames.begin(), frames.end(),
-                             [](const vxsim::TSimFrame& f) { return f.Command == 0x83 || f.Command == 0x85; });
-    };
-    Boxes.Answer = vx::brNo;
-    Load(file);
-    WaitWritesDone();
-    ASSERT_FALSE(Boxes.Shown.empty());
-    EXPECT_EQ(Boxes.Shown[0].Text, Window->MsgText(2072));
-    EXPECT_EQ(Pages->EIPAddr->text(), moduleAddress);
-    EXPECT_TRUE(Pages->cbDHCP->isChecked());
-    EXPECT_EQ(Pages->edEthStatAlias->text().trimmed().toStdString(), "12");
-    EXPECT_TRUE(Informed.empty());
-
-    Boxes.Answer = vx::brYes;
-    Load(file);
-    WaitWritesDone();
-    EXPECT_EQ(Pages->EIPAddr->text().remove(' ').toStdString(), "192.168.0.10");
-    EXPECT_EQ(moduleFrames(), 0);
-
-    // A file of another Ethernet module type says so.
-    TOnlineLines other = file;
-    other[4] = "[ModuleType 53]";
-    other[5] = "[EthernetModuleType 53]";
-    Load(other);
-    WaitWritesDone();
-    EXPECT_EQ(Informed, TOnlineLines{Window->MsgText(2033)});
-    EXPECT_EQ(moduleFrames(), 0);
 }
 
 } // namespace

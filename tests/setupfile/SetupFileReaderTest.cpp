@@ -263,12 +263,14 @@ TEST_F(SetupFileLoad, CasesWithoutAMotor)
         EXPECT_EQ(ErrorShown(), c.Error) << c.Name;
         EXPECT_EQ(Informed, c.Incompatible ? TReaderLines{Window->MsgText(2075)} : TReaderLines{}) << c.Name;
         EXPECT_EQ(Value(5, "Max velocity"), c.Velocity) << c.Name;
-        if (c.Error || c.Incompatible)
+        if (c.Error || c.Incompatible) {
             EXPECT_TRUE(WrittenRegisters().empty()) << c.Name;
-        else
+        } else {
             EXPECT_EQ(WrittenRegisters(), (std::vector<int>{2, 5})) << c.Name;
-        if (c.Error)
+        }
+        if (c.Error) {
             EXPECT_EQ(Window->windowTitle().toStdString(), title) << c.Name;
+        }
         EXPECT_EQ(Queue.ProgressTexts.back(), Window->MsgText(2087)) << c.Name;
     }
     // The program of the file without header still reached the editor.
@@ -302,8 +304,9 @@ TEST_F(SetupFileLoad, DamagedFilesEndTheLoadBeforeAnyWrite)
     for (const auto& c : cases) {
         Load(c.Bytes);
         ASSERT_TRUE(ErrorShown()) << c.Bytes.substr(0, 80);
-        if (!c.Named.empty())
+        if (!c.Named.empty()) {
             EXPECT_NE(Boxes.Shown[0].Text.find("\n" + c.Named), std::string::npos) << Boxes.Shown[0].Text;
+        }
         EXPECT_LE(Boxes.Shown[0].Text.size(), Window->MsgText(2086).size() + 120);
         EXPECT_TRUE(WrittenRegisters().empty()) << c.Bytes.substr(0, 80);
         EXPECT_TRUE(Queue.Of("rawmodule").empty());
