@@ -2,6 +2,7 @@
 // place of the protocol thread: what the panel polls and reads, what it shows, where its lamps
 // stand and what their clicks write, the error list and the status bits.
 #include "FamilyPagesKit.h"
+#include "LampPictures.h"
 
 #include "params/ExpandCollapseState.h"
 #include "params/LampImageList.h"
@@ -18,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QPainter>
 
 #include <algorithm>
 #include <map>
@@ -69,33 +69,6 @@ protected:
             if (call.Op == "write" || call.Op == "module")
                 writes.push_back(call);
         return writes;
-    }
-
-    // The lamp of a bit as the picture of the row draws it.
-    static QRect LampRect(const CParamBitLamps3& lamps, int bit)
-    {
-        const TLampGeometry& g = lamps.Geometry();
-        const int k = g.BitWidth - 1 - bit;
-        return QRect(0, g.ImageHeight * k, g.ImageWidth, g.ImageHeight);
-    }
-    // The picture of the list's image over the lamps' background, as it stands on the row.
-    static QImage ListImage(int index)
-    {
-        QImage image(LampImageList->ImageSize(), QImage::Format_ARGB32);
-        image.fill(LampImageList->Background());
-        QPainter painter(&image);
-        painter.drawPixmap(0, 0, LampImageList->Image(index));
-        return image;
-    }
-    static QImage Blank()
-    {
-        QImage image(LampImageList->ImageSize(), QImage::Format_ARGB32);
-        image.fill(LampImageList->Background());
-        return image;
-    }
-    static QImage DrawnLamp(const CParamBitLamps3& lamps, int bit)
-    {
-        return lamps.Image()->pixmap().toImage().copy(LampRect(lamps, bit)).convertToFormat(QImage::Format_ARGB32);
     }
 
     static void ClickAt(QWidget* widget, QPoint at)
@@ -303,7 +276,7 @@ TEST_P(StatusPanel, TheLampsDrawTheirBitsFromTheTop)
         ASSERT_EQ(lamps->Geometry().ImageHeight, LampImageList->Height());
         for (int bit = 0; bit < lamps->Geometry().BitWidth; ++bit) {
             const bool lit = ((c.Value >> c.Shift) >> bit) & 1;
-            const QImage expected = c.BlankBits.count(bit) ? Blank() : ListImage(lit ? c.LitImage : c.LitImage + 1);
+            const QImage expected = c.BlankBits.count(bit) ? BlankLamp() : LampListImage(lit ? c.LitImage : c.LitImage + 1);
             EXPECT_EQ(DrawnLamp(*lamps, bit), expected) << "bit " << bit;
         }
     }
@@ -356,9 +329,9 @@ TEST_P(StatusPanel, OutputTwoOfTheFastIoModuleIsSetThenClearedAsRegister113Comes
     EXPECT_EQ(TakeWrites(), (std::vector<TQueueCall>{StatusWrite(113, 0x01), StatusWrite(113, 0x03)}));
     // The lamp waits for the register.
     EXPECT_EQ(Lamps(25)->GetFieldValue(), 0x01u);
-    EXPECT_EQ(DrawnLamp(*Lamps(25), 1), ListImage(3));
+    EXPECT_EQ(DrawnLamp(*Lamps(25), 1), LampListImage(3));
     Report(113, 0x03);
-    EXPECT_EQ(DrawnLamp(*Lamps(25), 1), ListImage(2));
+    EXPECT_EQ(DrawnLamp(*Lamps(25), 1), LampListImage(2));
     // Set: the click asks for it to be cleared.
     ClickLamp(25, 1);
     EXPECT_EQ(TakeWrites(), (std::vector<TQueueCall>{StatusWrite(113, 0x03), StatusWrite(113, 0x01)}));
@@ -505,3 +478,56 @@ TEST_P(StatusPanel, TheStatusBitsFollowTheirBitsOfRegister35)
 
 INSTANTIATE_TEST_SUITE_P(Tables, StatusPanel, testing::Values(14, 46, 6), StatusFamilyName);
 INSTANTIATE_TEST_SUITE_P(Tables, StatusOutputs, testing::Values(14, 46, 6), StatusFamilyName);
+
+// With an Ethernet module the save waits, on a clock the test steps, while the status rows say
+// the motor moves, either way round, and gives up after 20 s.
+TEST_P(StatusPanel, SaveInMotorWithAnEthernetModuleWaitsForTheMotorToStand)
+{
+    ASSERT_EQ(Window->FindControlByCaption("Actual velocity"), StatusControl(3));
+    ASSERT_EQ(Window->FindControlByCaption("Actual mode"), StatusControl(2));
+    Window->FModuleType = 52;
+    struct TSaveCase {
+        int Velocity;
+        int Mode;
+        int StopsAfterMs;  // the motor stands after that long; 0: never
+        bool Saved;
+    };
+    const TSaveCase cases[] = {
+        {-500, 0, 0, false}, {500, 0, 0, false}, {0, 1, 0, false}, {0, 24, 0, false},
+        {10, 0, 0, true},    {-10, 0, 0, true},  {-500, 0, 15000, true},
+    };
+    std::uint32_t now = 70000;
+    std::uint32_t start = 0;
+    const TSaveCase* current = nullptr;
+    Window->SetTickSource([&] {
+        now += 250;
+        if (current && current->StopsAfterMs && now - start >= static_cast<std::uint32_t>(current->StopsAfterMs)) {
+            Report(11, 0);
+            Report(2, 0);
+        }
+        return now;
+    });
+    for (const TSaveCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "velocity " << c.Velocity << ", mode " << c.Mode << ", stops after "
+                                        << c.StopsAfterMs);
+        Report(11, c.Velocity);
+        Report(2, c.Mode);
+        Queue.Take();
+        Boxes.Shown.clear();
+        start = now;
+        current = &c;
+        Window->Saveinmotor1Click();
+        current = nullptr;
+        EXPECT_EQ(Queue.Of("ethsave").size(), c.Saved ? 1u : 0u);
+        if (c.Saved) {
+            EXPECT_TRUE(Boxes.Shown.empty());
+            if (c.StopsAfterMs)
+                EXPECT_GE(now - start, static_cast<std::uint32_t>(c.StopsAfterMs));
+        } else {
+            ASSERT_EQ(Boxes.Shown.size(), 1u);
+            EXPECT_EQ(Boxes.Shown[0].Text, Window->MsgText(2023));
+            EXPECT_GT(now - start, 20000u);
+            EXPECT_LT(now - start, 21000u);
+        }
+    }
+}
