@@ -22,8 +22,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace vx;
@@ -530,4 +532,50 @@ TEST_P(StatusPanel, SaveInMotorWithAnEthernetModuleWaitsForTheMotorToStand)
             EXPECT_LT(now - start, 21000u);
         }
     }
+}
+
+// The test positions are entry boxes that no poll feeds: they show what registers 49 and 51
+// hold whenever a read or a write through any of their controls brings a value.
+TEST_P(StatusPanel, TheTestPositionsFollowTheirRegistersThroughTheOtherControls)
+{
+    for (const TQueueCall& call : Queue.Of("poll"))
+        EXPECT_TRUE(call.Reg != 49 && call.Reg != 51) << call;
+    Queue.EchoTo = Window->Window();
+    for (const auto& [row, reg, caption] : {std::tuple{1, 49, "Position 1 (P1)"}, std::tuple{2, 51, "Position 2 (P2)"}}) {
+        SCOPED_TRACE(caption);
+        auto* test = dynamic_cast<CParamControlEdit*>(Window->Control(ControlOf(Lists->Test(), row)));
+        ASSERT_NE(test, nullptr);
+        ASSERT_EQ(test->Register(), reg);
+        ASSERT_NE(test->Entry(), nullptr);
+        EXPECT_EQ(test->Parent(), Window->paTestControls);
+        Report(reg, 67000000);
+        EXPECT_EQ(test->ValueLabel()->text().toStdString(), "67000000");
+
+        // Written through the Registers page's row of the same caption, which comes first.
+        auto* page = dynamic_cast<CParamControlEdit*>(Window->FindControlByRegisterAndCaption(reg, caption));
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page, test);
+        ASSERT_NE(page->Entry(), nullptr);
+        Queue.Take();
+        page->Entry()->setText("-1234");
+        PressKey(page->Entry(), Qt::Key_Return);
+        Drain();
+        EXPECT_EQ(Queue.Of("write"), (std::vector<TQueueCall>{StatusWrite(reg, -1234)}));
+        EXPECT_EQ(test->ValueLabel()->text().toStdString(), "-1234");
+
+        // Its own entry writes all 32 bits, to the limit and not beyond.
+        for (const auto& [typed, written] : {std::pair{"-67000000", std::optional<int>(-67000000)},
+                                             std::pair{"67000001", std::optional<int>()}}) {
+            Queue.Take();
+            test->Entry()->setText(typed);
+            PressKey(test->Entry(), Qt::Key_Return);
+            Drain();
+            const auto writes = Queue.Of("write");
+            if (written)
+                EXPECT_EQ(writes, (std::vector<TQueueCall>{StatusWrite(reg, *written)})) << typed;
+            else
+                EXPECT_TRUE(writes.empty()) << typed;
+        }
+    }
+    Queue.EchoTo = NoWindow;
 }
