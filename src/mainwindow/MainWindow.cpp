@@ -6,6 +6,7 @@
 #include "ui/LanguageTargets.h"
 
 #include "mainwindow/MotorModels.h"
+#include "platform/Clock.h"
 #include "platform/WindowMessages.h"
 
 #include <QAction>
@@ -61,6 +62,7 @@ TfrmVeltrix::TfrmVeltrix(QWidget* parent)
     FQueue = FNoLink.get();
     FPeers = TSessionPeers{}.WithDefaults();
     FPeers.FilterSelector = &FOwnFilterSelector;
+    FTicks = [] { return GetTickCount(); };
     FRandom = [] {
         static std::mt19937 generator{std::random_device{}()};
         return static_cast<std::uint32_t>(generator() & 0x7FFFFFFFu);
@@ -265,6 +267,11 @@ void TfrmVeltrix::SetFamilyTables(TTableLookup tables)
 void TfrmVeltrix::SetRandomSource(TRandomSource random)
 {
     FRandom = std::move(random);
+}
+
+void TfrmVeltrix::SetTickSource(TTickSource ticks)
+{
+    FTicks = std::move(ticks);
 }
 
 void TfrmVeltrix::SetOtherMessageHandler(TMessageHook hook)

@@ -85,6 +85,7 @@ public:
     using TTextLookup = std::function<std::string(int id)>;
     using TTableLookup = std::function<const ParamListDirectory*(int family)>;
     using TRandomSource = std::function<std::uint32_t()>;
+    using TTickSource = std::function<std::uint32_t()>;
     using TMessageHook = std::function<void(TMessage&)>;
 
     // The window's own parts only: no settings, no protocol thread (tests of the pages).
@@ -108,6 +109,8 @@ public:
     void SetDialogTexts(std::function<void(TLanguageTargets&)> texts) { FDialogTexts = std::move(texts); }
     void SetFamilyTables(TTableLookup tables);
     void SetRandomSource(TRandomSource random);
+    // The millisecond clock of the commands' waits (GetTickCount unless set).
+    void SetTickSource(TTickSource ticks);
     // Messages that no handler here takes (the handlers of the other main-window work).
     void SetOtherMessageHandler(TMessageHook hook);
     const TMessageHook& OtherMessageHandler() const { return FOtherMessages; }
@@ -754,6 +757,7 @@ private:
     TTextLookup FStringTable;
     TTableLookup FTables;
     TRandomSource FRandom;
+    TTickSource FTicks;
     TMessageHook FOtherMessages;
     std::unique_ptr<TMessageWindow> FMessages;
 

@@ -58,16 +58,16 @@ void TfrmVeltrix::Saveinmotor1Click()
     for (int i = 0; i < 2; ++i)
         Queue().QueueWriteRegister(FMotorAddress, 2, 0, 2);
     // The module program stops at its next pass; the wait ends with the link or the bound.
-    const std::uint32_t waitStart = GetTickCount();
+    const std::uint32_t waitStart = FTicks();
     while (FPeers.FilterSelector->ProgramState() == 1 && FOnline &&
-           GetTickCount() - waitStart < static_cast<std::uint32_t>(ProgramStopWaitMs))
+           FTicks() - waitStart < static_cast<std::uint32_t>(ProgramStopWaitMs))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     if (answer != Ignore && answer != Close)
         return;
     if (IsEthernetModule(FModuleType)) {
-        const std::uint32_t start = GetTickCount();
+        const std::uint32_t start = FTicks();
         PostMessage(Window(), WM_VX_LINK, lkBusySaving, 0);
-        while (MotorCountsAsMoving() && GetTickCount() - start <= static_cast<std::uint32_t>(SaveMovingWaitMs))
+        while (MotorCountsAsMoving() && FTicks() - start <= static_cast<std::uint32_t>(SaveMovingWaitMs))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         if (MotorCountsAsMoving()) {
             FPeers.Boxes->Show(MsgText(2023), "", TBoxIcon::None, TBoxButtons::Ok);

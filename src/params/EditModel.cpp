@@ -153,6 +153,8 @@ std::optional<std::string> TEditModel::UpdateDisplay()
         shown = shown < 0 ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(shown)) : shown;
 
     const auto u = static_cast<std::uint32_t>(shown);
+    // The magnitude shows with decimals too (the bus voltage with one decimal).
+    const double scaled = FRow.Has(efAbsolute) ? std::fabs(v * s) : v * s;
     std::optional<std::string> text;
     switch (DataKind()) {
     case dkSigned16:
@@ -160,9 +162,9 @@ std::optional<std::string> TEditModel::UpdateDisplay()
         if (FRow.Decimals == 0)
             text = FormatInt(shown);
         else if (FRow.Decimals == 1)
-            text = FormatPadded(v * s, 4, 1);
+            text = FormatPadded(scaled, 4, 1);
         else if (FRow.Decimals == 2)
-            text = FormatPadded(v * s, 4, 2);
+            text = FormatPadded(scaled, 4, 2);
         if (DataKind() == dkSigned32) {
             if (FRow.Has(efByte3))
                 text = FormatInt(u >> 24);

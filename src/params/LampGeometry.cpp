@@ -10,8 +10,10 @@ std::optional<int> TLampGeometry::HitBit(int x, int y) const
             if (x >= left && x <= left + ImageWidth && y >= TextBand)
                 return BitOfLamp(k);
         } else {
-            const int top = (ImageHeight + 1) * k;
-            if (y >= top && y <= top + ImageHeight && x >= 0 && x <= ImageWidth)
+            // The band of the lamp's own picture, which stands ImageHeight below the one above,
+            // so a click anywhere on a lamp switches that lamp.
+            const int top = ImageHeight * k;
+            if (y >= top && y < top + ImageHeight && x >= 0 && x <= ImageWidth)
                 return BitOfLamp(k);
         }
     }

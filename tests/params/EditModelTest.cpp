@@ -95,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         TDisplayCase{"Byte2", EditRow(2 | efByte2, 0, 255, 1.0, 0), 0x7B123456, "18"},
         TDisplayCase{"BitField", EditRow(2 | efBitField, 0, 255, 1.0, 0, 8, 8), 0x1234CD56, "205"},
         TDisplayCase{"Absolute", EditRow(1 | efAbsolute, -1000, 1000, 1.0, 0), -42, "42"},
+        TDisplayCase{"AbsoluteWithOneDecimal", EditRow(2 | efAbsolute, 0, 0, 0.1, 1), -4745, "474.5"},
+        TDisplayCase{"AbsoluteWithOffsetAndTwoDecimals", EditRow(2 | efAbsolute | efOffset, 0, 0, 0.01, 100.0, 2), -600,
+                     "5.00"},
         TDisplayCase{"UnknownKindShowsNothing", EditRow(7, 0, 10, 1.0, 0), 5, std::nullopt}),
     [](const testing::TestParamInfo<TDisplayCase>& info) { return std::string(info.param.Name); });
 
