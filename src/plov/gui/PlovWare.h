@@ -229,6 +229,7 @@ private:
     // The program's elements or targets changed: unsaved, and not what the module holds.
     void MarkChanged();
     void StartJumpTargetChoice(int index, std::uint8_t commandId);
+    void ChooseProgramType(ProgramMode mode);
     // Row i goes: the pending choice ends with it, or follows its element up.
     void FollowDeleteWithChoice(int index);
     void InsertEmptyRow(int index);

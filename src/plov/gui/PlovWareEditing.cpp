@@ -245,22 +245,23 @@ void TPlovWare::PasteClick()
 }
 
 // Choosing the type of a new, empty program changes nothing that could be lost.
-void TPlovWare::RelAbsBtnClick()
+void TPlovWare::ChooseProgramType(ProgramMode mode)
 {
     if (!FMotorConnected)
         FState->Raise(peShowProgramSheet, 0, 0);
-    Program().SetProgramMode(pmRelativeAbsolute);
+    Program().SetProgramMode(mode);
     FState->Raise(peProgramChanged, 1, 0);
     FormResize();
 }
 
+void TPlovWare::RelAbsBtnClick()
+{
+    ChooseProgramType(pmRelativeAbsolute);
+}
+
 void TPlovWare::EndlessRelBtnClick()
 {
-    if (!FMotorConnected)
-        FState->Raise(peShowProgramSheet, 0, 0);
-    Program().SetProgramMode(pmEndlessRelative);
-    FState->Raise(peProgramChanged, 1, 0);
-    FormResize();
+    ChooseProgramType(pmEndlessRelative);
 }
 
 void TPlovWare::UploadBtnClick()

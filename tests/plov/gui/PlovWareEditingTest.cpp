@@ -120,6 +120,24 @@ TEST_F(RowEditing, RemovingOrClearingThePendingRowEndsTheChoice)
     }
 }
 
+TEST_F(RowEditing, ANewProgramOrAResetEndsTheChoice)
+{
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "new");
+        Program().SetProgramMode(vx::pmRelativeAbsolute);
+        Editor->FormResize();
+        AddJump(2, 0);
+        MenuItem(2, "Edit &Jump");
+        ASSERT_EQ(Editor->JumpSource(), 2);
+        if (reset)
+            Editor->ResetProgram();
+        else
+            Editor->DoProgramCommand(vx::pcNew);
+        EXPECT_EQ(Editor->JumpSource(), -1);
+        EXPECT_FALSE(Editor->JumpCursorOn());
+    }
+}
+
 TEST_F(RowEditing, TheClipboardsTargetFollowsTheInsertKeyButNotTheMenu)
 {
     struct Case {
