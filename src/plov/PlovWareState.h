@@ -102,6 +102,13 @@ public:
     void SetTransferred(bool transferred) { FTransferred = transferred; }
     bool Modified() const { return FModified; }
     void SetModified(bool modified) { FModified = modified; }
+    // The rows changed: unsaved, and the module no longer holds this program.
+    void MarkChanged()
+    {
+        FModified = true;
+        FExpectedChecksum = -1;
+        FTransferred = false;
+    }
 
 private:
     void Report(TPlovEvent event, int a, int b) const;

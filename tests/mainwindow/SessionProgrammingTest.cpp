@@ -110,6 +110,32 @@ TEST_F(ProgrammingSessionTest, ClosingAsksOnlyForAModifiedProgram)
     EXPECT_EQ(Boxes.Shown.size(), 1u);
 }
 
+TEST_F(ProgrammingSessionTest, AnEditAsksOnCloseAndSaveInMotorOffersTheTransfer)
+{
+    SilentOn(1);
+    Start();
+    std::vector<int> events;
+    Editor().SetEventSink([&](vx::TPlovEvent event, int, int) { events.push_back(event); });
+    Editor().Program().SetProgramMode(vx::pmRelativeAbsolute);
+    Editor().Program().SetRemark(0, "cut me");
+    Editor().Program().SetRemark(1, "kept");
+    Editor().CutToClip(0);
+    Boxes.Answer = vx::brCancel;
+    EXPECT_FALSE(Window->FormCloseQuery());
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Text, Window->MsgText(2091));
+
+    Boxes.Shown.clear();
+    Boxes.Answer = vx::brYes;
+    ASSERT_FALSE(Editor().ProgramTransferred());
+    Window->Saveinmotor1Click();
+    ASSERT_FALSE(Boxes.Shown.empty());
+    EXPECT_EQ(Boxes.Shown[0].Text, Window->MsgText(2021));
+    EXPECT_NE(Editor().State().Code(), nullptr);
+    EXPECT_EQ(events, std::vector<int>{vx::peTransfer});
+    Editor().State().SetModified(false);
+}
+
 TEST_F(ProgrammingSessionTest, TheEditorAsksThroughTheWindowsBoxes)
 {
     SilentOn(1);

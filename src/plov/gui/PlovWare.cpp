@@ -142,6 +142,8 @@ void TPlovWare::CreateRunPanel()
     FTransferedLabel->setStyleSheet("color: red");
     for (QPushButton* button : {FTransferButton, FStartButton, FStopButton, FPauseButton, FSingleStepButton})
         button->setFocusPolicy(Qt::TabFocus);
+    connect(FTransferButton, &QPushButton::clicked, this, &TPlovWare::TransferButtonClick);
+    connect(FUserRegisterButton, &QPushButton::clicked, this, &TPlovWare::UserRegisterButtonClick);
     connect(FStartButton, &QPushButton::clicked, this, &TPlovWare::StartButtonClick);
     connect(FStopButton, &QPushButton::clicked, this, &TPlovWare::StopButtonClick);
     connect(FPauseButton, &QPushButton::clicked, this, &TPlovWare::PauseButtonClick);

@@ -3,12 +3,14 @@
 // the new-program panel, or the line that gives a binary-only program's size, by program mode.
 // The program and all that can be done without a window live in the state it owns.
 #include "link/ProgramModuleReply.h"
+#include "plov/CommandTable.h"
 #include "plov/ModuleIoLayout.h"
 #include "plov/PlovView.h"
 #include "plov/PlovWareState.h"
 #include "ui/SessionPeers.h"
 
 #include <QCursor>
+#include <QDialog>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -34,14 +36,25 @@ namespace vx {
 
 class IPlovPrompt;
 class TLanguageTargets;
+class TPlovWareComment;
 class TPlovWareLineArea;
 class TPlovWareSelectCommand;
+class TPlovWareVarTable;
 class TPlovWareSetup;
 class CPlovParmListEx;
 class CPlovVOXParmListZek;
 
 constexpr int MaxRows = 100;
 constexpr int RowHeight = 28;
+
+// How the editor runs the dialog of one command: made ready (alike when adding and when
+// editing), loaded from the element's cells when editing, and on OK read into the cells.
+struct TCommandDialog {
+    QPointer<QDialog> Dialog;
+    std::function<void()> Prepare;
+    std::function<void(const TElementCells& cells)> Load;
+    std::function<void(TElementCells& cells)> Save;
+};
 
 class TPlovWare : public QWidget, public IPlovView, public IProgramEditor {
     Q_OBJECT
@@ -81,6 +94,29 @@ public:
     void RelAbsBtnClick();
     void EndlessRelBtnClick();
     void UploadBtnClick();
+    void TransferButtonClick();
+    void UserRegisterButtonClick();
+    // Save in motor's transfer of a program the module does not hold.
+    void TransferAndStart() override { TransferButtonClick(); }
+
+    // The palette, then the command's dialog; adds the element at the index or replaces it.
+    void AddElement(int index);
+    // The command's dialog on the element at the index; AddElement where there is none.
+    void EditElement(int index);
+    static TElementCells NewCells(std::uint8_t commandId);
+    // The editor's one-element clipboard.
+    void CopyToClip(int index);
+    void CutToClip(int index);
+    void PasteFromClip(int index);
+    std::uint8_t ClipCommand() const { return FClipCommand; }
+    const TElementCells& ClipCells() const { return FClipCells; }
+    const std::string& ClipRemark() const { return FClipRemark; }
+
+    // The dialogs are not owned and may go first; a command without one is not editable.
+    void SetCommandDialog(std::uint8_t commandId, TCommandDialog dialog);
+    void SetRemarkDialog(TPlovWareComment* dialog);
+    void SetUserRegisterDialog(TPlovWareVarTable* dialog);
+
     // The editor's part of a motor family switch: the program's catalogue, the inputs and outputs
     // the dialogs offer, the setup dialog and the layout.
     void SetMotorType(int family) override;
@@ -189,6 +225,23 @@ private:
     void BindRowLabel(QLabel* label);
     // False when no element has the index.
     bool ElementAt(int index, std::uint8_t& commandId) const;
+    static bool IsRowIndex(int index) { return index >= 0 && index <= 0xFFFF; }
+    // The program's elements or targets changed: unsaved, and not what the module holds.
+    void MarkChanged();
+    void StartJumpTargetChoice(int index, std::uint8_t commandId);
+    void ChooseProgramType(ProgramMode mode);
+    // Row i goes: the pending choice ends with it, or follows its element up.
+    void FollowDeleteWithChoice(int index);
+    void InsertEmptyRow(int index);
+    void DeleteRow(int index);
+    // The dialog of the command shown, as adding or as editing; true on OK, with its cells.
+    bool RunCommandDialog(std::uint8_t commandId, TElementCells& cells, bool editing);
+    bool RunRemarkDialog(std::string& remark, bool editing);
+    bool HasCommandDialog(std::uint8_t commandId) const;
+    void ShowRowOfIndex(int index);
+    // The clipboard element's target, when it has one; false otherwise.
+    bool ClipTarget(std::uint16_t& target) const;
+    void SetClipTarget(std::uint16_t target);
     // The row of a row label; -1 for any other control.
     int RowOfLabel(const QObject* control) const;
     void CreateRow(int row);
@@ -274,6 +327,9 @@ private:
     std::vector<std::function<void(SIoLayout)>> FIoLayoutSteps;
     SIoLayout FIoLayout;
     QPointer<TPlovWareSetup> FSetupDialog;
+    std::array<TCommandDialog, CommandCount> FCommandDialogs;
+    QPointer<TPlovWareComment> FRemarkDialog;
+    QPointer<TPlovWareVarTable> FUserRegisterDialog;
 };
 
 } // namespace vx

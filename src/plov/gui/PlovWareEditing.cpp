@@ -3,6 +3,8 @@
 #include "plov/gui/PlovWare.h"
 
 #include "plov/CommandTable.h"
+#include "plov/gui/PlovWareVarTable.h"
+#include "ui/ModalRun.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -114,32 +116,176 @@ void TPlovWare::PopupMenuPopup(QObject* button)
     FReplaceItem->setEnabled(exists);
     FClearItem->setEnabled(exists);
     FEditJumpItem->setEnabled(exists && GetHasJump(command) != 0);
+    FPasteItem->setEnabled(FClipCommand != 0);
 }
 
+// Only starts the choice: the click on the target row is the change.
 void TPlovWare::EditJumpClick()
 {
     std::uint8_t command = 0;
-    if (!ElementAt(FPopupIndex, command))
-        return;
-    FJumpSource = FPopupIndex;
-    FJumpCommand = command;
+    if (ElementAt(FPopupIndex, command))
+        StartJumpTargetChoice(FPopupIndex, command);
+}
+
+void TPlovWare::StartJumpTargetChoice(int index, std::uint8_t commandId)
+{
+    FJumpSource = index;
+    FJumpCommand = commandId;
     SetJumpCursor(true);
 }
 
-// What these handlers do to the program comes with the editing of rows; until then they are
-// the places the controls reach.
-void TPlovWare::RowButtonClick(QObject*) {}
-void TPlovWare::RowKeyDown(QObject*, QKeyEvent*) {}
-void TPlovWare::EditClick(QObject*) {}
-void TPlovWare::InsertClick() {}
-void TPlovWare::RemoveClick() {}
-void TPlovWare::ClearClick() {}
-void TPlovWare::ReplaceClick() {}
-void TPlovWare::CutClick() {}
-void TPlovWare::CopyClick() {}
-void TPlovWare::PasteClick() {}
-void TPlovWare::RelAbsBtnClick() {}
-void TPlovWare::EndlessRelBtnClick() {}
-void TPlovWare::UploadBtnClick() {}
+void TPlovWare::FollowDeleteWithChoice(int index)
+{
+    if (FJumpSource == -1)
+        return;
+    if (FJumpSource == index)
+        EndJumpTargetChoice();
+    else if (index < FJumpSource)
+        --FJumpSource;
+}
+
+void TPlovWare::MarkChanged()
+{
+    FState->MarkChanged();
+}
+
+void TPlovWare::RowButtonClick(QObject* button)
+{
+    const int row = RowOfButton(button);
+    if (row < 0 || !IsRowIndex(FTopIndex + row))
+        return;
+    const int index = FTopIndex + row;
+    if (FJumpSource != -1) {
+        const int source = FJumpSource;
+        EndJumpTargetChoice();
+        std::uint8_t command = 0;
+        TElementCells cells{};
+        // The pending element may have gone, or become a row without a target, meanwhile.
+        if (!IsRowIndex(source) || !Program().CopyElementCells(static_cast<std::uint16_t>(source), command, cells) ||
+            !GetHasJump(command))
+            return;
+        WriteJumpTarget(cells, static_cast<std::uint16_t>(index));
+        Program().SetElement(static_cast<std::uint16_t>(source), command, cells);
+        MarkChanged();
+        Redraw();
+        return;
+    }
+    std::uint8_t command = 0;
+    if (!ElementAt(index, command) || command == 0) {
+        AddElement(index);
+        Redraw();
+    }
+}
+
+void TPlovWare::EditClick(QObject* sender)
+{
+    if (qobject_cast<QLabel*>(sender)) {
+        const int row = RowOfLabel(sender);
+        if (row >= 0)
+            EditElement(FTopIndex + row);
+        return;
+    }
+    EditElement(FPopupIndex);
+}
+
+void TPlovWare::InsertClick()
+{
+    if (!IsRowIndex(FPopupIndex) || !Program().InsertElementAt(static_cast<std::uint16_t>(FPopupIndex)))
+        return;
+    if (FJumpSource >= FPopupIndex)
+        ++FJumpSource;
+    MarkChanged();
+    Redraw();
+}
+
+void TPlovWare::RemoveClick()
+{
+    if (!IsRowIndex(FPopupIndex))
+        return;
+    MarkChanged();
+    FollowDeleteWithChoice(FPopupIndex);
+    Program().DeleteElementAt(static_cast<std::uint16_t>(FPopupIndex));
+    Redraw();
+}
+
+void TPlovWare::ClearClick()
+{
+    if (!IsRowIndex(FPopupIndex))
+        return;
+    MarkChanged();
+    Program().RemoveElement(static_cast<std::uint16_t>(FPopupIndex));
+    Redraw();
+    if (FJumpSource == FPopupIndex)
+        EndJumpTargetChoice();
+}
+
+void TPlovWare::ReplaceClick()
+{
+    if (!IsRowIndex(FPopupIndex))
+        return;
+    if (FJumpSource == FPopupIndex)
+        EndJumpTargetChoice();
+    AddElement(FPopupIndex);
+    Redraw();
+}
+
+void TPlovWare::CutClick()
+{
+    CutToClip(FPopupIndex);
+}
+
+void TPlovWare::CopyClick()
+{
+    CopyToClip(FPopupIndex);
+}
+
+void TPlovWare::PasteClick()
+{
+    PasteFromClip(FPopupIndex);
+}
+
+// Choosing the type of a new, empty program changes nothing that could be lost.
+void TPlovWare::ChooseProgramType(ProgramMode mode)
+{
+    if (!FMotorConnected)
+        FState->Raise(peShowProgramSheet, 0, 0);
+    Program().SetProgramMode(mode);
+    FState->Raise(peProgramChanged, 1, 0);
+    FormResize();
+}
+
+void TPlovWare::RelAbsBtnClick()
+{
+    ChooseProgramType(pmRelativeAbsolute);
+}
+
+void TPlovWare::EndlessRelBtnClick()
+{
+    ChooseProgramType(pmEndlessRelative);
+}
+
+void TPlovWare::UploadBtnClick()
+{
+    FState->Raise(peUpload, 0, 0);
+}
+
+void TPlovWare::TransferButtonClick()
+{
+    FState->GenerateCode();
+    FState->Raise(peTransfer, 0, 0);
+}
+
+void TPlovWare::UserRegisterButtonClick()
+{
+    if (!FUserRegisterDialog)
+        return;
+    FUserRegisterDialog->SetTable(&Program().VarTable());
+    FUserRegisterDialog->SetChanged(false);
+    RunModal(*FUserRegisterDialog);
+    if (!FUserRegisterDialog || !FUserRegisterDialog->Changed())
+        return;
+    MarkChanged();
+    SetMotorType(FMotorFamily);
+}
 
 } // namespace vx

@@ -1,6 +1,7 @@
 #include "plov/gui/ProgrammingForms.h"
 
 #include "plov/gui/CalculatorDialogs.h"
+#include "plov/gui/CommandDialogTable.h"
 #include "plov/gui/MotionDialogs.h"
 #include "plov/gui/PlovWare.h"
 #include "plov/gui/PlovWareSelectCommand.h"
@@ -18,6 +19,7 @@ TProgrammingForms::TProgrammingForms(IMessageBoxes& boxes, TSettingsStore& setti
     , FSetupDialog(std::make_unique<TPlovWareSetup>(boxes, settings))
 {
     FEditor->SetSetupDialog(FSetupDialog.get());
+    BindCommandDialogs(*FEditor, *FMotionDialogs, *FCalculatorDialogs, *FRegisterDialogs);
 }
 
 TProgrammingForms::~TProgrammingForms()
