@@ -155,6 +155,18 @@ TEST_F(ProgrammingSessionTest, TheEditorKnowsWhenTheMotorIsIdentified)
     EXPECT_FALSE(Editor().TransferedLabel()->isVisibleTo(&Editor()));
 }
 
+TEST_F(ProgrammingSessionTest, AFamilySixMotorGivesTheEditorTheEZekFlash)
+{
+    // The model register names a VOX800: with no model known the window takes the default
+    // model, a family-0 motor, and leaves the big servo's pages.
+    MotorOn(1, 6).Motor()->SetRegister(203, 14);
+    Start();
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(WaitUntil([&] { return Editor().MotorFamily() == 6; }, 30000)) << Window->FMotorFamily;
+    EXPECT_TRUE(WaitUntil([&] { return Editor().State().FlashSize() == 64000; }, 30000))
+        << Editor().State().FlashSize();
+}
+
 TEST_F(ProgrammingSessionTest, LoadDefaultEmptiesTheProgramWithoutTheClearQuestion)
 {
     SilentOn(1);
