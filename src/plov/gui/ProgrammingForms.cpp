@@ -3,6 +3,7 @@
 #include "plov/gui/CalculatorDialogs.h"
 #include "plov/gui/MotionDialogs.h"
 #include "plov/gui/PlovWare.h"
+#include "plov/gui/PlovWareInfo.h"
 #include "plov/gui/PlovWareSelectCommand.h"
 #include "plov/gui/PlovWareSetup.h"
 
@@ -16,12 +17,15 @@ TProgrammingForms::TProgrammingForms(IMessageBoxes& boxes, TSettingsStore& setti
     , FCalculatorDialogs(std::make_unique<TCalculatorDialogs>(*FEditor, FPrompt))
     , FMotionDialogs(std::make_unique<TMotionDialogs>(*FEditor, FPrompt))
     , FSetupDialog(std::make_unique<TPlovWareSetup>(boxes, settings))
+    , FInfoDialog(std::make_unique<TPlovWareInfo>())
 {
     FEditor->SetSetupDialog(FSetupDialog.get());
+    FEditor->SetInfoDialog(FInfoDialog.get());
 }
 
 TProgrammingForms::~TProgrammingForms()
 {
+    FInfoDialog.reset();
     FSetupDialog.reset();
     FMotionDialogs.reset();
     FCalculatorDialogs.reset();
@@ -34,6 +38,7 @@ void TProgrammingForms::RegisterTexts(TLanguageTargets& targets)
     FPalette->RegisterTexts(targets);
     FRegisterDialogs->RegisterTexts(targets);
     FSetupDialog->RegisterTexts(targets);
+    FInfoDialog->RegisterTexts(targets);
 }
 
 } // namespace vx
