@@ -13,10 +13,10 @@ namespace vx {
 
 namespace {
 
-constexpr int InfoGroupWidth = 280;
+constexpr int InfoGroupWidth = 300;
 constexpr int InfoCaptionLeft = 12;
 constexpr int InfoCaptionWidth = 150;
-constexpr int InfoValueWidth = 110;
+constexpr int InfoValueWidth = 130;
 constexpr int InfoFirstLine = 22;
 constexpr int InfoLineHeight = 20;
 
