@@ -58,6 +58,8 @@ int main(int argc, char** argv)
             peers.Boxes = &boxes;
             peers.ProgramEditor = &programming->Editor();
             mainWindow->SetDialogTexts([&](vx::TLanguageTargets& targets) { programming->RegisterTexts(targets); });
+            // The printed listing is headed by the window's setup file.
+            programming->Editor().SetSetupFileSource([&] { return mainWindow->FileName(); });
             // These add their texts after those set before.
             filterWindows = vx::TFilterWindows::Attach(*mainWindow, peers);
             vx::TfrmScope* scope = vx::TfrmScope::Create(*mainWindow, boxes, mainWindow->FDialogTexts);

@@ -1,6 +1,7 @@
 #pragma once
 // What the program state asks of the editor's forms: the editor window and its dialogs answer it;
 // without them a view that does nothing stands in.
+#include "plov/ProgramInfo.h"
 #include "plov/ProgramSetup.h"
 
 namespace vx {
@@ -21,6 +22,10 @@ public:
     virtual bool ShowSetupDialog(ProgramSetup& setup, int& modeChoice) { return false; }
     // The Transfer button's caption after "Start program after transfer".
     virtual void UpdateTransferCaption() {}
+    // The "Program information" dialog, shown modally.
+    virtual void ShowProgramInfo(const SProgramInfo& info) {}
+    // The program listing on a printer the user chooses.
+    virtual void PrintProgram() {}
 };
 
 class TNullPlovView : public IPlovView {

@@ -46,6 +46,12 @@ void TPlovWareState::DoProgramCommand(TPlovProgramCommand command, TByteStream* 
     case pcLoadImage:
         LoadImage(stream);
         return;
+    case pcInfo:
+        FView->ShowProgramInfo(ProgramInfo());
+        return;
+    case pcPrint:
+        FView->PrintProgram();
+        return;
     case pcClear:
         ClearProgram();
         return;

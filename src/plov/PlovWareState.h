@@ -10,6 +10,7 @@
 #include "plov/PlovEvent.h"
 #include "plov/PlovView.h"
 #include "plov/PlovWareTexts.h"
+#include "plov/ProgramInfo.h"
 #include "plov/ProgramSetup.h"
 
 #include <cstdint>
@@ -52,11 +53,14 @@ public:
     // user declined. A non-zero value travels in a value block. The image sent is also written
     // to "File.dmp" in the private temporary folder; throws vx::Exception when that fails.
     std::string BuildTransferImage(int value = 0);
-    // pcNew, pcSetup, pcLoadImage (from the stream's start) and pcClear; the others do nothing yet.
+    // pcNew, pcSetup, pcLoadImage (from the stream's start) and pcClear here; pcInfo and pcPrint
+    // through the view.
     void DoProgramCommand(TPlovProgramCommand command, TByteStream* stream = nullptr);
     // Replaces the program by the source in the bytes, after asking when it has unsaved changes.
     // Raises TErr (code 0) with the reader's text on a damaged source, changing nothing.
     void LoadSourceFromStream(std::span<const std::uint8_t> source);
+    // Generates the code, then measures the program for the information dialog.
+    SProgramInfo ProgramInfo();
     // Appends the source, remarks kept, when the program has elements. Raises TErr when a row
     // does not write, appending nothing.
     void SaveSourceToStream(std::vector<std::uint8_t>& target);

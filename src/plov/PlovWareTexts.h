@@ -30,7 +30,12 @@ enum EPlovTextId : int {
     txUploadUnsaved = 3857,
     txUnknownBlock = 3858,
     txUnknownBlockEnd = 3859,
+    txInputFilter = 3831,
+    txSkipInitialization = 3832,
+    txFirstProgramType = 3860,  // + program mode 0 to 3
     txLoadUnsaved = 3864,
+    txPrintFailed = 3865,
+    txPage = 3866,
     txClearUnsaved = 3867,
     txPause = 3714,
     txAskUpload = 3869,

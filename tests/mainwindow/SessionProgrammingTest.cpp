@@ -8,6 +8,7 @@
 #include "plov/CatalogueTables.h"
 #include "plov/PlovWareTexts.h"
 #include "plov/gui/PlovWare.h"
+#include "plov/gui/PlovWareInfo.h"
 #include "plov/gui/PlovWareSelectCommand.h"
 #include "plov/gui/PlovWareSetup.h"
 #include "plov/gui/ProgrammingForms.h"
@@ -181,6 +182,26 @@ TEST_F(ProgrammingSessionTest, TheEditorKnowsWhenTheMotorIsIdentified)
     EXPECT_FALSE(Editor().TransferedLabel()->isVisibleTo(&Editor()));
 }
 
+TEST_F(ProgrammingSessionTest, AFamilySixMotorGivesTheEditorTheEZekFlash)
+{
+    // The model register names a VOX800: with no model known the window takes the default
+    // model, a family-0 motor, and leaves the big servo's pages.
+    MotorOn(1, 6).Motor()->SetRegister(203, 14);
+    Start();
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(WaitUntil([&] { return Editor().MotorFamily() == 6; }, 30000)) << Window->FMotorFamily;
+    EXPECT_TRUE(WaitUntil([&] { return Editor().State().FlashSize() == 64000; }, 30000))
+        << Editor().State().FlashSize();
+    // The information dialog shows it.
+    std::string flash;
+    Modal.Answers["PlovWareInfo"] = [&](QDialog& dialog) {
+        flash = static_cast<vx::TPlovWareInfo&>(dialog).MaxProgramSize()->text().toStdString();
+        return int(QDialog::Accepted);
+    };
+    Editor().DoProgramCommand(vx::pcInfo);
+    EXPECT_EQ(flash, "64000 Byte");
+}
+
 TEST_F(ProgrammingSessionTest, LoadDefaultEmptiesTheProgramWithoutTheClearQuestion)
 {
     SilentOn(1);
@@ -251,6 +272,20 @@ TEST_F(ProgrammingSessionTest, TheDefaultLibraryReachesEveryEditorAndPaletteText
     EXPECT_EQ(Editor().RelAbsBtn()->text(), "Relative + absolute");
     EXPECT_EQ(Editor().State().Texts()[0], vx::DefaultPlovTexts()[0]);
     EXPECT_EQ(Palette().CommandName(13), "Wait for an input combination before continuing");
+}
+
+TEST_F(ProgrammingSessionTest, TheWindowsLibraryReachesTheInformationDialog)
+{
+    SilentOn(1);
+    Start();
+    const vx::TLanguageTargets* targets = Window->LanguageTargets();
+    ASSERT_NE(targets, nullptr);
+    for (int id = 1230; id <= 1239; ++id) {
+        const auto& found = targets->TargetsOf(id);
+        ASSERT_EQ(found.size(), 1u) << id;
+        EXPECT_TRUE(ObjectIsUnder(found[0].Object.data(), &Programming->InfoDialog())) << id;
+    }
+    EXPECT_EQ(Programming->InfoDialog().GeneralGroup()->title(), "General Information:");
 }
 
 TEST_F(ProgrammingSessionTest, AChosenLibraryRenamesTheDockedEditorsButton)

@@ -40,6 +40,7 @@ class TPlovWareComment;
 class TPlovWareLineArea;
 class TPlovWareSelectCommand;
 class TPlovWareVarTable;
+class TPlovWareInfo;
 class TPlovWareSetup;
 class CPlovParmListEx;
 class CPlovVOXParmListZek;
@@ -127,6 +128,10 @@ public:
     const SIoLayout& IoLayout() const { return FIoLayout; }
     // Not owned; the dialog may go first.
     void SetSetupDialog(TPlovWareSetup* dialog);
+    // Not owned; the dialog may go first.
+    void SetInfoDialog(TPlovWareInfo* dialog);
+    // The setup file's name that heads the printed listing.
+    void SetSetupFileSource(std::function<std::string()> source) { FSetupFileSource = std::move(source); }
     void SetEventSink(TPlovEventSink sink) { FState->SetEventSink(std::move(sink)); }
     void SetProgramAddress(std::uint16_t address) { FProgramAddress = address; }
     void RegisterTexts(TLanguageTargets& targets);
@@ -166,6 +171,9 @@ public:
     void ReloadSetupControls(const ProgramSetup& setup) override;
     bool ShowSetupDialog(ProgramSetup& setup, int& modeChoice) override;
     void UpdateTransferCaption() override;
+    void ShowProgramInfo(const SProgramInfo& info) override;
+    // Relative + absolute and endless programs only: the print dialog, then the listing.
+    void PrintProgram() override;
 
     // What the layout made, for the tests.
     int RowCount() const { return FRowCount; }
@@ -258,6 +266,7 @@ private:
     // The row of the executing element, scrolled into view, when the module holds the program.
     void FollowProgramAddress();
     void ApplyIoLayout(SIoLayout layout);
+    void ShowPrintFailure(const std::string& error);
     int ScrollBarWidth() const;
     int AreaHeight() const;
 
@@ -330,6 +339,8 @@ private:
     std::array<TCommandDialog, CommandCount> FCommandDialogs;
     QPointer<TPlovWareComment> FRemarkDialog;
     QPointer<TPlovWareVarTable> FUserRegisterDialog;
+    QPointer<TPlovWareInfo> FInfoDialog;
+    std::function<std::string()> FSetupFileSource;
 };
 
 } // namespace vx

@@ -4,6 +4,7 @@
 #include "plov/gui/CommandDialogTable.h"
 #include "plov/gui/MotionDialogs.h"
 #include "plov/gui/PlovWare.h"
+#include "plov/gui/PlovWareInfo.h"
 #include "plov/gui/PlovWareSelectCommand.h"
 #include "plov/gui/PlovWareSetup.h"
 
@@ -17,13 +18,16 @@ TProgrammingForms::TProgrammingForms(IMessageBoxes& boxes, TSettingsStore& setti
     , FCalculatorDialogs(std::make_unique<TCalculatorDialogs>(*FEditor, FPrompt))
     , FMotionDialogs(std::make_unique<TMotionDialogs>(*FEditor, FPrompt))
     , FSetupDialog(std::make_unique<TPlovWareSetup>(boxes, settings))
+    , FInfoDialog(std::make_unique<TPlovWareInfo>())
 {
     FEditor->SetSetupDialog(FSetupDialog.get());
     BindCommandDialogs(*FEditor, *FMotionDialogs, *FCalculatorDialogs, *FRegisterDialogs);
+    FEditor->SetInfoDialog(FInfoDialog.get());
 }
 
 TProgrammingForms::~TProgrammingForms()
 {
+    FInfoDialog.reset();
     FSetupDialog.reset();
     FMotionDialogs.reset();
     FCalculatorDialogs.reset();
@@ -36,6 +40,7 @@ void TProgrammingForms::RegisterTexts(TLanguageTargets& targets)
     FPalette->RegisterTexts(targets);
     FRegisterDialogs->RegisterTexts(targets);
     FSetupDialog->RegisterTexts(targets);
+    FInfoDialog->RegisterTexts(targets);
 }
 
 } // namespace vx

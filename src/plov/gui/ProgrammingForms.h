@@ -16,6 +16,7 @@ class IMessageBoxes;
 class TCalculatorDialogs;
 class TLanguageTargets;
 class TMotionDialogs;
+class TPlovWareInfo;
 class TPlovWareSelectCommand;
 class TPlovWareSetup;
 class TSettingsStore;
@@ -35,6 +36,7 @@ public:
     TCalculatorDialogs& CalculatorDialogs() { return *FCalculatorDialogs; }
     TMotionDialogs& MotionDialogs() { return *FMotionDialogs; }
     TPlovWareSetup& SetupDialog() { return *FSetupDialog; }
+    TPlovWareInfo& InfoDialog() { return *FInfoDialog; }
     // The language texts of every form.
     void RegisterTexts(TLanguageTargets& targets);
 
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<TCalculatorDialogs> FCalculatorDialogs;
     std::unique_ptr<TMotionDialogs> FMotionDialogs;
     std::unique_ptr<TPlovWareSetup> FSetupDialog;
+    std::unique_ptr<TPlovWareInfo> FInfoDialog;
 };
 
 } // namespace vx

@@ -1,6 +1,9 @@
 #include "plov/gui/QtPlovPrompt.h"
 
+#include "ui/ModalRun.h"
 #include "ui/SessionPeers.h"
+
+#include <QPrintDialog>
 
 namespace vx {
 
@@ -14,6 +17,12 @@ bool TQtPlovPrompt::Ask(const std::string& text, const std::string& caption, EPl
     const bool yesNo = buttons == EPlovButtons::YesNo;
     const int answer = FBoxes.Show(text, caption, TBoxIcon::Question, yesNo ? TBoxButtons::YesNo : TBoxButtons::OkCancel);
     return answer == (yesNo ? brYes : brOk);
+}
+
+bool TQtPlovPrompt::ChoosePrinter(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer);
+    return RunModal(dialog) == QDialog::Accepted;
 }
 
 } // namespace vx

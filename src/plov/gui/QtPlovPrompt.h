@@ -12,6 +12,8 @@ public:
     explicit TQtPlovPrompt(IMessageBoxes& boxes) : FBoxes(boxes) {}
     void ShowMessage(const std::string& text) override;
     bool Ask(const std::string& text, const std::string& caption, EPlovButtons buttons) override;
+    // The platform's print dialog.
+    bool ChoosePrinter(QPrinter& printer) override;
 
 private:
     IMessageBoxes& FBoxes;
