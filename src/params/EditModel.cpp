@@ -13,8 +13,12 @@ namespace vx {
 
 namespace {
 
-// An entry may exceed a limit by this much and still be taken as inside.
-constexpr double LimitTolerance = 1e-6;
+// An entry may exceed a limit by this much and still be taken as inside: a limit computed from
+// a motor's scale lies a rounding error off the number the user knows.
+double LimitTolerance(double limit)
+{
+    return std::max(1e-6, 1e-9 * std::fabs(limit));
+}
 // Slack for a limit that lies on a raw step up to rounding.
 constexpr double StepSlack = 1e-9;
 
@@ -284,14 +288,19 @@ TEntryResult TEditModel::Enter(std::string_view text)
     double h = *parsed;
     double lo = 0, hi = 0;
     EntryLimits(lo, hi);
-    const bool below = h < lo - LimitTolerance;
-    const bool above = h > hi + LimitTolerance;
+    const bool below = h < lo - LimitTolerance(lo);
+    const bool above = h > hi + LimitTolerance(hi);
     if (!below && !above) {
         if (FRow.Has(efNoZero) && h == 0.0) {
             result.Status = stZeroNotAllowed;
             return result;
         }
         result.Status = stClear;
+        // Inside by the tolerance only: the limit itself, so the raw value never passes it.
+        if (h > hi)
+            h = hi;
+        else if (h < lo)
+            h = lo;
     } else if (below) {
         result.Status = stBelowMin;
         result.LimitText = LimitText(lo);

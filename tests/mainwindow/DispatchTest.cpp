@@ -165,27 +165,30 @@ TEST_F(Dispatch, TheSampleTimeDivider)
     }
 }
 
-TEST_F(Dispatch, TheCycleTimeChoosesTheBasePeriod)
+TEST_F(Dispatch, TheCycleTimeChoosesTheBasePeriodAndKeepsTheDivider)
 {
     Start(6);
-    Filter.Dividers.ItemIndex = 1;
+    Report(157, 2);
     Report(236, 0x2000);
     EXPECT_EQ(Filter.Dividers.Items, (std::vector<std::string>{"1.0 ms", "2.0 ms"}));
     EXPECT_EQ(Filter.Dividers.ItemIndex, 1);
-    EXPECT_DOUBLE_EQ(Window->FSampleTime, 0.001);
+    EXPECT_DOUBLE_EQ(Window->FSampleTime, 0.002);
     EXPECT_DOUBLE_EQ(dynamic_cast<CParamControlEdit*>(Find(6, "Acceleration"))->LimitFactor(), 4);
-    // Nothing selected: the divider is 1, never 0.
+    // The selection of the list plays no part: the divider stays as register 157 gave it.
     Filter.Dividers.ItemIndex = -1;
     Report(236, 0);
     EXPECT_EQ(Filter.Dividers.Items, (std::vector<std::string>{"1.3 ms", "2.6 ms"}));
-    EXPECT_DOUBLE_EQ(Window->FSampleTime, 1.300049e-3);
-    EXPECT_DOUBLE_EQ(dynamic_cast<CParamControlEdit*>(Find(6, "Acceleration"))->LimitFactor(), 1);
-    // Variant B keeps the sample time.
+    EXPECT_EQ(Filter.Dividers.ItemIndex, -1);
+    EXPECT_DOUBLE_EQ(Window->FSampleTime, 2 * 1.300049e-3);
+    EXPECT_DOUBLE_EQ(dynamic_cast<CParamControlEdit*>(Find(6, "Acceleration"))->LimitFactor(), 4);
+    // A divider the two items cannot hold, on the family that once kept its old sample time.
     Window->SwitchMotorFamily(14);
     Drain();
-    Window->FSampleTime = 0.005;
+    Report(157, 5);
     Report(236, 0x2000);
     EXPECT_DOUBLE_EQ(Window->FSampleTime, 0.005);
+    EXPECT_DOUBLE_EQ(dynamic_cast<CParamControlEdit*>(Find(5, "Max velocity"))->LimitFactor(), 5);
+    EXPECT_DOUBLE_EQ(dynamic_cast<CParamControlEdit*>(Find(6, "Acceleration"))->LimitFactor(), 25);
 }
 
 TEST_F(Dispatch, TheAbsoluteEncoderOffsetLabels)

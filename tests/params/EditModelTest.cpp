@@ -161,6 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
         TEntryCase{"Kind2RaisesToThe32BitMinimum", EditRow(2 | efEditable | efLimitFactor, -2e9, 2e9, 1.0, 0), 4.0, "-3000000000", stBelowMin, "-2147483648.0", true, INT32_MIN},
         TEntryCase{"Fixed12Entry", EditRow(3 | efEditable, -8, 8, 1.0, 0), 1.0, "1.5", stClear, "", true, 6144},
         TEntryCase{"Fixed12LimitTextHasFourDecimals", EditRow(3 | efEditable, -8, 8, 1.0, 0), 1.0, "9", stAboveMax, "7.9998", false, 0},
+        // The tolerance grows with the limit: a motor's scale puts 4500 RPM a rounding error above it.
+        TEntryCase{"TwoMillionthsAboveALargeLimitIsInside", EditRow(kEdit, -4500, 4500, 1.0, 0), 1.0, "4500.000002", stClear, "", true, 4500},
+        TEntryCase{"TwoMillionthsBelowALargeLimitIsInside", EditRow(kEdit, -4500, 4500, 1.0, 0), 1.0, "-4500.000002", stClear, "", true, -4500},
+        TEntryCase{"TenMillionthsAboveALargeLimitIsAbove", EditRow(kEdit, -4500, 4500, 1.0, 0), 1.0, "4500.00001", stAboveMax, "4500.0", false, 0},
+        TEntryCase{"AShownStepAboveALargeLimitIsAbove", EditRow(kEdit, -4500, 4500, 1.0, 0), 1.0, "4501", stAboveMax, "4500.0", false, 0},
+        TEntryCase{"TheMotorScaledLimitTakesItsRoundNumber", EditRow(2 | efEditable, -12780.001685234922, 12780.001685234922, 0.35211262950473404, 0), 1.0, "4500", stClear, "", true, 12780},
+        TEntryCase{"TheToleranceNeverPassesThe32BitRange", EditRow(2 | efEditable, -3e9, 3e9, 1.0, 0), 1.0, "2147483648", stClear, "", true, INT32_MAX},
         TEntryCase{"Fixed16Entry", EditRow(5 | efEditable, -8, 8, 1.0, 0), 1.0, "-0.25", stClear, "", true, -16384}),
     [](const testing::TestParamInfo<TEntryCase>& info) { return std::string(info.param.Name); });
 
