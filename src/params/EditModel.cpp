@@ -215,18 +215,6 @@ void TEditModel::EntryLimits(double& lo, double& hi) const
     hi = std::min(hi, kindHi);
 }
 
-// The smallest value on the raw grid that is not below the limit.
-double TEditModel::RaiseToRawStep(double limit) const
-{
-    const double s = EntryScale();
-    if (UsesKeptParts())
-        return std::ceil(limit - StepSlack);
-    const double factor = DataKindFixedFactor(DataKind());
-    const double raw = limit * factor / s;
-    const double step = s > 0 ? std::ceil(raw - StepSlack) : std::floor(raw + StepSlack);
-    return step * s / factor;
-}
-
 std::string TEditModel::LimitText(double limit) const
 {
     const int kind = DataKind();
@@ -304,7 +292,8 @@ TEntryResult TEditModel::Enter(std::string_view text)
     } else if (below) {
         result.Status = stBelowMin;
         result.LimitText = LimitText(lo);
-        h = RaiseToRawStep(lo);
+        // The minimum itself, rounded to the nearest raw value like any entry.
+        h = UsesKeptParts() ? std::ceil(lo - StepSlack) : lo;
     } else {
         result.Status = stAboveMax;
         result.LimitText = LimitText(hi);

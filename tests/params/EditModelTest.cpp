@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         TEntryCase{"FactorRaisesTheLimits", EditRow(kEdit | efLimitFactor, 10, 100, 1.0, 0), 2.0, "150", stClear, "", true, 150},
         TEntryCase{"FactorAboveOneWritesTheRaisedMinimum", EditRow(kEdit | efLimitFactor, 10, 100, 1.0, 0), 2.0, "5", stBelowMin, "20.0", true, 20},
         TEntryCase{"FactorBelowOneStillWritesOneUnit", EditRow(kEdit | efLimitFactor, 1, 100, 1.0, 0), 0.5, "0.2", stBelowMin, "0.5", true, 1},
-        TEntryCase{"MinimumRoundsUpToTheNextRawStep", EditRow(kEdit | efLimitFactor, 3, 100, 0.4, 0), 1.1, "0", stBelowMin, "1.3", true, 4},
+        TEntryCase{"MinimumRoundsToTheNearestRawValue", EditRow(kEdit | efLimitFactor, 3, 100, 0.4, 0), 1.1, "0", stBelowMin, "1.3", true, 3},
+        TEntryCase{"MinimumRoundsHalfAwayFromZero", EditRow(2 | efEditable, -12467.532467532466, 12467.532467532466, 0.3609375, 0), 1.0, "-4501", stBelowMin, "-4500.0", true, -12468},
         TEntryCase{"FactorIgnoredWithoutTheFlag", EditRow(kEdit, 10, 100, 1.0, 0), 2.0, "150", stAboveMax, "100.0", false, 0},
         // 16-bit rows are held to what the register can hold.
         TEntryCase{"UnsignedRowTakes40000", EditRow(kEdit, 0, 100000, 1.0, 0), 1.0, "40000", stClear, "", true, 40000},
