@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -234,4 +235,178 @@ TEST_F(Vox800Scales, TheInPositionWindowComesBackInTheAtVelocityWindow)
     Queue.EchoTo = Window->Window();
     EXPECT_EQ(Enter(Edit("In position window"), "100"), std::vector<int>{100});
     EXPECT_EQ(Edit("At velocity window")->ValueLabel()->text().trimmed().toStdString(), "578");
+}
+
+namespace {
+
+// The motor's sample time and resolution on one family, and the scales they give.
+struct TMotorScaleCase {
+    const char* Name;
+    int Family;
+    bool AbsEncoder;
+    std::int32_t Resolution;  // register 39
+    int Divider;              // register 157
+    int Cycle;                // register 236
+    double SampleTime;
+    double Velocity;          // counts a sample to RPM, per 1/16
+};
+
+void PrintTo(const TMotorScaleCase& c, std::ostream* out) { *out << c.Name; }
+
+class MotorScales : public ScalesOnTheTable, public testing::WithParamInterface<TMotorScaleCase> {
+protected:
+    MotorScales() : ScalesOnTheTable(GetParam().Family) {}
+};
+
+constexpr double Base13 = 1.300049e-3;
+
+} // namespace
+
+// The initial reads bring 157 before 236: the divider must survive the base period's arrival.
+TEST_P(MotorScales, TheSampleTimeAndResolutionSetTheMotionScales)
+{
+    const TMotorScaleCase& c = GetParam();
+    Queue.AbsEncoderFitted = c.AbsEncoder;
+    Report(39, c.Resolution);
+    SampleTime(c.Divider, c.Cycle);
+    EXPECT_DOUBLE_EQ(Window->FSampleTime, c.SampleTime);
+    const double acceleration = c.Velocity * 16 / (16 * c.SampleTime);
+    for (const char* caption : {"Velocity 1 (V1)", "Max velocity", "Zero search velocity", "Actual velocity"})
+        EXPECT_DOUBLE_EQ(Edit(caption)->GetScale(), c.Velocity) << caption;
+    for (const char* caption : {"Acceleration 1 (A1)", "Acceleration", "Error deceleration"})
+        EXPECT_DOUBLE_EQ(Edit(caption)->GetScale(), acceleration) << caption;
+    EXPECT_DOUBLE_EQ(Edit("At velocity window")->GetScale(), c.Velocity * 16);
+    EXPECT_DOUBLE_EQ(Edit("In position window")->GetScale(), 1);
+    for (const char* caption : {"Max velocity", "Zero search velocity"})
+        EXPECT_DOUBLE_EQ(Edit(caption)->LimitFactor(), c.Divider) << caption;
+    EXPECT_DOUBLE_EQ(Edit("Acceleration")->LimitFactor(), c.Divider * c.Divider);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BigServos, MotorScales,
+    testing::Values(
+        TMotorScaleCase{"Vox800At2ms", 6, false, 0, 2, 0x2000, 0.002, 0.234375},
+        TMotorScaleCase{"Vox800WithAnAbsoluteEncoder", 6, true, 0, 2, 0x2000, 0.002, 0.2288818359375},
+        TMotorScaleCase{"Vox800AbsoluteEncoderAt8000Counts", 6, true, 0x200000, 2, 0x2000, 0.002, 0.234375},
+        TMotorScaleCase{"Vox400At2_6ms", 14, false, 0, 2, 0, 2 * Base13, 0.0625 * 60 / (2 * Base13 * 8192)},
+        TMotorScaleCase{"Vox400At8000Counts", 14, false, 0x200000, 2, 0, 2 * Base13, 0.0625 * 60 / (2 * Base13 * 8000)},
+        TMotorScaleCase{"Vox400At2ms", 14, false, 0, 2, 0x2000, 0.002, 0.2288818359375},
+        TMotorScaleCase{"Vox402At2ms", 46, false, 0, 2, 0x2000, 0.002, 0.2288818359375},
+        TMotorScaleCase{"Vox400Divider5", 14, false, 0, 5, 0x2000, 0.005, 0.0625 * 60 / (0.005 * 8192)},
+        TMotorScaleCase{"Vox800Divider5", 94, false, 0, 5, 0, 5 * Base13, 0.0625 * 60 / (5 * Base13 * 8000)}),
+    [](const testing::TestParamInfo<TMotorScaleCase>& info) { return std::string(info.param.Name); });
+
+namespace {
+
+class MotorScaleRules : public ScalesOnTheTable, public testing::WithParamInterface<int> {
+protected:
+    MotorScaleRules() : ScalesOnTheTable(GetParam()) {}
+};
+
+} // namespace
+
+TEST_P(MotorScaleRules, ADividerBelowOneCountsAsOneWhileItsRowShowsIt)
+{
+    SampleTime(2, 0x2000);
+    Report(157, 0);
+    EXPECT_DOUBLE_EQ(Window->FSampleTime, 0.001);
+    EXPECT_DOUBLE_EQ(Edit("Max velocity")->LimitFactor(), 1);
+    EXPECT_EQ(Edit("OutLoopDiv")->ValueLabel()->text().trimmed().toStdString(), "0");
+    Report(236, 0);
+    EXPECT_DOUBLE_EQ(Window->FSampleTime, Base13);
+}
+
+TEST_P(MotorScaleRules, TheLoadRegistersSetTheStatusRowsScales)
+{
+    Report(17, 200);
+    Report(19, 0);
+    EXPECT_DOUBLE_EQ(StatusEdit(10)->GetScale(), 0.5);
+    EXPECT_DOUBLE_EQ(StatusEdit(11)->GetScale(), 0.05);
+    EXPECT_EQ(StatusEdit(10)->Caption(), "Motor load (mean)");
+    EXPECT_EQ(StatusEdit(11)->Caption(), "Regenerative load");
+}
+
+TEST_P(MotorScaleRules, TheBasePeriodSwitchesThePeriodListAndKeepsItsIndex)
+{
+    Report(157, 2);
+    EXPECT_EQ(Filter.Dividers.ItemIndex, 1);
+    Report(236, 0x2000);
+    EXPECT_EQ(Filter.Dividers.Items, (std::vector<std::string>{"1.0 ms", "2.0 ms"}));
+    EXPECT_EQ(Filter.Dividers.ItemIndex, 1);
+    Report(236, 0);
+    EXPECT_EQ(Filter.Dividers.Items, (std::vector<std::string>{"1.3 ms", "2.6 ms"}));
+    EXPECT_EQ(Filter.Dividers.ItemIndex, 1);
+    // Five does not fit the two items: the list keeps its last item, the scaling takes five.
+    Report(157, 5);
+    EXPECT_EQ(Filter.Dividers.ItemIndex, 1);
+    Report(236, 0x2000);
+    EXPECT_DOUBLE_EQ(Edit("Max velocity")->LimitFactor(), 5);
+    EXPECT_DOUBLE_EQ(Edit("Acceleration")->LimitFactor(), 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(BigServos, MotorScaleRules, testing::Values(14, 46, 6),
+                         [](const testing::TestParamInfo<int>& info) { return "Family" + std::to_string(info.param); });
+
+namespace {
+
+class FilterLoadRescale : public ScalesOnTheTable {
+protected:
+    FilterLoadRescale() : ScalesOnTheTable(14) {}
+
+    // A filter load from one divider to another, as the selector carries it out: the controls
+    // are rescaled first, then the messages handled. The writes of registers 65 to 76 it makes.
+    std::map<int, int> Load(int from, int to, bool velocities, bool accelerations)
+    {
+        CManyFilt::TBlock selection{};
+        selection[7] = static_cast<std::int16_t>(to - 1);
+        const TUploadPlan plan =
+            PlanLargeUpload(TFilterRecord{}, selection, 100, 0, from, velocities, accelerations, 0, "");
+        for (const auto& [reg, factor] : plan.Rescales)
+            if (CParamControl* control = Window->FindControlByRegister(reg))
+                control->Rescale(factor);
+        Queue.Calls.clear();
+        for (const TFilterMessage& m : plan.Messages)
+            if (m.Code == WM_VX_WRITEREG)
+                Send(m.Code, m.WParam, m.LParam);
+        std::map<int, int> written;
+        for (const TQueueCall& call : Queue.Of("write"))
+            if (call.Reg >= 65 && call.Reg <= 76)
+                written[call.Reg] = call.Value;
+        return written;
+    }
+    void Seed(std::int32_t v1, std::int32_t v2, std::int32_t a1)
+    {
+        for (int reg = 65; reg <= 76; ++reg)
+            Report(reg, 10);
+        Report(65, v1);
+        Report(66, v2);
+        Report(73, a1);
+    }
+};
+
+} // namespace
+
+TEST_F(FilterLoadRescale, ANewDividerRescalesTheVelocityAndAccelerationRows)
+{
+    Seed(1001, -1001, 3);
+    std::map<int, int> written = Load(1, 2, true, true);
+    EXPECT_EQ(written.size(), 12u);
+    EXPECT_EQ(written[65], 2002);
+    EXPECT_EQ(written[66], -2002);
+    EXPECT_EQ(written[73], 12);
+
+    Seed(1001, -1001, 3);
+    written = Load(2, 1, true, true);
+    EXPECT_EQ(written.size(), 12u);
+    EXPECT_EQ(written[65], 500);
+    EXPECT_EQ(written[66], -500);
+    EXPECT_EQ(written[73], 0);
+}
+
+TEST_F(FilterLoadRescale, WithBothBoxesClearedTheRowsKeepTheirValues)
+{
+    Seed(1001, -1001, 3);
+    EXPECT_TRUE(Load(1, 2, false, false).empty());
+    EXPECT_EQ(Window->FindControlByRegister(65)->GetValue(), 1001);
+    EXPECT_EQ(Window->FindControlByRegister(73)->GetValue(), 3);
 }
