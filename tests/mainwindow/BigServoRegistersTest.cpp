@@ -1,0 +1,254 @@
+// The registers that several rows of the big servos' tables share, on the real rows: what each
+// row shows of a reported value, and what a change of one row writes. A register's value starts
+// from the value last reported for it, every row bound to it puts in its own bits and the changed
+// row wins its own; the bits that no row owns keep the motor's value (0 before any report).
+#include "FamilyPagesKit.h"
+
+#include "params/ParamControlCheckBox.h"
+#include "params/ParamControlCombo3.h"
+#include "params/ParamControlEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <functional>
+
+#include <string>
+#include <vector>
+
+using namespace vx;
+using namespace vxtest;
+
+namespace {
+
+class RegisterRows : public TFamilyPages {
+protected:
+    explicit RegisterRows(int family) : TFamilyPages(family)
+    {
+        Window->FOnline = true;
+        // As the link thread does, every write comes back as the register's value.
+        Queue.EchoTo = Window->Window();
+    }
+
+    // The n-th control (from 0, in creation order) bound to the register with the caption.
+    template <class TControl>
+    TControl* Nth(int reg, const std::string& caption, int n = 0) const
+    {
+        for (int i = 0; i < Window->ControlCount(); ++i) {
+            CParamControl* c = Window->Control(i);
+            if (c->Register() == reg && c->Caption() == caption && n-- == 0) {
+                auto* control = dynamic_cast<TControl*>(c);
+                if (!control)
+                    ADD_FAILURE() << caption << " of register " << reg << " is of another kind";
+                return control;
+            }
+        }
+        ADD_FAILURE() << "no " << caption << " bound to register " << reg;
+        return nullptr;
+    }
+
+    // The values written, every one to the register and 4 bytes wide.
+    std::vector<std::uint32_t> Writes(int reg) const
+    {
+        std::vector<std::uint32_t> values;
+        for (const TQueueCall& call : Queue.Of("write")) {
+            EXPECT_EQ(call.Reg, reg);
+            EXPECT_EQ(call.Width, 4) << "register " << call.Reg;
+            values.push_back(static_cast<std::uint32_t>(call.Value));
+        }
+        return values;
+    }
+    std::vector<std::uint32_t> Choose(int reg, const std::string& caption, const char* item, int n = 0)
+    {
+        Queue.Calls.clear();
+        auto* combo = Nth<CParamControlCombo>(reg, caption, n);
+        if (!combo)
+            return {};
+        const int index = combo->ComboBox()->findText(item);
+        EXPECT_GE(index, 0) << caption << " has no item " << item;
+        combo->ComboChange(index);
+        Drain();
+        return Writes(reg);
+    }
+    std::vector<std::uint32_t> Tick(int reg, const std::string& caption, bool checked, int n = 0)
+    {
+        Queue.Calls.clear();
+        if (auto* box = Nth<CParamControlCheckBox>(reg, caption, n))
+            box->CheckClick(checked);
+        Drain();
+        return Writes(reg);
+    }
+    std::vector<std::uint32_t> Enter(int reg, const std::string& caption, const char* text, int n = 0)
+    {
+        Queue.Calls.clear();
+        if (auto* edit = Nth<CParamControlEdit>(reg, caption, n)) {
+            edit->Entry()->setText(text);
+            edit->EntryConfirmed();
+        }
+        Drain();
+        return Writes(reg);
+    }
+    std::string Shown(int reg, const std::string& caption, int n = 0) const
+    {
+        if (auto* combo = dynamic_cast<CParamControlCombo*>(Nth<CParamControl>(reg, caption, n)))
+            return combo->ComboBox()->currentText().toStdString();
+        if (auto* edit = dynamic_cast<CParamControlEdit*>(Nth<CParamControl>(reg, caption, n)))
+            return edit->ValueLabel()->text().trimmed().toStdString();
+        return "?";
+    }
+    bool Checked(int reg, const std::string& caption, int n = 0) const
+    {
+        auto* box = Nth<CParamControlCheckBox>(reg, caption, n);
+        return box && box->CheckBox()->isChecked();
+    }
+    void ReportValue(int reg, std::uint32_t value) { Report(reg, static_cast<std::int32_t>(value)); }
+};
+
+using Words = std::vector<std::uint32_t>;
+
+class Vox400Registers : public RegisterRows {
+protected:
+    Vox400Registers() : RegisterRows(14) {}
+};
+
+class Vox800Registers : public RegisterRows {
+protected:
+    Vox800Registers() : RegisterRows(6) {}
+};
+
+class EveryBigServoRegisters : public RegisterRows, public testing::WithParamInterface<int> {
+protected:
+    EveryBigServoRegisters() : RegisterRows(GetParam()) {}
+};
+
+std::string BigServoFamilyName(const testing::TestParamInfo<int>& info)
+{
+    return "Family" + std::to_string(info.param);
+}
+
+} // namespace
+
+TEST_F(Vox400Registers, AHwBlockIsComposedFromItsFourListsAndThreeNumbers)
+{
+    ReportValue(93, 0);
+    EXPECT_EQ(Choose(93, "Input function", "Velocity"), Words{0x2});
+    EXPECT_EQ(Choose(93, "Input selection", "Input 3"), Words{0x22});
+    EXPECT_EQ(Choose(93, "Input in-active register", "Index 1"), Words{0x122});
+    EXPECT_EQ(Choose(93, "Input active register", "Index 2"), Words{0x00020122});
+
+    ReportValue(93, 0);
+    Choose(93, "Input function", "Copy register to register");
+    Choose(93, "Input selection", "ANINP");
+    Enter(93, "In-Active Source", "20");
+    Enter(93, "Active Source", "21");
+    EXPECT_EQ(Enter(93, "Destination", "49"), Words{0x31151488});
+
+    ReportValue(93, 0x00020122);
+    EXPECT_EQ(Enter(93, "In-Active Source", "20"), Words{0x00021422});
+    for (const char* number : {"In-Active Source", "Active Source", "Destination"}) {
+        ReportValue(93, 0x00020122);
+        EXPECT_EQ(Enter(93, number, "300"), Words{}) << number;
+    }
+
+    ReportValue(93, 0x12345678);
+    EXPECT_EQ(Choose(93, "Input function", "OnChange Copy register to register"), Words{0x1234567F});
+
+    // A register number in place of an index: the list shows its first item, the Edit the number.
+    ReportValue(93, 0x00002A00);
+    EXPECT_EQ(Shown(93, "Input in-active register"), "Do Nothing");
+    EXPECT_EQ(Shown(93, "In-Active Source"), "42");
+}
+
+TEST_F(Vox800Registers, AHwBlockShowsAndWritesItsFields)
+{
+    constexpr std::uint32_t block = 0x05C81A23;
+    ReportValue(93, block);
+    EXPECT_EQ(Shown(93, "Input function"), "Position");
+    EXPECT_EQ(Shown(93, "Input selection"), "Input 3");
+    EXPECT_EQ(Shown(93, "Input in-active register"), "Do Nothing");
+    EXPECT_EQ(Shown(93, "Input active register"), "Do Nothing");
+    EXPECT_EQ(Shown(93, "In-Active Source"), "26");
+    EXPECT_EQ(Shown(93, "Active Source"), "200");
+    EXPECT_EQ(Shown(93, "Destination"), "5");
+    Nth<CParamControlCombo3>(93, "Input selection")->SelectOptionSet(1);
+    EXPECT_EQ(Shown(93, "Input selection"), "---");
+    Nth<CParamControlCombo3>(93, "Input selection")->SelectOptionSet(0);
+
+    struct TChange {
+        const char* Name;
+        std::function<Words()> Change;
+        Words Written;
+    };
+    const TChange changes[] = {
+        {"Zero", [this] { return Choose(93, "Input function", "Zero"); }, {0x05C81A27}},
+        {"Destination 255", [this] { return Enter(93, "Destination", "255"); }, {0xFFC81A23}},
+        {"In-Active Source 7", [this] { return Enter(93, "In-Active Source", "7"); }, {0x05C80723}},
+        {"Active Source 300", [this] { return Enter(93, "Active Source", "300"); }, {}},
+    };
+    for (const TChange& c : changes) {
+        ReportValue(93, block);
+        EXPECT_EQ(c.Change(), c.Written) << c.Name;
+    }
+    ReportValue(104, 0);
+    EXPECT_EQ(Choose(104, "Input function", "Zero"), Words{7}) << "block 12";
+}
+
+TEST_P(EveryBigServoRegisters, TheInputLevelsAndOutputInversionsShareRegister215)
+{
+    ReportValue(215, 0x00300001);
+    EXPECT_EQ(Choose(215, "I4 Active level", "Low"), Words{0x00300009});
+    ReportValue(215, 0);
+    EXPECT_EQ(Tick(215, "Invert", true, 5), Words{1u << 21});
+
+    ReportValue(215, 0x00030001);
+    EXPECT_EQ(Shown(215, "I1 Active level"), "Low");
+    for (const char* level : {"I2 Active level", "I3 Active level", "I4 Active level", "I5 Active level", "I6 Active level"})
+        EXPECT_EQ(Shown(215, level), "High") << level;
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(Checked(215, "Invert", n), n < 2) << "Invert " << n + 1;
+
+    ReportValue(215, 0x00010005);
+    EXPECT_EQ(Choose(215, "I3 Active level", "High"), Words{0x00010001});
+    ReportValue(215, 0x00010001);
+    EXPECT_EQ(Tick(215, "Invert", false), Words{0x00000001});
+    // The composition rule keeps the bits that no row owns as the motor reported them.
+    ReportValue(215, 0xFFFFFFFF);
+    EXPECT_EQ(Choose(215, "I1 Active level", "High"), Words{0xFFFFFFFE});
+}
+
+TEST_P(EveryBigServoRegisters, AnOutputSelectorNamesARegisterBit)
+{
+    ReportValue(117, 0);
+    EXPECT_EQ(Choose(117, "Digital Out 3", "35:24 Any error"), Words{2293784});
+    EXPECT_EQ(Choose(117, "Digital Out 3", "113:2 Free"), Words{0});
+    ReportValue(117, 2293775);
+    EXPECT_EQ(Shown(117, "Digital Out 3"), "35:15 Encoder err.");
+    ReportValue(117, 2293776);
+    EXPECT_EQ(Shown(117, "Digital Out 3"), "113:2 Free");
+    ReportValue(117, 0x80000000u | 2293775);
+    EXPECT_EQ(Shown(117, "Digital Out 3"), "35:15 Encoder err.");
+}
+
+TEST_P(EveryBigServoRegisters, TheDispenserRowsShareRegister214)
+{
+    // The Vox402's caption ends with a blank, and its list stops at "ANINP*P7".
+    const std::string stopDistance =
+        std::string("Constant Stop distance selection P1-P8 [pulses]") + (GetParam() == 46 ? " " : "");
+    ReportValue(214, 15);
+    EXPECT_EQ(Shown(214, stopDistance), GetParam() == 46 ? "P1" : "ANINP*P8");
+    ReportValue(214, 6);
+    EXPECT_EQ(Shown(214, "Start signal input select"), "Input 1") << "field 6";
+    ReportValue(214, 7);
+    EXPECT_EQ(Shown(214, "Start signal input select"), "Input 1") << "field 7";
+    // Bits 13 to 15 and 19 to 31 belong to no row: they stay as last read.
+    constexpr std::uint32_t unowned = 0xFFF8E000;
+    ReportValue(214, unowned);
+    EXPECT_EQ(Choose(214, "Stop signal trigger edge", "Falling edge"), Words{unowned | 1u << 11});
+    if (GetParam() != 46) {
+        ReportValue(214, 0);
+        EXPECT_EQ(Choose(214, stopDistance, "ANINP*P8"), Words{15});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BigServos, EveryBigServoRegisters, testing::Values(14, 46, 6), BigServoFamilyName);
