@@ -252,3 +252,228 @@ TEST_P(EveryBigServoRegisters, TheDispenserRowsShareRegister214)
 }
 
 INSTANTIATE_TEST_SUITE_P(BigServos, EveryBigServoRegisters, testing::Values(14, 46, 6), BigServoFamilyName);
+
+namespace {
+
+// A register and the page rows (of the Vox400 numbering, the same on the other two tables)
+// that own its fields.
+struct TSharedRegister {
+    int Reg;
+    std::vector<int> Rows;
+};
+
+std::uint32_t FieldMask(const CParamControlBits& control)
+{
+    const int width = control.BitWidth();
+    const std::uint32_t low = (width <= 0 || width >= 32) ? 0xFFFFFFFFu : (1u << width) - 1u;
+    return low << control.BitShift();
+}
+
+} // namespace
+
+// Each change writes the value last read with only the changed row's field replaced: the other
+// rows' fields and the bits no row owns go out as they came.
+TEST_P(EveryBigServoRegisters, EachRowOfASharedRegisterWritesOnlyItsOwnField)
+{
+    const TSharedRegister registers[] = {
+        {36, {29, 49, 53, 94, 135, 139}},
+        {39, {13, 42, 43, 44, 45, 46, 47, 48, 134, 147}},
+        {59, {23, 24, 25}},
+        {236, {136, 142, 151}},
+    };
+    Queue.EchoTo = NoWindow;
+    for (const TSharedRegister& shared : registers) {
+        for (const std::uint32_t base : {0x5A5A5A5Au, 0xA5A5A5A5u}) {
+            for (const int row : shared.Rows) {
+                auto* control = dynamic_cast<CParamControlBits*>(Window->Control(ControlOf(Lists->Pages(), row)));
+                ASSERT_NE(control, nullptr) << "row " << row;
+                ASSERT_EQ(control->Register(), shared.Reg) << control->Caption();
+                SCOPED_TRACE(control->Caption() + " of register " + std::to_string(shared.Reg));
+                ReportValue(shared.Reg, base);
+                Queue.Calls.clear();
+                const std::uint32_t field = control->GetFieldValue();
+                std::uint32_t chosen = field ^ 1u;
+                if (auto* box = dynamic_cast<CParamControlCheckBox*>(control)) {
+                    chosen = field == 0 ? 1 : 0;
+                    box->CheckClick(chosen != 0);
+                } else if (auto* combo = dynamic_cast<CParamControlCombo*>(control)) {
+                    int index = 0;
+                    while (static_cast<std::uint32_t>(control->ValueTable().ValueOf(index)) == field)
+                        ++index;
+                    chosen = static_cast<std::uint32_t>(control->ValueTable().ValueOf(index));
+                    combo->ComboChange(index);
+                } else {
+                    FAIL() << "a row of another kind";
+                }
+                Drain();
+                const std::uint32_t mask = FieldMask(*control);
+                EXPECT_EQ(Writes(shared.Reg), Words{(base & ~mask) | ((chosen << control->BitShift()) & mask)});
+            }
+        }
+    }
+}
+
+TEST_P(EveryBigServoRegisters, TheEditOfRegister59IsLeftOutWhileItsCheckBoxesChange)
+{
+    Queue.EchoTo = NoWindow;
+    ReportValue(59, 0x12340000);
+    EXPECT_EQ(Enter(59, "Position 6 (P6)", "100"), Words{100}) << "the Edit owns the whole register";
+    // The Edit now holds 100, yet a check box writes the reported value with its own bit.
+    EXPECT_EQ(Tick(59, "Start direction", true), Words{0x12340001});
+}
+
+TEST_P(EveryBigServoRegisters, TheMasterSlaveAndAnalogueInputLists)
+{
+    ReportValue(213, 0);
+    EXPECT_EQ(Shown(213, "Master/Slave setup"), "Default");
+    ReportValue(213, 0x80000000u);
+    EXPECT_EQ(Choose(213, "Master/Slave setup", "Halvex Master"), Words{0x80000000u | 1913654039u});
+
+    ReportValue(222, 1);
+    EXPECT_EQ(Shown(222, "Analog input selection"), "ANINP1");
+    EXPECT_EQ(Choose(222, "Analog input selection", "ANINP1"), Words{0});
+    EXPECT_EQ(Choose(222, "Analog input selection", "ANINP2"), Words{2});
+    EXPECT_EQ(Choose(222, "Analog input selection", "ANINP3"), Words{3});
+}
+
+namespace {
+
+class RotaryTable : public RegisterRows, public testing::WithParamInterface<int> {
+protected:
+    RotaryTable() : RegisterRows(GetParam())
+    {
+        Queue.EchoTo = NoWindow;
+    }
+
+    CParamControlEdit* PositionLimit(int reg) const
+    {
+        return Nth<CParamControlEdit>(reg, reg == 28 ? "Position/Rot. table -Min." : "Position/Rot. table -Max.");
+    }
+    // Rows 148 and 149 of the page, 5 and 6 of the status panel.
+    std::vector<std::uint32_t> RotaryVisibilities() const
+    {
+        std::vector<std::uint32_t> out;
+        for (const int row : {148, 149})
+            out.push_back(Window->Control(ControlOf(Lists->Pages(), row))->Visibility());
+        for (const int row : {5, 6})
+            out.push_back(Window->Control(ControlOf(Lists->Status(), row))->Visibility());
+        return out;
+    }
+    bool LimitsEnabled() const
+    {
+        return PositionLimit(28)->Entry()->isEnabled() && PositionLimit(30)->Entry()->isEnabled();
+    }
+    bool LimitsDisabled() const
+    {
+        return !PositionLimit(28)->Entry()->isEnabled() && !PositionLimit(30)->Entry()->isEnabled();
+    }
+    std::vector<TQueueCall> LimitWrites() const
+    {
+        std::vector<TQueueCall> out;
+        for (const TQueueCall& call : Queue.Of("write"))
+            if (call.Reg == 28 || call.Reg == 30)
+                out.push_back(call);
+        return out;
+    }
+    // A model of another big-servo family than this one.
+    int OtherModel() const { return GetParam() == 14 ? 14 : 12; }
+};
+
+using Visibilities = std::vector<std::uint32_t>;
+const Visibilities RotaryShown(4, 0x1FFFFFFF);
+const Visibilities RotaryHidden(4, 0);
+
+} // namespace
+
+// The switch posts the offline defaults, register 39 among them: until they are handled the
+// status rows keep the Visibility of their rows.
+TEST_P(RotaryTable, BeforeRegister39TheStatusRowsShowWithTheirTableValue)
+{
+    Window->SwitchMotorFamily(GetParam() == 14 ? 46 : 14);
+    Window->SwitchMotorFamily(GetParam());
+    for (const auto& [reg, caption] : {std::pair{25, "Rotary position"}, std::pair{27, "Rotation counts"}})
+        EXPECT_EQ(Nth<CParamControl>(reg, caption)->Visibility(), 0xFFFFu) << caption;
+    Drain();
+    for (const auto& [reg, caption] : {std::pair{25, "Rotary position"}, std::pair{27, "Rotation counts"}})
+        EXPECT_EQ(Nth<CParamControl>(reg, caption)->Visibility(), 0u) << caption << " after the defaults";
+}
+
+TEST_P(RotaryTable, AModeSetAndThenClearedResetsTheLimitsOnce)
+{
+    ReportValue(214, 0);  // a register without rotary rules, for a clean start
+    ReportValue(39, 3u << 24);
+    EXPECT_EQ(RotaryVisibilities(), RotaryShown);
+    EXPECT_TRUE(LimitsDisabled());
+    EXPECT_FALSE(PositionLimit(28)->Entry()->isHidden()) << "greyed, not hidden";
+    EXPECT_TRUE(Boxes.Shown.empty());
+    Report(28, 500);
+    Report(30, 900);
+
+    Queue.Calls.clear();
+    ReportValue(39, 0);
+    EXPECT_EQ(Boxes.Shown.size(), 1u);
+    const std::vector<TQueueCall> writes = LimitWrites();
+    ASSERT_EQ(writes.size(), 2u);
+    for (const TQueueCall& call : writes) {
+        EXPECT_EQ(call.Value, 0);
+        EXPECT_EQ(call.Width, 4);
+    }
+    EXPECT_EQ(PositionLimit(28)->GetValue(), 0);
+    EXPECT_EQ(PositionLimit(30)->GetValue(), 0);
+    EXPECT_TRUE(LimitsEnabled());
+    EXPECT_EQ(RotaryVisibilities(), RotaryHidden);
+
+    Queue.Calls.clear();
+    ReportValue(39, 0);
+    EXPECT_EQ(Boxes.Shown.size(), 1u) << "once";
+    EXPECT_TRUE(LimitWrites().empty());
+}
+
+TEST_P(RotaryTable, AClearValueFirstShowsAndWritesNothing)
+{
+    ReportValue(39, 0);
+    EXPECT_TRUE(Boxes.Shown.empty());
+    EXPECT_TRUE(LimitWrites().empty());
+    EXPECT_EQ(RotaryVisibilities(), RotaryHidden);
+}
+
+TEST_P(RotaryTable, TheSelectionListSwitchesTheRowsWithoutBoxOrWrites)
+{
+    ReportValue(39, 0);
+    Queue.Calls.clear();
+    EXPECT_EQ(Choose(39, "Rotary table selection", "Shortest path"), Words{3u << 24});
+    EXPECT_TRUE(LimitsDisabled());
+    EXPECT_EQ(Window->Control(ControlOf(Lists->Pages(), 148))->Visibility(), 0x1FFFFFFFu);
+    EXPECT_TRUE(Window->FUnsavedInMotor) << "a write of register 39 while connected needs saving";
+    ReportValue(39, 3u << 24);
+    Queue.Calls.clear();
+    EXPECT_EQ(Choose(39, "Rotary table selection", "No selection"), Words{0});
+    EXPECT_TRUE(LimitsEnabled());
+    EXPECT_EQ(Window->Control(ControlOf(Lists->Pages(), 148))->Visibility(), 0u);
+    EXPECT_TRUE(Boxes.Shown.empty());
+    EXPECT_TRUE(LimitWrites().empty());
+}
+
+TEST_P(RotaryTable, AModeWithoutAnItemShowsNoSelectionWithTheRowsShown)
+{
+    for (const std::uint32_t mode : {4u, 7u}) {
+        ReportValue(39, mode << 24);
+        EXPECT_EQ(Shown(39, "Rotary table selection"), "No selection") << mode;
+        EXPECT_EQ(RotaryVisibilities(), RotaryShown) << mode;
+    }
+}
+
+TEST_P(RotaryTable, AnotherModelOfflineAfterTheMotorIsLostShowsNoBox)
+{
+    ReportValue(39, 3u << 24);
+    Window->FOnline = false;
+    Queue.Calls.clear();
+    Window->SelectMotorModel(OtherModel());
+    Window->PostOfflineDefaults(OtherModel());
+    Drain();
+    EXPECT_NE(Window->FMotorFamily, GetParam());
+    EXPECT_TRUE(Boxes.Shown.empty());
+    EXPECT_TRUE(LimitWrites().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BigServos, RotaryTable, testing::Values(14, 46, 6), BigServoFamilyName);
