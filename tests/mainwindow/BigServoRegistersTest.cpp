@@ -7,6 +7,7 @@
 #include "params/ParamControlCheckBox.h"
 #include "params/ParamControlCombo3.h"
 #include "params/ParamControlEdit.h"
+#include "params/ParamControlRadioGroup2.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -477,3 +478,86 @@ TEST_P(RotaryTable, AnotherModelOfflineAfterTheMotorIsLostShowsNoBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(BigServos, RotaryTable, testing::Values(14, 46, 6), BigServoFamilyName);
+
+namespace {
+
+class RegisterSideEffects : public RegisterRows, public testing::WithParamInterface<int> {
+protected:
+    RegisterSideEffects() : RegisterRows(GetParam()) { Queue.EchoTo = NoWindow; }
+};
+
+} // namespace
+
+TEST_P(RegisterSideEffects, TheLoadTextReachesTheFilterSelector)
+{
+    Report(13, 98304);
+    EXPECT_EQ(Filter.Readout, Nth<CParamControlEdit>(13, "Load")->GetValueText());
+    EXPECT_EQ(Filter.Readout, "1.5000");
+}
+
+TEST_P(RegisterSideEffects, AChangedSCurveOutsidePassiveRaisesTheWarningThatPassiveClears)
+{
+    Report(156, 2);
+    Report(2, 0);
+    Choose(156, "S-Curve", "8 Samples");
+    EXPECT_FALSE(Window->FWarnings[7]) << "in Passive";
+    Report(156, 2);
+    Report(2, 1);
+    Choose(156, "S-Curve", "4 Samples");
+    EXPECT_FALSE(Window->FWarnings[7]) << "the value last read";
+    Choose(156, "S-Curve", "8 Samples");
+    EXPECT_TRUE(Window->FWarnings[7]);
+    Report(2, 0);
+    EXPECT_FALSE(Window->FWarnings[7]);
+}
+
+TEST_P(RegisterSideEffects, AStartupModeClickChangesTheActualModeWhileTicked)
+{
+    auto* startup = Nth<CParamControlRadioGroup2>(37, "Startup mode");
+    ASSERT_NE(startup, nullptr);
+    ASSERT_GE(startup->Buttons().size(), 3u);
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "ticked" : "unticked");
+        Report(37, 0);
+        startup->ActualModeBox()->setChecked(ticked);
+        Queue.Calls.clear();
+        startup->RadioMouseUp(2, QPoint(1, 1));
+        Drain();
+        std::vector<std::pair<int, int>> writes;
+        for (const TQueueCall& call : Queue.Of("write"))
+            writes.push_back({call.Reg, call.Value});
+        const int mode = startup->ValueTable().ValueOf(2);
+        std::vector<std::pair<int, int>> expected{{37, mode}};
+        if (ticked)
+            expected.push_back({2, mode});
+        EXPECT_EQ(writes, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BigServos, RegisterSideEffects, testing::Values(14, 46, 6), BigServoFamilyName);
+
+namespace {
+
+class Vox800HomeMode : public RegisterRows, public testing::WithParamInterface<int> {
+protected:
+    Vox800HomeMode() : RegisterRows(GetParam()) {}
+};
+
+} // namespace
+
+TEST_P(Vox800HomeMode, WithAnAbsoluteEncoderEachNewHomeModeIsNotedOnce)
+{
+    Queue.AbsEncoderFitted = true;
+    Report(42, 3084);
+    Report(42, 3084);
+    EXPECT_EQ(Boxes.Shown.size(), 1u);
+    Report(42, 13);
+    EXPECT_EQ(Boxes.Shown.size(), 2u);
+    Report(42, 0);
+    EXPECT_EQ(Boxes.Shown.size(), 2u);
+    Queue.AbsEncoderFitted = false;
+    Report(42, 7);
+    EXPECT_EQ(Boxes.Shown.size(), 2u) << "without an absolute encoder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Vox800, Vox800HomeMode, testing::Values(6, 94), BigServoFamilyName);

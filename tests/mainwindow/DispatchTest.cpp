@@ -191,6 +191,24 @@ TEST_F(Dispatch, TheCycleTimeChoosesTheBasePeriodAndKeepsTheDivider)
     EXPECT_DOUBLE_EQ(dynamic_cast<CParamControlEdit*>(Find(6, "Acceleration"))->LimitFactor(), 25);
 }
 
+// The families without a table of their own here share the rule: 157 before 236, as the initial
+// reads bring them, gives divider x base period whatever the variant.
+TEST_F(Dispatch, EveryBigServoVariantKeepsTheDividerAcrossTheBasePeriod)
+{
+    for (const int family : {22, 38, 102, 110, 118, 126, 70, 86, 94}) {
+        SCOPED_TRACE(family);
+        Tables[family] = Tables[14];
+        Start(family);
+        Report(157, 2);
+        Report(236, 0x2000);
+        EXPECT_DOUBLE_EQ(Window->FSampleTime, 0.002);
+        Report(236, 0);
+        EXPECT_DOUBLE_EQ(Window->FSampleTime, 2 * 1.300049e-3);
+        EXPECT_DOUBLE_EQ(dynamic_cast<CParamControlEdit*>(Find(6, "Acceleration"))->LimitFactor(), 4);
+        Report(157, 1);
+    }
+}
+
 TEST_F(Dispatch, TheAbsoluteEncoderOffsetLabels)
 {
     Start(14);
