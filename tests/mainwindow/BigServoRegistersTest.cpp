@@ -108,9 +108,10 @@ protected:
 
 using Words = std::vector<std::uint32_t>;
 
-class Vox400Registers : public RegisterRows {
+// The Vox400 rows of the HW blocks, which the Vox402 keeps as they are.
+class Vox400Registers : public RegisterRows, public testing::WithParamInterface<int> {
 protected:
-    Vox400Registers() : RegisterRows(14) {}
+    Vox400Registers() : RegisterRows(GetParam()) {}
 };
 
 class Vox800Registers : public RegisterRows {
@@ -130,7 +131,7 @@ std::string BigServoFamilyName(const testing::TestParamInfo<int>& info)
 
 } // namespace
 
-TEST_F(Vox400Registers, AHwBlockIsComposedFromItsFourListsAndThreeNumbers)
+TEST_P(Vox400Registers, AHwBlockIsComposedFromItsFourListsAndThreeNumbers)
 {
     ReportValue(93, 0);
     EXPECT_EQ(Choose(93, "Input function", "Velocity"), Words{0x2});
@@ -160,6 +161,8 @@ TEST_F(Vox400Registers, AHwBlockIsComposedFromItsFourListsAndThreeNumbers)
     EXPECT_EQ(Shown(93, "Input in-active register"), "Do Nothing");
     EXPECT_EQ(Shown(93, "In-Active Source"), "42");
 }
+
+INSTANTIATE_TEST_SUITE_P(Vox400Rows, Vox400Registers, testing::Values(14, 46), BigServoFamilyName);
 
 TEST_F(Vox800Registers, AHwBlockShowsAndWritesItsFields)
 {
