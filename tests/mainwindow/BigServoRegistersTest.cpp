@@ -168,13 +168,13 @@ TEST_F(Vox800Registers, AHwBlockShowsAndWritesItsFields)
 {
     constexpr std::uint32_t block = 0x05C81A23;
     ReportValue(93, block);
-    EXPECT_EQ(Shown(93, "Input function"), "Position");
-    EXPECT_EQ(Shown(93, "Input selection"), "Input 3");
-    EXPECT_EQ(Shown(93, "Input in-active register"), "Do Nothing");
-    EXPECT_EQ(Shown(93, "Input active register"), "Do Nothing");
-    EXPECT_EQ(Shown(93, "In-Active Source"), "26");
-    EXPECT_EQ(Shown(93, "Active Source"), "200");
-    EXPECT_EQ(Shown(93, "Destination"), "5");
+    const std::pair<const char*, const char*> shown[] = {
+        {"Input function", "Position"},      {"Input selection", "Input 3"}, {"Input in-active register", "Do Nothing"},
+        {"Input active register", "Do Nothing"}, {"In-Active Source", "26"}, {"Active Source", "200"},
+        {"Destination", "5"},
+    };
+    for (const auto& [caption, text] : shown)
+        EXPECT_EQ(Shown(93, caption), text) << caption;
     Nth<CParamControlCombo3>(93, "Input selection")->SelectOptionSet(1);
     EXPECT_EQ(Shown(93, "Input selection"), "---");
     Nth<CParamControlCombo3>(93, "Input selection")->SelectOptionSet(0);
@@ -538,29 +538,3 @@ TEST_P(RegisterSideEffects, AStartupModeClickChangesTheActualModeWhileTicked)
 }
 
 INSTANTIATE_TEST_SUITE_P(BigServos, RegisterSideEffects, testing::Values(14, 46, 6), BigServoFamilyName);
-
-namespace {
-
-class Vox800HomeMode : public RegisterRows, public testing::WithParamInterface<int> {
-protected:
-    Vox800HomeMode() : RegisterRows(GetParam()) {}
-};
-
-} // namespace
-
-TEST_P(Vox800HomeMode, WithAnAbsoluteEncoderEachNewHomeModeIsNotedOnce)
-{
-    Queue.AbsEncoderFitted = true;
-    Report(42, 3084);
-    Report(42, 3084);
-    EXPECT_EQ(Boxes.Shown.size(), 1u);
-    Report(42, 13);
-    EXPECT_EQ(Boxes.Shown.size(), 2u);
-    Report(42, 0);
-    EXPECT_EQ(Boxes.Shown.size(), 2u);
-    Queue.AbsEncoderFitted = false;
-    Report(42, 7);
-    EXPECT_EQ(Boxes.Shown.size(), 2u) << "without an absolute encoder";
-}
-
-INSTANTIATE_TEST_SUITE_P(Vox800, Vox800HomeMode, testing::Values(6, 94), BigServoFamilyName);

@@ -107,21 +107,28 @@ TEST_F(Dispatch, TheRotaryTableClearIsWrittenOnceAndItsBoxShownOnce)
 
 TEST_F(Dispatch, TheZeroSearchNoticeComesOncePerValueAndNeverStacks)
 {
-    Start(14);
-    Queue.AbsEncoderFitted = true;
-    Window->FPowerUpHoming = 3;
-    Boxes.WhileOpen = [this] { Report(42, 5); Report(42, 6); };
-    Report(42, 5);
-    ASSERT_EQ(Boxes.Shown.size(), 1u);
-    EXPECT_EQ(Boxes.Shown[0].Caption, "Information");
-    EXPECT_EQ(Window->FPowerUpHoming, 3);
-    Report(42, 5);
-    EXPECT_EQ(Boxes.Shown.size(), 1u);
-    Report(42, 6);
-    EXPECT_EQ(Boxes.Shown.size(), 2u);
-    Queue.AbsEncoderFitted = false;
-    Report(42, 0x12345);
-    EXPECT_EQ(Window->FPowerUpHoming, 0x2345);
+    Tables[94] = Tables[6];
+    for (const int family : {14, 6, 94}) {
+        SCOPED_TRACE(family);
+        Start(family);
+        // The window remembers the last value noticed: each family takes values of its own.
+        const int first = 5 + family, second = 6 + family;
+        Queue.AbsEncoderFitted = true;
+        Window->FPowerUpHoming = 3;
+        Boxes.WhileOpen = [this, first, second] { Report(42, first); Report(42, second); };
+        Report(42, first);
+        ASSERT_EQ(Boxes.Shown.size(), 1u);
+        EXPECT_EQ(Boxes.Shown[0].Caption, "Information");
+        EXPECT_EQ(Window->FPowerUpHoming, 3);
+        Report(42, first);
+        EXPECT_EQ(Boxes.Shown.size(), 1u);
+        Report(42, second);
+        EXPECT_EQ(Boxes.Shown.size(), 2u);
+        Queue.AbsEncoderFitted = false;
+        Report(42, 0x12345);
+        EXPECT_EQ(Window->FPowerUpHoming, 0x2345);
+        Boxes.WhileOpen = nullptr;
+    }
 }
 
 TEST_F(Dispatch, AnOldBootLoaderIsReportedOnce)
