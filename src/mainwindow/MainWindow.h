@@ -692,6 +692,7 @@ private:
     void HomeModeBigServo(std::int32_t v);
     void SampleTimeDivider(std::int32_t v);
     void CycleTime(std::int32_t v);
+    void UpdateSampleTime();
     void BootLoaderCheck();
     void AbsEncoderOffset(std::int32_t v);
     void AbsEncoderPosition(std::int32_t v);
@@ -789,6 +790,8 @@ private:
     int FLastBigServoSerial = -1;
     std::int32_t FLastShown225 = 0;
     double FBasePeriodMs = 1.300049;
+    // Register 157, at least 1.
+    int FSampleDivider = 1;
 };
 
 } // namespace vx

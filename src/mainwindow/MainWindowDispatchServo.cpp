@@ -157,12 +157,11 @@ void TfrmVeltrix::BootLoaderCheck()
 
 void TfrmVeltrix::SampleTimeDivider(std::int32_t v)
 {
-    const int divider = std::max(1, v);
-    FSampleTime = divider * FBasePeriodMs * 0.001;
+    FSampleDivider = std::max(1, v);
     IFilterSelector& filter = *FPeers.FilterSelector;
-    filter.SetSampleTimeDivider(divider);
-    UpdateMotionScaling(divider);
-    filter.SampleDividers().SetItemIndexClamped(divider - 1);
+    filter.SetSampleTimeDivider(FSampleDivider);
+    UpdateSampleTime();
+    filter.SampleDividers().SetItemIndexClamped(FSampleDivider - 1);
 }
 
 void TfrmVeltrix::CycleTime(std::int32_t v)
@@ -179,13 +178,14 @@ void TfrmVeltrix::CycleTime(std::int32_t v)
         FBasePeriodMs = 1.300049;
     }
     dividers.ItemIndex = remembered;
-    const TServoVariant variant = ServoVariant(FMotorFamily);
-    if (variant == TServoVariant::A || variant == TServoVariant::C)
-        FSampleTime = FBasePeriodMs * 0.001;
-    // Nothing selected (-1) counts as the first item.
-    const int count = static_cast<int>(dividers.Items.size());
-    const int item = std::clamp(dividers.ItemIndex, 0, std::max(0, count - 1));
-    UpdateMotionScaling(item + 1);
+    UpdateSampleTime();
+}
+
+// The divider as register 157 gave it, not the selector's two-item list, which cannot hold it.
+void TfrmVeltrix::UpdateSampleTime()
+{
+    FSampleTime = FSampleDivider * FBasePeriodMs * 0.001;
+    UpdateMotionScaling(FSampleDivider);
 }
 
 void TfrmVeltrix::AbsEncoderOffset(std::int32_t v)

@@ -85,6 +85,8 @@ void TfrmVeltrix::SwitchMotorFamily(int family)
     if (family == FMotorFamily)
         return;
     FMotorFamily = family;
+    // The rotary table belonged to the old pages' motor.
+    FRotaryTableActive = false;
     Queue().SetFamily(family);
     Queue().ResetPollList();
     FreeRegisterLists();

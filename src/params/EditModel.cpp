@@ -13,8 +13,14 @@ namespace vx {
 
 namespace {
 
-// An entry may exceed a limit by this much and still be taken as inside.
-constexpr double LimitTolerance = 1e-6;
+// An entry may exceed a limit by this much and still be taken as inside: a limit computed from
+// a motor's scale lies a rounding error off the number the user knows. Half a shown step at
+// most, so an entry one shown step beyond a limit is beyond it.
+double LimitTolerance(double limit, double shownStep)
+{
+    return std::min(std::max(1e-6, 1e-9 * std::fabs(limit)), shownStep / 2);
+}
+
 // Slack for a limit that lies on a raw step up to rounding.
 constexpr double StepSlack = 1e-9;
 
@@ -213,7 +219,7 @@ void TEditModel::EntryLimits(double& lo, double& hi) const
     hi = std::min(hi, kindHi);
 }
 
-// The smallest value on the raw grid that is not below the limit.
+// The smallest value inside the limit on the raw grid.
 double TEditModel::RaiseToRawStep(double limit) const
 {
     const double s = EntryScale();
@@ -223,6 +229,16 @@ double TEditModel::RaiseToRawStep(double limit) const
     const double raw = limit * factor / s;
     const double step = s > 0 ? std::ceil(raw - StepSlack) : std::floor(raw + StepSlack);
     return step * s / factor;
+}
+
+// The step of the shown number: its last decimal.
+double TEditModel::ShownStep() const
+{
+    if (DataKindFixedFactor(DataKind()) != 1.0)
+        return 1e-4;
+    if (UsesKeptParts())
+        return 1.0;
+    return FRow.Decimals == 1 ? 0.1 : FRow.Decimals == 2 ? 0.01 : 1.0;
 }
 
 std::string TEditModel::LimitText(double limit) const
@@ -286,18 +302,26 @@ TEntryResult TEditModel::Enter(std::string_view text)
     double h = *parsed;
     double lo = 0, hi = 0;
     EntryLimits(lo, hi);
-    const bool below = h < lo - LimitTolerance;
-    const bool above = h > hi + LimitTolerance;
+    const bool below = h < lo - LimitTolerance(lo, ShownStep());
+    const bool above = h > hi + LimitTolerance(hi, ShownStep());
     if (!below && !above) {
         if (FRow.Has(efNoZero) && h == 0.0) {
             result.Status = stZeroNotAllowed;
             return result;
         }
         result.Status = stClear;
+        // Inside by the tolerance only: the limit itself, so the raw value never passes it.
+        if (h > hi)
+            h = hi;
+        else if (h < lo)
+            h = lo;
     } else if (below) {
         result.Status = stBelowMin;
         result.LimitText = LimitText(lo);
-        h = RaiseToRawStep(lo);
+        // The minimum itself, rounded to the nearest raw value like any entry; a limit factor
+        // moves the limit off the row's numbers, and then the first raw value inside it is taken.
+        const bool factored = FRow.Has(efLimitFactor) && FLimitFactor != 1.0;
+        h = (UsesKeptParts() || factored) ? RaiseToRawStep(lo) : lo;
     } else {
         result.Status = stAboveMax;
         result.LimitText = LimitText(hi);

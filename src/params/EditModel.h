@@ -153,6 +153,7 @@ private:
     double EntryScale() const { return FShowUserUnits ? FScale : 1.0; }
     void EntryLimits(double& lo, double& hi) const;
     double RaiseToRawStep(double limit) const;
+    double ShownStep() const;
     std::optional<double> Compose(double h) const;
     std::string LimitText(double limit) const;
 

@@ -107,21 +107,28 @@ TEST_F(Dispatch, TheRotaryTableClearIsWrittenOnceAndItsBoxShownOnce)
 
 TEST_F(Dispatch, TheZeroSearchNoticeComesOncePerValueAndNeverStacks)
 {
-    Start(14);
-    Queue.AbsEncoderFitted = true;
-    Window->FPowerUpHoming = 3;
-    Boxes.WhileOpen = [this] { Report(42, 5); Report(42, 6); };
-    Report(42, 5);
-    ASSERT_EQ(Boxes.Shown.size(), 1u);
-    EXPECT_EQ(Boxes.Shown[0].Caption, "Information");
-    EXPECT_EQ(Window->FPowerUpHoming, 3);
-    Report(42, 5);
-    EXPECT_EQ(Boxes.Shown.size(), 1u);
-    Report(42, 6);
-    EXPECT_EQ(Boxes.Shown.size(), 2u);
-    Queue.AbsEncoderFitted = false;
-    Report(42, 0x12345);
-    EXPECT_EQ(Window->FPowerUpHoming, 0x2345);
+    Tables[94] = Tables[6];
+    for (const int family : {14, 6, 94}) {
+        SCOPED_TRACE(family);
+        Start(family);
+        // The window remembers the last value noticed: each family takes values of its own.
+        const int first = 5 + family, second = 6 + family;
+        Queue.AbsEncoderFitted = true;
+        Window->FPowerUpHoming = 3;
+        Boxes.WhileOpen = [this, first, second] { Report(42, first); Report(42, second); };
+        Report(42, first);
+        ASSERT_EQ(Boxes.Shown.size(), 1u);
+        EXPECT_EQ(Boxes.Shown[0].Caption, "Information");
+        EXPECT_EQ(Window->FPowerUpHoming, 3);
+        Report(42, first);
+        EXPECT_EQ(Boxes.Shown.size(), 1u);
+        Report(42, second);
+        EXPECT_EQ(Boxes.Shown.size(), 2u);
+        Queue.AbsEncoderFitted = false;
+        Report(42, 0x12345);
+        EXPECT_EQ(Window->FPowerUpHoming, 0x2345);
+        Boxes.WhileOpen = nullptr;
+    }
 }
 
 TEST_F(Dispatch, AnOldBootLoaderIsReportedOnce)
@@ -165,27 +172,48 @@ TEST_F(Dispatch, TheSampleTimeDivider)
     }
 }
 
-TEST_F(Dispatch, TheCycleTimeChoosesTheBasePeriod)
+TEST_F(Dispatch, TheCycleTimeChoosesTheBasePeriodAndKeepsTheDivider)
 {
     Start(6);
-    Filter.Dividers.ItemIndex = 1;
+    Report(157, 2);
     Report(236, 0x2000);
     EXPECT_EQ(Filter.Dividers.Items, (std::vector<std::string>{"1.0 ms", "2.0 ms"}));
     EXPECT_EQ(Filter.Dividers.ItemIndex, 1);
-    EXPECT_DOUBLE_EQ(Window->FSampleTime, 0.001);
+    EXPECT_DOUBLE_EQ(Window->FSampleTime, 0.002);
     EXPECT_DOUBLE_EQ(dynamic_cast<CParamControlEdit*>(Find(6, "Acceleration"))->LimitFactor(), 4);
-    // Nothing selected: the divider is 1, never 0.
+    // The selection of the list plays no part: the divider stays as register 157 gave it.
     Filter.Dividers.ItemIndex = -1;
     Report(236, 0);
     EXPECT_EQ(Filter.Dividers.Items, (std::vector<std::string>{"1.3 ms", "2.6 ms"}));
-    EXPECT_DOUBLE_EQ(Window->FSampleTime, 1.300049e-3);
-    EXPECT_DOUBLE_EQ(dynamic_cast<CParamControlEdit*>(Find(6, "Acceleration"))->LimitFactor(), 1);
-    // Variant B keeps the sample time.
+    EXPECT_EQ(Filter.Dividers.ItemIndex, -1);
+    EXPECT_DOUBLE_EQ(Window->FSampleTime, 2 * 1.300049e-3);
+    EXPECT_DOUBLE_EQ(dynamic_cast<CParamControlEdit*>(Find(6, "Acceleration"))->LimitFactor(), 4);
+    // A divider the two items cannot hold, on the family that once kept its old sample time.
     Window->SwitchMotorFamily(14);
     Drain();
-    Window->FSampleTime = 0.005;
+    Report(157, 5);
     Report(236, 0x2000);
     EXPECT_DOUBLE_EQ(Window->FSampleTime, 0.005);
+    EXPECT_DOUBLE_EQ(dynamic_cast<CParamControlEdit*>(Find(5, "Max velocity"))->LimitFactor(), 5);
+    EXPECT_DOUBLE_EQ(dynamic_cast<CParamControlEdit*>(Find(6, "Acceleration"))->LimitFactor(), 25);
+}
+
+// The families without a table of their own here share the rule: 157 before 236, as the initial
+// reads bring them, gives divider x base period whatever the variant.
+TEST_F(Dispatch, EveryBigServoVariantKeepsTheDividerAcrossTheBasePeriod)
+{
+    for (const int family : {22, 38, 102, 110, 118, 126, 70, 86, 94}) {
+        SCOPED_TRACE(family);
+        Tables[family] = Tables[14];
+        Start(family);
+        Report(157, 2);
+        Report(236, 0x2000);
+        EXPECT_DOUBLE_EQ(Window->FSampleTime, 0.002);
+        Report(236, 0);
+        EXPECT_DOUBLE_EQ(Window->FSampleTime, 2 * 1.300049e-3);
+        EXPECT_DOUBLE_EQ(dynamic_cast<CParamControlEdit*>(Find(6, "Acceleration"))->LimitFactor(), 4);
+        Report(157, 1);
+    }
 }
 
 TEST_F(Dispatch, TheAbsoluteEncoderOffsetLabels)

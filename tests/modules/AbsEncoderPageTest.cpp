@@ -7,6 +7,7 @@
 #include "modules/EncoderGaugeView.h"
 #include "modules/ZeroSearchGroup.h"
 #include "params/EditModel.h"
+#include "tables/FamilyTables.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -270,6 +271,22 @@ TEST_F(ZeroSearch, StartWritesTheModeOfTheHomeModeRegisterOrNothing)
     Group.btnStartZero->click();
     Group.Startzerosearch1->trigger();
     EXPECT_TRUE(Queue.Of("write").empty());
+}
+
+// On the Vox800's own rows register 42 is the "Zero search mode" list, which owns 16 bits.
+TEST_F(ZeroSearch, TheVox800HomeModeListStartsTheSearchOfItsHighByteOrItsValue)
+{
+    Window->SetFamilyTables(vx::FamilyParamLists);
+    for (const int family : {6, 94}) {
+        Switch(family);
+        for (const auto& [homeMode, mode] : {std::pair{3084, 12}, std::pair{13, 13}}) {
+            SCOPED_TRACE(std::to_string(family) + ": " + std::to_string(homeMode));
+            Report(42, homeMode);
+            Queue.Calls.clear();
+            Group.btnStartZero->click();
+            EXPECT_EQ(Queue.Of("write"), (std::vector<TQueueCall>{{"write", 2, mode, 2, 0, 255}}));
+        }
+    }
 }
 
 } // namespace

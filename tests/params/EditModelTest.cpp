@@ -150,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
         TEntryCase{"FactorRaisesTheLimits", EditRow(kEdit | efLimitFactor, 10, 100, 1.0, 0), 2.0, "150", stClear, "", true, 150},
         TEntryCase{"FactorAboveOneWritesTheRaisedMinimum", EditRow(kEdit | efLimitFactor, 10, 100, 1.0, 0), 2.0, "5", stBelowMin, "20.0", true, 20},
         TEntryCase{"FactorBelowOneStillWritesOneUnit", EditRow(kEdit | efLimitFactor, 1, 100, 1.0, 0), 0.5, "0.2", stBelowMin, "0.5", true, 1},
-        TEntryCase{"MinimumRoundsUpToTheNextRawStep", EditRow(kEdit | efLimitFactor, 3, 100, 0.4, 0), 1.1, "0", stBelowMin, "1.3", true, 4},
+        TEntryCase{"AFactoredMinimumRoundsUpToTheNextRawStep", EditRow(kEdit | efLimitFactor, 3, 100, 0.4, 0), 1.1, "0", stBelowMin, "1.3", true, 4},
+        TEntryCase{"AFactoredMinimumNeverRoundsToZero", EditRow(kEdit | efLimitFactor, 1, 100, 0.1, 0), 0.43, "0.001", stBelowMin, "0.0", true, 1},
+        TEntryCase{"MinimumRoundsHalfAwayFromZero", EditRow(2 | efEditable, -12467.532467532466, 12467.532467532466, 0.3609375, 0), 1.0, "-4501", stBelowMin, "-4500.0", true, -12468},
         TEntryCase{"FactorIgnoredWithoutTheFlag", EditRow(kEdit, 10, 100, 1.0, 0), 2.0, "150", stAboveMax, "100.0", false, 0},
         // 16-bit rows are held to what the register can hold.
         TEntryCase{"UnsignedRowTakes40000", EditRow(kEdit, 0, 100000, 1.0, 0), 1.0, "40000", stClear, "", true, 40000},
@@ -164,6 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
         TEntryCase{"Kind2RaisesToThe32BitMinimum", EditRow(2 | efEditable | efLimitFactor, -2e9, 2e9, 1.0, 0), 4.0, "-3000000000", stBelowMin, "-2147483648.0", true, INT32_MIN},
         TEntryCase{"Fixed12Entry", EditRow(3 | efEditable, -8, 8, 1.0, 0), 1.0, "1.5", stClear, "", true, 6144},
         TEntryCase{"Fixed12LimitTextHasFourDecimals", EditRow(3 | efEditable, -8, 8, 1.0, 0), 1.0, "9", stAboveMax, "7.9998", false, 0},
+        // The tolerance grows with the limit: a motor's scale puts 4500 RPM a rounding error above it.
+        TEntryCase{"TwoMillionthsAboveALargeLimitIsInside", EditRow(kEdit, -4500, 4500, 1.0, 0), 1.0, "4500.000002", stClear, "", true, 4500},
+        TEntryCase{"TwoMillionthsBelowALargeLimitIsInside", EditRow(kEdit, -4500, 4500, 1.0, 0), 1.0, "-4500.000002", stClear, "", true, -4500},
+        TEntryCase{"TenMillionthsAboveALargeLimitIsAbove", EditRow(kEdit, -4500, 4500, 1.0, 0), 1.0, "4500.00001", stAboveMax, "4500.0", false, 0},
+        TEntryCase{"AShownStepAboveALargeLimitIsAbove", EditRow(kEdit, -4500, 4500, 1.0, 0), 1.0, "4501", stAboveMax, "4500.0", false, 0},
+        TEntryCase{"TheMotorScaledLimitTakesItsRoundNumber", EditRow(2 | efEditable, -12780.001685234922, 12780.001685234922, 0.35211262950473404, 0), 1.0, "4500", stClear, "", true, 12780},
+        TEntryCase{"TheToleranceNeverPassesThe32BitRange", EditRow(2 | efEditable, -3e9, 3e9, 1.0, 0), 1.0, "2147483647.4", stClear, "", true, INT32_MAX},
+        TEntryCase{"AShownStepBeyondAHugeLimitIsBeyondIt", EditRow(2 | efEditable, -3e9, 3e9, 1.0, 0), 1.0, "2147483648", stAboveMax, "2147483647.0", false, 0},
         TEntryCase{"Fixed16Entry", EditRow(5 | efEditable, -8, 8, 1.0, 0), 1.0, "-0.25", stClear, "", true, -16384}),
     [](const testing::TestParamInfo<TEntryCase>& info) { return std::string(info.param.Name); });
 
