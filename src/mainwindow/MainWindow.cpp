@@ -322,6 +322,9 @@ void TfrmVeltrix::Dispatch(TMessage& message)
     case WM_VX_SELECTBAUD: WMSelectBaud(message); break;
     case WM_VX_MODULEOUTPUTS: WMModuleOutputs(message); break;
     case WM_VX_SETOUTPUT: WMSetProgramOutput(message); break;
+    case WM_VX_PROGMODULEINFO: WMProgramModuleInfo(message); break;
+    case WM_VX_PROGRAMUPLOAD: WMProgramUploaded(message); break;
+    case WM_VX_STOPPROGRAM: WMStopProgram(message); break;
     case WM_VX_CONNECTSTATE: WMConnectState(message); break;
     case WM_VX_ASKUPLOAD: WMAskUpload(message); break;
     case WM_VX_MODULEINFO: WMModuleInfo(message); break;

@@ -18,7 +18,9 @@
 namespace vxtest {
 
 struct TQueueCall {
-    std::string Op;  // "read", "poll", "write", "module", "image", "endimage", "zek", "ezek"
+    // "read", "poll", "write", "module", "image", "endimage", "zek", "ezek" (the uploads),
+    // "zekcommand", "ezekcommand", "zekdownload", "ezekdownload" ...
+    std::string Op;
     int Reg = 0;
     int Value = 0;
     int Width = 0;
@@ -90,6 +92,22 @@ public:
     {
         Calls.push_back({"zekcommand", subCommand, first, second});
     }
+    void QueueEZekCommand(int subCommand, int first, int second) override
+    {
+        Calls.push_back({"ezekcommand", subCommand, first, second});
+    }
+    // Reg is the image's length; the images in Downloads.
+    void QueueZekDownload(const std::string& image) override
+    {
+        Calls.push_back({"zekdownload", static_cast<int>(image.size())});
+        Downloads.push_back(image);
+    }
+    void QueueEZekDownload(const std::string& image) override
+    {
+        Calls.push_back({"ezekdownload", static_cast<int>(image.size())});
+        Downloads.push_back(image);
+    }
+    std::vector<std::string> Downloads;
 
     // Only the calls of one operation.
     std::vector<TQueueCall> Of(const std::string& op) const;

@@ -92,6 +92,9 @@ public:
     // Not owned; the dialog may go first.
     void SetSetupDialog(TPlovWareSetup* dialog);
     void SetEventSink(TPlovEventSink sink) { FState->SetEventSink(std::move(sink)); }
+    void SetEventSink(TProgramEventSink sink) override;
+    std::string BuildTransferImage(int value) override { return FState->BuildTransferImage(value); }
+    std::string EditorText(int languageId) const override { return FState->Text(languageId); }
     void SetProgramAddress(std::uint16_t address) { FProgramAddress = address; }
     void RegisterTexts(TLanguageTargets& targets);
 
@@ -123,6 +126,7 @@ public:
     void GenerateCode() override { FState->GenerateCode(); }
     bool RaiseTransferLoaded() override { return FState->Raise(peTransferLoaded, 0, 0); }
     void DoProgramCommand(int command) override { FState->DoProgramCommand(static_cast<TPlovProgramCommand>(command)); }
+    void DoProgramCommand(int command, const std::vector<std::uint8_t>& bytes) override;
 
     void Relayout() override { FormResize(); }
     void ApplyMotorFamily(int family) override;
