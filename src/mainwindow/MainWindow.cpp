@@ -40,6 +40,7 @@ const std::pair<int, const char*> BuiltInTexts[] = {
     {2015, "Please observe that the actual position P_IST is manipulated\rwhen zero search is used P_IST will no longer be the absolute shaft position."},
     {2089, "Veltrix does not support the old filters in the motor. Please update the firmware!"},
     {2090, "Firmware too old"},
+    {2093, "No Zek program in the motor"},
     {2096, "DeviceNet Power: On"},
     {2097, "DeviceNet Power: Off"},
     {2101, "Module Error"},

@@ -160,6 +160,7 @@ public:
     void SetLoadFactorReadout(const std::string& text) override { Readout = text; }
     vx::TSampleDividerList& SampleDividers() override { return Dividers; }
     int ProgramState() const override { return State; }
+    void SetProgramState(int state) override { State = state; }
     int State = 0;
     bool Visible = false;
     std::vector<int> Modes;
@@ -207,6 +208,26 @@ public:
         LoadedSources.push_back(source);
     }
     void DoProgramCommand(int command) override { Commands.push_back(command); }
+    void DoProgramCommand(int command, const std::vector<std::uint8_t>& bytes) override
+    {
+        Commands.push_back(command);
+        CommandBytes.push_back(bytes);
+    }
+    std::vector<std::vector<std::uint8_t>> CommandBytes;
+    void SetEventSink(vx::TProgramEventSink sink) override { Sink = std::move(sink); }
+    vx::TProgramEventSink Sink;
+    // The image the next transfers build, and "Start program after transfer".
+    std::string BuildTransferImage(int value) override
+    {
+        ++ImagesBuilt;
+        return Image;
+    }
+    std::optional<bool> AutoStartAfterTransfer() const override { return AutoStart; }
+    void ShowModuleStatus(const vx::ProgramModuleReply& status) override { Statuses.push_back(status); }
+    std::string Image;
+    std::optional<bool> AutoStart;
+    int ImagesBuilt = 0;
+    std::vector<vx::ProgramModuleReply> Statuses;
     void GenerateCode() override { Events.push_back("generate"); }
     bool RaiseTransferLoaded() override
     {
@@ -238,7 +259,12 @@ class TScriptedSelection : public vx::IModuleSelectionDialog {
 public:
     void SetMotorCode(int code) override { Presets.push_back(code); }
     void SetModuleType(int type) override { ModulePresets.push_back(type); }
-    bool Execute() override { return Ok; }
+    bool Execute() override
+    {
+        ++Executions;
+        return Ok;
+    }
+    int Executions = 0;
     std::uint32_t SelectionResult() const override { return Result; }
     bool ModuleChanged() const override { return Changed; }
     int LastModuleType() const override { return LastModule; }
