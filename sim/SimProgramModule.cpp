@@ -37,7 +37,7 @@ std::shared_ptr<TSimProgramModule> TSimProgramModule::Install(TSimMotor& motor, 
     for (std::uint8_t header : {std::uint8_t('b'), std::uint8_t(0x92)})
         motor.SetCommandHandler(header, [module](TSimMotor&, const TSimFrame& f) { return module->Block(f); });
     for (std::uint8_t header : {std::uint8_t('c'), std::uint8_t(0x93)})
-        motor.SetCommandHandler(header, [module, header](TSimMotor&, const TSimFrame& f) { return module->Read(header, f); });
+        motor.SetCommandHandler(header, [module, header](TSimMotor& m, const TSimFrame& f) { return module->Read(m, header, f); });
     motor.AddWriteHook([module](TSimMotor& m, int reg, std::int64_t) {
         if (reg == CommandRegister)
             module->CommandRegisterWritten(m, m.LockedRegister(reg));
@@ -105,7 +105,12 @@ std::optional<std::vector<std::uint8_t>> TSimProgramModule::Block(const TSimFram
     return AckBytes();
 }
 
-std::optional<std::vector<std::uint8_t>> TSimProgramModule::Read(std::uint8_t header, const TSimFrame& frame)
+bool TSimProgramModule::Protected(TSimMotor& motor) const
+{
+    return IsStepper(FFamily) ? (motor.LockedRegister(25) & (1 << 8)) != 0 : (motor.LockedRegister(237) & (1 << 4)) != 0;
+}
+
+std::optional<std::vector<std::uint8_t>> TSimProgramModule::Read(TSimMotor& motor, std::uint8_t header, const TSimFrame& frame)
 {
     const auto& p = frame.Params;
     if (p.size() != 5 || p[1] != 3)
@@ -114,7 +119,8 @@ std::optional<std::vector<std::uint8_t>> TSimProgramModule::Read(std::uint8_t he
     const std::size_t count = std::min<std::size_t>(p[2] + static_cast<std::size_t>(FReadSurplus), 255);
     const std::size_t at = p[3] | (p[4] << 8);
     std::vector<std::uint8_t> bytes(count, 0);
-    for (std::size_t i = 0; i < count && at + i < MemorySize; ++i)
+    // A protected program reads as none.
+    for (std::size_t i = 0; i < count && at + i < MemorySize && !Protected(motor); ++i)
         bytes[i] = FMemory[at + i];
     return SimLengthReply(header, bytes);
 }

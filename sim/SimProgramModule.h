@@ -2,7 +2,8 @@
 // The program module of a simulated motor: its memory, its program state, the 64-byte
 // replies of the program commands ('a' and 0x91), the download blocks ('b', 0x92), the memory
 // reads ('c', 0x93), and the program password: register 24 on the steppers (protection flag
-// register 25 bit 8), sub-commands 6 and 8 on the servos (register 237 bit 4). On the
+// register 25 bit 8), sub-commands 6 and 8 on the servos (register 237 bit 4); a protected
+// program reads as zeros. On the
 // steppers the output command (sub-command 5) sets, then clears, its masks' bits of register 19.
 // The state follows the run commands (start and continue 1, stop 7, pause 3, single step 2 at
 // the step's first address); a download leaves it at 7. Each status reply carries the state in
@@ -52,7 +53,8 @@ private:
     explicit TSimProgramModule(int family) : FFamily(family) {}
     std::optional<std::vector<std::uint8_t>> Command(TSimMotor& motor, std::uint8_t header, const TSimFrame& frame);
     std::optional<std::vector<std::uint8_t>> Block(const TSimFrame& frame);
-    std::optional<std::vector<std::uint8_t>> Read(std::uint8_t header, const TSimFrame& frame);
+    std::optional<std::vector<std::uint8_t>> Read(TSimMotor& motor, std::uint8_t header, const TSimFrame& frame);
+    bool Protected(TSimMotor& motor) const;
     void Protect(TSimMotor& motor, bool on);
     void CommandRegisterWritten(TSimMotor& motor, int value);
     void FollowRunCommand(int sub, const std::vector<std::uint8_t>& params);

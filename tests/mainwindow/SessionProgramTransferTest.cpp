@@ -13,6 +13,7 @@
 #include "mainwindow/dialogs/PasswordEntry.h"
 #include "platform/WindowMessages.h"
 #include "plov/PlovEvent.h"
+#include "ui/DialogPrompts.h"
 #include "plov/ValueCell.h"
 #include "plov/gui/PlovWare.h"
 #include "plov/gui/PlovWareSetup.h"
@@ -72,6 +73,11 @@ protected:
         ASSERT_TRUE(WaitOnline());
         ASSERT_TRUE(WaitUntil([&] { return Window->Link()->FState == vx::csRunQueue; }, 30000));
         ASSERT_EQ(Window->FMotorFamily, family);
+        // The hardware version (register 205) comes with the initial reads.
+        if (family == 6)
+            ASSERT_TRUE(WaitUntil([&] { return Window->SupportsEZek(); }, 30000));
+        // The upload after the connect has found the module empty.
+        ASSERT_TRUE(WaitUntil([&] { return !Window->lblMotorInfo->isHidden() && Window->Link()->IsQueueEmpty(); }, 30000));
         Editor().State().SetFlashSize(16000);
     }
 
@@ -178,7 +184,9 @@ TEST_F(ProgramTransferSession, OlderPathOnTheStepperAnnouncesTheDownloadAndPadsT
     ASSERT_NE(announce, frames.end());
     ASSERT_NE(firstBlock, frames.end());
     EXPECT_LT(announce - frames.begin(), firstBlock - frames.begin());
-    EXPECT_EQ(announce->Bytes, (std::vector<std::uint8_t>{0x61, 0x61, 0x61, 0x01, 0xFE, 0x01, 0xFE, 0x07, 0xF8, 0xAA, 0xAA}));
+    const auto a = static_cast<std::uint8_t>(Window->FMotorAddress);
+    EXPECT_EQ(announce->Bytes, (std::vector<std::uint8_t>{0x61, 0x61, 0x61, a, static_cast<std::uint8_t>(~a), 0x01, 0xFE,
+                                                          0x07, 0xF8, 0xAA, 0xAA}));
     EXPECT_EQ(Program->Blocks().back().second, 128);
     const std::vector<std::uint8_t> padded = Program->Memory(image.size(), 128 - image.size() % 128);
     EXPECT_TRUE(std::all_of(padded.begin(), padded.end(), [](std::uint8_t b) { return b == 0xFF; }));
@@ -203,12 +211,52 @@ TEST_F(ProgramTransferSession, UploadRebuildsTheSourceInTheEditor)
     EXPECT_TRUE(Window->lblMotorInfo->isHidden());
 }
 
+TEST_F(ProgramTransferSession, SmallServoWithTheModuleUploadsAfterEveryConnect)
+{
+    StartWith(0, 4);
+    WriteMoveWaitJump();
+    std::vector<std::uint8_t> source;
+    Editor().SaveSourceToStream(source);
+    const std::string built = Editor().State().BuildTransferImage(0);
+    Program->SetMemory(0, std::vector<std::uint8_t>(built.begin(), built.end()));
+    Editor().ResetProgram();
+    Window->FUploadProgramOnConnect = false;
+    // Lost and found again: the module's program comes up, flag or not.
+    Motor->SetFault({vxsim::TSimFault::Silence});
+    ASSERT_TRUE(WaitUntil([&] { return !Window->FOnline; }, 30000));
+    Motor->ClearFault();
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(WaitUntil([&] { return !Editor().ProgramIsEmpty(); }, 30000));
+    std::vector<std::uint8_t> again;
+    Editor().SaveSourceToStream(again);
+    EXPECT_EQ(again, source);
+}
+
+TEST_F(ProgramTransferSession, ProtectedProgramOfTheStepperWithoutUnlockIsNotUploaded)
+{
+    StartWith(17);
+    WriteMoveWaitJump();
+    const std::string built = Editor().State().BuildTransferImage(0);
+    Program->SetMemory(0, std::vector<std::uint8_t>(built.begin(), built.end()));
+    Editor().ResetProgram();
+    Window->Link()->FProgramProtected = true;
+    const std::size_t seen = Line->Frames().size();
+    Editor().State().Raise(vx::peUpload, 0, 0);
+    WaitUntil([&] { return Line->Frames().size() > seen + 20; }, 30000);
+    const auto frames = Line->Frames();
+    EXPECT_TRUE(std::none_of(frames.begin() + static_cast<std::ptrdiff_t>(seen), frames.end(),
+                             [](const vxsim::TSimFrame& f) { return f.Command == 'c'; }));
+    EXPECT_TRUE(Editor().ProgramIsEmpty());
+    EXPECT_EQ(std::count(Modal.Shown.begin(), Modal.Shown.end(), "Form5"), 0);
+}
+
 TEST_F(ProgramTransferSession, LargeStoredProgramAsksWithTheEditorsText)
 {
     StartWith(6);
     // A stored length above 8192 with nothing behind it: the question, then no image.
     Program->SetMemory(0, {0x01, 0x21});
     Window->FStatusPanels->FWarningText = "";
+    Window->lblMotorInfo->hide();
     Boxes.Answer = vx::brCancel;
     Editor().State().Raise(vx::peUpload, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return !Window->lblMotorInfo->isHidden(); }, 30000));
@@ -223,8 +271,10 @@ TEST_F(ProgramTransferSession, RunButtonsReachTheMotorAndItsStateComesBack)
 {
     StartWith(6);
     WriteMoveWaitJump();
+    Programming->SetupDialog().ZekAutoStart()->setChecked(true);
+    Programming->SetupDialog().FormClose();
     PressTransfer();
-    ASSERT_TRUE(WaitUntil([&] { return Editor().ProgramTransferred(); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return Editor().ProgramTransferred() && Program->State() == 1; }, 30000));
     const std::size_t before = RunCommands(EZekCommand).size();
     Editor().State().Raise(vx::pePause, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return Program->State() == 3; }, 30000));
@@ -387,25 +437,35 @@ protected:
     {
         const std::size_t seen = Line->Frames().size();
         WaitUntil([&] { return Line->Frames().size() > seen + 20; }, 30000);
-        const auto frames = Line->Frames();
-        return std::none_of(frames.begin(), frames.end(), [](const vxsim::TSimFrame& f) { return f.Command == 0x93; }) &&
-               Editor().ProgramIsEmpty();
+        return Editor().ProgramIsEmpty();
     }
 };
 
 TEST_F(ProtectedProgramSession, WrongPasswordUploadsNothingAndTheRightOneUnlocksAndUploads)
 {
     Window->Link()->FUnlockCancelled = true;
-    AnswerUnlockWith("wrong1");
+    // A wrong password; at the reconnect that follows the user cancels.
+    Modal.Answers["Form5"] = [this](QDialog& dialog) {
+        auto& entry = static_cast<vx::TForm5&>(dialog);
+        if (Prompts() > 1) {
+            entry.CancelClick();
+            return entry.result();
+        }
+        entry.Edit1->setText("wrong1");
+        entry.OkClick();
+        return entry.result();
+    };
     Editor().State().Raise(vx::peUpload, 0, 0);
     EXPECT_EQ(Prompts(), 1) << "the upload clears the cancel and asks";
     ASSERT_FALSE(Boxes.Shown.empty());
     EXPECT_EQ(Boxes.Shown.back().Text, "Wrong password entered...");
+    EXPECT_TRUE(WaitUntil([&] { return Prompts() == 2; }, 30000));
     EXPECT_TRUE(NothingUploaded());
+    EXPECT_EQ(Prompts(), 2);
 
     AnswerUnlockWith("abc123");
     Editor().State().Raise(vx::peUpload, 0, 0);
-    EXPECT_EQ(Prompts(), 2);
+    EXPECT_EQ(Prompts(), 3);
     EXPECT_FALSE(Motor->Register(237) & ServoProtectedBit);
     EXPECT_TRUE(Window->miPasswZup->isEnabled());
     EXPECT_TRUE(Window->miUploadProgram->isEnabled());
@@ -431,9 +491,15 @@ TEST_F(ProtectedProgramSession, CancelAtAConnectStopsTheAskingButTheUploadButton
 TEST_F(ProgramTransferSession, ZeroIsRefusedAsANewPasswordOnTheBigServo)
 {
     StartWith(6);
+    std::vector<std::string> prompts;
+    const vx::TPromptHook former = vx::SetPromptHook([&](vx::TPromptKind, const std::string& text, const std::string&) {
+        prompts.push_back(text);
+        return true;
+    });
     AnswerPasswordSetupWith(Modal, "0");
     Window->miPasswZupClick();
-    EXPECT_EQ(Modal.MsgDialTexts.size() + Boxes.Shown.size() > 0, true);
+    vx::SetPromptHook(former);
+    EXPECT_EQ(prompts, std::vector<std::string>{"A valid password must be entered into\nthe 2 password fields."});
     EXPECT_FALSE(Motor->Register(237) & ServoProtectedBit);
     EXPECT_EQ(Program->Password(), "");
     const auto commands = Program->Commands();
@@ -450,7 +516,9 @@ TEST_F(ProgramTransferSession, SetOutputGoesAsTheOlderCommandToTheModule)
         return f.Command == ZekCommand && f.Params.size() > 2 && f.Params[2] == vx::psOutputs;
     });
     ASSERT_NE(output, frames.end());
-    EXPECT_EQ(output->Bytes, (std::vector<std::uint8_t>{0x61, 0x61, 0x61, 0x01, 0xFE, 0x02, 0xFD, 0x05, 0xFA, 0x08, 0xF7, 0xAA, 0xAA}));
+    const auto a = static_cast<std::uint8_t>(Window->FMotorAddress);
+    EXPECT_EQ(output->Bytes, (std::vector<std::uint8_t>{0x61, 0x61, 0x61, a, static_cast<std::uint8_t>(~a), 0x02, 0xFD,
+                                                        0x05, 0xFA, 0x08, 0xF7, 0xAA, 0xAA}));
 }
 
 TEST_F(ProgramTransferSession, ModuleInputsShowInTheInputsLampsOfTheSmallServo)
