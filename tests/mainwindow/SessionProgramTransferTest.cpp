@@ -138,6 +138,8 @@ TEST_F(ProgramTransferSession, EZekTransferStartsOnlyWithTheBoxChecked)
     // The next status says the module holds this program and runs it.
     EXPECT_TRUE(WaitUntil([&] { return Editor().ProgramTransferred() && Editor().DebugInfoLabel()->text() == "Status: Running"; }, 30000))
         << Editor().DebugInfoLabel()->text().toStdString();
+    // The running program's address moves on.
+    EXPECT_TRUE(WaitUntil([&] { return Program->Address() > 0; }, 30000));
 
     Programming->SetupDialog().ZekAutoStart()->setChecked(false);
     Programming->SetupDialog().FormClose();
