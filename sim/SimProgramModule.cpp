@@ -15,6 +15,12 @@ constexpr int SubUnlock = 8;
 constexpr int SubOutputs = 5;
 constexpr int OutputRegister = 19;
 constexpr std::size_t BlockBytes = 128;
+constexpr std::uint8_t ValueBlockMark = 0xA3;
+constexpr std::uint8_t ProgramBlockMark = 0xA1;
+constexpr std::uint8_t StateRunning = 1;
+constexpr std::uint8_t StateStepping = 2;
+constexpr std::uint8_t StatePaused = 3;
+constexpr std::uint8_t StateStopped = 7;
 
 bool IsStepper(int family)
 {
@@ -31,7 +37,7 @@ std::shared_ptr<TSimProgramModule> TSimProgramModule::Install(TSimMotor& motor, 
     for (std::uint8_t header : {std::uint8_t('b'), std::uint8_t(0x92)})
         motor.SetCommandHandler(header, [module](TSimMotor&, const TSimFrame& f) { return module->Block(f); });
     for (std::uint8_t header : {std::uint8_t('c'), std::uint8_t(0x93)})
-        motor.SetCommandHandler(header, [module, header](TSimMotor&, const TSimFrame& f) { return module->Read(header, f); });
+        motor.SetCommandHandler(header, [module, header](TSimMotor& m, const TSimFrame& f) { return module->Read(m, header, f); });
     motor.AddWriteHook([module](TSimMotor& m, int reg, std::int64_t) {
         if (reg == CommandRegister)
             module->CommandRegisterWritten(m, m.LockedRegister(reg));
@@ -72,9 +78,14 @@ std::optional<std::vector<std::uint8_t>> TSimProgramModule::Command(TSimMotor& m
         const std::int32_t outputs = motor.LockedRegister(OutputRegister);
         motor.LockedSetRegister(OutputRegister, (outputs | p[3]) & ~static_cast<std::int32_t>(p[4]));
     }
+    FollowRunCommand(sub, p);
     std::vector<std::uint8_t> reply(ReplySize, 0);
     reply[0] = FState;
-    reply[6] = static_cast<std::uint8_t>(sub);
+    reply[1] = static_cast<std::uint8_t>(FAddress & 0xFF);
+    reply[2] = static_cast<std::uint8_t>(FAddress >> 8);
+    reply[4] = static_cast<std::uint8_t>(FChecksum & 0xFF);
+    reply[5] = static_cast<std::uint8_t>(FChecksum >> 8);
+    reply[6] = FInputs;
     return SimLengthReply(header, reply);
 }
 
@@ -88,10 +99,18 @@ std::optional<std::vector<std::uint8_t>> TSimProgramModule::Block(const TSimFram
     FBlocks.emplace_back(p[2], static_cast<int>(count));
     const std::size_t at = BlockBytes * p[2];
     std::copy(p.begin() + 3, p.end(), FMemory.begin() + static_cast<std::ptrdiff_t>(at));
+    TakeStoredProgram();
+    FState = StateStopped;
+    FAddress = 0;
     return AckBytes();
 }
 
-std::optional<std::vector<std::uint8_t>> TSimProgramModule::Read(std::uint8_t header, const TSimFrame& frame)
+bool TSimProgramModule::Protected(TSimMotor& motor) const
+{
+    return IsStepper(FFamily) ? (motor.LockedRegister(25) & (1 << 8)) != 0 : (motor.LockedRegister(237) & (1 << 4)) != 0;
+}
+
+std::optional<std::vector<std::uint8_t>> TSimProgramModule::Read(TSimMotor& motor, std::uint8_t header, const TSimFrame& frame)
 {
     const auto& p = frame.Params;
     if (p.size() != 5 || p[1] != 3)
@@ -100,9 +119,49 @@ std::optional<std::vector<std::uint8_t>> TSimProgramModule::Read(std::uint8_t he
     const std::size_t count = std::min<std::size_t>(p[2] + static_cast<std::size_t>(FReadSurplus), 255);
     const std::size_t at = p[3] | (p[4] << 8);
     std::vector<std::uint8_t> bytes(count, 0);
-    for (std::size_t i = 0; i < count && at + i < MemorySize; ++i)
+    // A protected program reads as none.
+    for (std::size_t i = 0; i < count && at + i < MemorySize && !Protected(motor); ++i)
         bytes[i] = FMemory[at + i];
     return SimLengthReply(header, bytes);
+}
+
+void TSimProgramModule::FollowRunCommand(int sub, const std::vector<std::uint8_t>& p)
+{
+    switch (sub) {
+    case 0:
+        // The status query: a running program has gone on meanwhile.
+        if (FState == StateRunning && FCodeLength > 0)
+            FAddress = static_cast<std::uint16_t>((FAddress + FAddressStep) % FCodeLength);
+        break;
+    case 1: FState = StateRunning; break;
+    case 2: FState = StateStopped; break;
+    case 3: FState = StatePaused; break;
+    case 4:
+        FState = StateStepping;
+        if (p.size() >= 5)
+            FAddress = static_cast<std::uint16_t>(p[3] | (p[4] << 8));
+        break;
+    default: break;
+    }
+}
+
+void TSimProgramModule::TakeStoredProgram()
+{
+    FChecksum = 0;
+    FCodeLength = 0;
+    const std::size_t length = FMemory[0] | (FMemory[1] << 8);
+    std::size_t at = 2;
+    if (at < length && FMemory[at] == ValueBlockMark)
+        at += 5;
+    if (at + 5 > length || FMemory[at] != ProgramBlockMark)
+        return;
+    const std::size_t code = FMemory[at + 1] | (FMemory[at + 2] << 8);
+    at += 5;
+    if (at + code > length)
+        return;
+    for (std::size_t i = 0; i < code; ++i)
+        FChecksum = static_cast<std::uint16_t>(FChecksum + FMemory[at + i]);
+    FCodeLength = code;
 }
 
 void TSimProgramModule::CommandRegisterWritten(TSimMotor& motor, int value)
@@ -145,9 +204,16 @@ void TSimProgramModule::SetMemory(std::size_t at, const std::vector<std::uint8_t
     std::lock_guard lock(FMutex);
     for (std::size_t i = 0; i < bytes.size() && at + i < MemorySize; ++i)
         FMemory[at + i] = bytes[i];
+    TakeStoredProgram();
 }
 
 void TSimProgramModule::SetState(std::uint8_t state) { std::lock_guard lock(FMutex); FState = state; }
+std::uint8_t TSimProgramModule::State() const { std::lock_guard lock(FMutex); return FState; }
+void TSimProgramModule::SetAddress(std::uint16_t address) { std::lock_guard lock(FMutex); FAddress = address; }
+std::uint16_t TSimProgramModule::Address() const { std::lock_guard lock(FMutex); return FAddress; }
+void TSimProgramModule::SetAddressStep(int bytes) { std::lock_guard lock(FMutex); FAddressStep = bytes; }
+void TSimProgramModule::SetInputs(std::uint8_t inputs) { std::lock_guard lock(FMutex); FInputs = inputs; }
+std::uint16_t TSimProgramModule::Checksum() const { std::lock_guard lock(FMutex); return FChecksum; }
 std::vector<std::pair<std::uint8_t, std::vector<std::uint8_t>>> TSimProgramModule::Commands() const { std::lock_guard lock(FMutex); return FCommands; }
 std::vector<std::pair<int, int>> TSimProgramModule::Blocks() const { std::lock_guard lock(FMutex); return FBlocks; }
 std::string TSimProgramModule::Password() const { std::lock_guard lock(FMutex); return FPassword; }

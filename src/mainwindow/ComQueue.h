@@ -52,8 +52,12 @@ public:
     virtual void SetEthernetSetupBlock(const std::array<std::uint8_t, 148>& block) {}
     virtual void QueueEthernetSetupWrite() {}
     virtual void QueueEthernetApply() {}
-    // A program-module command by the older path (the output command goes only that way).
+    // Program-module commands and image downloads, by the older path (the output command goes
+    // only that way) and by the eZek one.
     virtual void QueueZekCommand(int subCommand, int first, int second) {}
+    virtual void QueueEZekCommand(int subCommand, int first, int second) {}
+    virtual void QueueZekDownload(const std::string& image) {}
+    virtual void QueueEZekDownload(const std::string& image) {}
     // The DeviceNet module's baud code and node id; a raw block for the fieldbus module.
     virtual void QueueDeviceNetSetup(int baudIndex, int nodeId) {}
     virtual void QueueRawModuleWrite(const std::vector<std::uint8_t>& block) {}

@@ -105,6 +105,21 @@ void TComThreadQueue::QueueZekCommand(int subCommand, int first, int second)
     FThread.QueueZekCommand(subCommand, first, second);
 }
 
+void TComThreadQueue::QueueEZekCommand(int subCommand, int first, int second)
+{
+    FThread.QueueEZekCommand(subCommand, first, second);
+}
+
+void TComThreadQueue::QueueZekDownload(const std::string& image)
+{
+    FThread.QueueZekDownload(image);
+}
+
+void TComThreadQueue::QueueEZekDownload(const std::string& image)
+{
+    FThread.QueueEZekDownload(image);
+}
+
 void TComThreadQueue::RequestDebugReport()
 {
     FThread.FDebugReport = true;

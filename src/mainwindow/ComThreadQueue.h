@@ -34,6 +34,9 @@ public:
     void QueueEthernetSetupWrite() override;
     void QueueEthernetApply() override;
     void QueueZekCommand(int subCommand, int first, int second) override;
+    void QueueEZekCommand(int subCommand, int first, int second) override;
+    void QueueZekDownload(const std::string& image) override;
+    void QueueEZekDownload(const std::string& image) override;
     void QueueDeviceNetSetup(int baudIndex, int nodeId) override;
     void QueueRawModuleWrite(const std::vector<std::uint8_t>& block) override;
     void SetModuleResetPending(bool pending) override { FThread.FModuleResetPending = pending; }

@@ -41,6 +41,7 @@ const std::pair<int, const char*> BuiltInTexts[] = {
     {2015, "Please observe that the actual position P_IST is manipulated\rwhen zero search is used P_IST will no longer be the absolute shaft position."},
     {2089, "Veltrix does not support the old filters in the motor. Please update the firmware!"},
     {2090, "Firmware too old"},
+    {2093, "No Zek program in the motor"},
     {2096, "DeviceNet Power: On"},
     {2097, "DeviceNet Power: Off"},
     {2101, "Module Error"},
@@ -329,6 +330,9 @@ void TfrmVeltrix::Dispatch(TMessage& message)
     case WM_VX_SELECTBAUD: WMSelectBaud(message); break;
     case WM_VX_MODULEOUTPUTS: WMModuleOutputs(message); break;
     case WM_VX_SETOUTPUT: WMSetProgramOutput(message); break;
+    case WM_VX_PROGMODULEINFO: WMProgramModuleInfo(message); break;
+    case WM_VX_PROGRAMUPLOAD: WMProgramUploaded(message); break;
+    case WM_VX_STOPPROGRAM: WMStopProgram(message); break;
     case WM_VX_CONNECTSTATE: WMConnectState(message); break;
     case WM_VX_ASKUPLOAD: WMAskUpload(message); break;
     case WM_VX_MODULEINFO: WMModuleInfo(message); break;

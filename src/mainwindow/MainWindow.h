@@ -214,7 +214,6 @@ public:
     void WMWriteRegisterEx(const TMessage& message);
     void WMWriteProgress(const TMessage& message);
     void WMModuleOutputs(const TMessage& message);
-    void WMSetProgramOutput(const TMessage& message);
     void WMSaveAs(const TMessage& message);
     void WMAskSave(const TMessage& message);
     void WMShowProgramPage(const TMessage& message);
@@ -335,8 +334,9 @@ public:
     std::function<TAutoScanChoice(int baud)> FAutoScanRunner;
     // The TCP port text of the program setup dialog.
     std::string FTcpPortText = "23";
-    // Text 123 of the programming editor: the upload question.
-    std::string FProgramUploadText;
+    // The upload question for a large program: the editor's text 123 as the motor link calls it
+    // (language id 3869), taken once the language texts are applied.
+    std::string FProgramUploadText = "Program size is > 8KBytes, do you still want to upload the program from the motor?";
 
     // ---- Motor commands (MainWindowCommands.cpp) ----
     void Saveinmotor1Click();
@@ -440,6 +440,30 @@ public:
     bool UnlockProtectedProgram() override;
     bool SupportsEZek() const override;
     QAction* miPasswZup = nullptr;
+
+    // ---- Program transfer (MainWindowProgramGlue.cpp) ----
+    // The editor's event sink (a TPlovEvent code and its arguments).
+    void OnPlovEvent(int event, int a, int b);
+    // The eZek commands serve the motor; chosen afresh for every command.
+    bool UseEZekCommands() const;
+    void BuildZekMenu();
+    void zudZekClick();
+    void tbZEKNewProgramClick();
+    void tbZEKProgramzupClick();
+    void miUploadProgramClick();
+    void tbZEKPrograminfoClick();
+    void tbZEKPrintprogClick();
+    void tbZEKClearprogClick();
+    void WMProgramModuleInfo(const TMessage& message);
+    void WMProgramUploaded(const TMessage& message);
+    void WMStopProgram(const TMessage& message);
+    void WMSetProgramOutput(const TMessage& message);
+    QAction* tbZEKNewProgram = nullptr;
+    QAction* tbZEKProgramzup = nullptr;
+    QAction* miUploadProgram = nullptr;
+    QAction* tbZEKPrograminfo = nullptr;
+    QAction* tbZEKPrintprog = nullptr;
+    QAction* tbZEKClearprog = nullptr;
 
     // ---- Dialogs (MainWindowDialogs.cpp) ----
     void Veltrixsetup1Click();
@@ -658,6 +682,15 @@ private:
     void EndSession();
     bool LinkIdentifiedHandled(std::intptr_t identity);
     void LinkLost(std::intptr_t lParam);
+    // The glue's steps (MainWindowProgramGlue.cpp).
+    void QueueProgramCommand(int subCommand, int first, int second);
+    bool ProgramProtected() const;
+    void TransferProgram();
+    void TransferLoadedProgram();
+    void UploadProgramOnRequest();
+    void ShowProgramSheet();
+    // The no-program text shown for an image that holds no program, hidden otherwise.
+    void ShowNoProgramLabelFor(const std::string& image);
     void QueueIdentificationReads(int family);
     void PendingProgramClear(bool withRegisterWrite);
     void BootStateRecovery(std::uint32_t word);

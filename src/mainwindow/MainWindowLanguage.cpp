@@ -45,7 +45,9 @@ void TfrmVeltrix::RegisterMenuTexts(TLanguageTargets& targets)
         {1009, "STOPMotor1"}, {1010, "Saveinmotor1"},
         {1011, "Resetmotor1"}, {1012, "Resetposition1"}, {1013, "Clearerrors1"}, {1015, "Filterselector"},
         {1016, "Loaddefault1"}, {1017, "Generatedebuginfo1"}, {1019, "Filtersetup1"},
-        {1020, "Motorconfigurator1"}, {1050, "zudZek"}, {1052, "miPasswZup"}, {1058, "Setup1"}, {1059, "COMPort1"},
+        {1020, "Motorconfigurator1"}, {1050, "zudZek"}, {1051, "tbZEKNewProgram"}, {1052, "miPasswZup"},
+        {1053, "tbZEKProgramzup"}, {1054, "miUploadProgram"}, {1055, "tbZEKPrograminfo"}, {1056, "tbZEKPrintprog"},
+        {1057, "tbZEKClearprog"}, {1058, "Setup1"}, {1059, "COMPort1"},
         {1060, "Baudrate1"}, {1061, "COMTimeout1"}, {1062, "AutoCOMportscan1"}, {1063, "Veltrixsetup1"},
         {1064, "Updates1"}, {1065, "UpdateFirmware1"}, {1066, "UpdateVeltrix1"}, {1067, "Help1"},
         {1068, "Connectiontroubleshooting1"}, {1069, "Companydetails1"}, {1070, "About1"},
@@ -112,6 +114,8 @@ void TfrmVeltrix::LoadLanguage()
         // Through the member, so a later load that fails leaves no pointer to a freed library.
         FLangTexts = [this](int id) { return FLanguageLib ? FLanguageLib->Text(id) : std::string(); };
     }
+    if (const std::string question = FPeers.ProgramEditor->EditorText(3869); !question.empty())
+        FProgramUploadText = question;
     if (FSetupDialog)
         FSetupDialog->SetLanguages(*FLanguageScan);
     if (FSplash) {

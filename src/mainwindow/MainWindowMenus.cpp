@@ -43,10 +43,7 @@ void TfrmVeltrix::BuildCommandMenus()
     connect(STOPMotor1, &QAction::triggered, this, [this] { tbStopClick(); });
     connect(Loaddefault1, &QAction::triggered, this, [this] { Loaddefault1Click(); });
     connect(Generatedebuginfo1, &QAction::triggered, this, [this] { Generatedebuginfo1Click(); });
-    if (zudZek) {
-        miPasswZup = AddAction(this, zudZek, "miPasswZup", "Password setup");
-        connect(miPasswZup, &QAction::triggered, this, [this] { miPasswZupClick(); });
-    }
+    BuildZekMenu();
     if (Filterselector)
         connect(Filterselector, &QAction::triggered, this, [this] { FilterselectorClick(); });
     if (Filtersetup1)
@@ -108,6 +105,26 @@ void TfrmVeltrix::BuildCommandMenus()
         FWarningInfo->SetCloseMode(false);
         return RunModal(*FWarningInfo);
     };
+}
+
+void TfrmVeltrix::BuildZekMenu()
+{
+    if (!zudZek)
+        return;
+    const auto item = [this](const char* name, const char* caption, void (TfrmVeltrix::*handler)()) {
+        QAction* action = AddAction(this, zudZek, name, caption);
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return action;
+    };
+    tbZEKNewProgram = item("tbZEKNewProgram", "New program", &TfrmVeltrix::tbZEKNewProgramClick);
+    miPasswZup = item("miPasswZup", "Password setup", &TfrmVeltrix::miPasswZupClick);
+    miPasswZup->setEnabled(false);
+    tbZEKProgramzup = item("tbZEKProgramzup", "Program setup", &TfrmVeltrix::tbZEKProgramzupClick);
+    miUploadProgram = item("miUploadProgram", "Upload program", &TfrmVeltrix::miUploadProgramClick);
+    tbZEKPrograminfo = item("tbZEKPrograminfo", "Program information", &TfrmVeltrix::tbZEKPrograminfoClick);
+    tbZEKPrintprog = item("tbZEKPrintprog", "Print program", &TfrmVeltrix::tbZEKPrintprogClick);
+    tbZEKClearprog = item("tbZEKClearprog", "Clear program", &TfrmVeltrix::tbZEKClearprogClick);
+    connect(zudZek, &QMenu::aboutToShow, this, [this] { zudZekClick(); });
 }
 
 void TfrmVeltrix::MenuOpened()

@@ -367,22 +367,6 @@ void TfrmVeltrix::WMModuleOutputs(const TMessage& message)
         PostMessage(Window(), WM_VX_WRITEREG, 4103, message.LParam);
 }
 
-void TfrmVeltrix::WMSetProgramOutput(const TMessage& message)
-{
-    const auto bit = static_cast<int>(message.WParam);
-    if (bit < 0 || bit > 31)
-        return;
-    // The servos that take the newer program commands switch outputs otherwise, unless a
-    // program module is fitted.
-    if (IsBigServoFamily(FMotorFamily) && FPeers.Display->SupportsEZek() && FModuleType != 4)
-        return;
-    const int mask = static_cast<int>(1u << bit);
-    if (message.LParam != 0)
-        Queue().QueueZekCommand(psOutputs, mask, 0);
-    else
-        Queue().QueueZekCommand(psOutputs, 0, mask);
-}
-
 void TfrmVeltrix::WMSaveAs(const TMessage&)
 {
     if (FSaveSetupAs && FSaveSetupAs())

@@ -9,6 +9,7 @@
 
 #include "mainwindow/MotorFamilies.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -100,8 +101,10 @@ bool TfrmVeltrix::UnlockProtectedProgram()
         }
         Queue().Resume(false);
     }
-    if (miPasswZup)
-        miPasswZup->setEnabled(!link.FProgramProtected);
+    // From the state after the unlock, so a program just unlocked can be uploaded at once.
+    for (QAction* item : {miPasswZup, miUploadProgram})
+        if (item)
+            item->setEnabled(!link.FProgramProtected);
     return link.FProgramProtected;
 }
 

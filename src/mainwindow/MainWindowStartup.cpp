@@ -469,6 +469,7 @@ void TfrmVeltrix::DockScope()
 
 void TfrmVeltrix::DockProgramEditor()
 {
+    FPeers.ProgramEditor->SetEventSink([this](int event, int a, int b) { OnPlovEvent(event, a, b); });
     QWidget* editor = FPeers.ProgramEditor->EditorWidget();
     if (!editor || !gbPlov || editor->parentWidget() == gbPlov)
         return;

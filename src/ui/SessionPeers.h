@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,9 +77,19 @@ public:
     virtual void SetRegisterValue(int reg, int value) {}
 };
 
+// What the editor reports (a TPlovEvent code and its two arguments).
+using TProgramEventSink = std::function<void(int event, int a, int b)>;
+
 class IProgramEditor {
 public:
     virtual ~IProgramEditor() = default;
+    // Where the editor reports what the user asks of the motor.
+    virtual void SetEventSink(TProgramEventSink sink) {}
+    // The image the module takes for the program (a non-zero value travels with it); empty when
+    // there is nothing to send or the user declined.
+    virtual std::string BuildTransferImage(int value) { return {}; }
+    // The editor's text of a language id; empty for an id it lacks.
+    virtual std::string EditorText(int languageId) const { return {}; }
     virtual void SetMotorType(int family) {}
     virtual void ResetProgram() {}
     // Compiles the program again (a setup file loaded while a motor is connected).
@@ -103,6 +114,8 @@ public:
     virtual void LoadSourceFromStream(const std::vector<std::uint8_t>& source) {}
     // A command of the program menu (TPlovProgramCommand: pcClear empties the program).
     virtual void DoProgramCommand(int command) {}
+    // A program command with bytes to read (pcLoadImage: an uploaded image).
+    virtual void DoProgramCommand(int command, const std::vector<std::uint8_t>& bytes) {}
     // Clears the module program in the motor (pcClear: asks first while the program is modified).
     virtual void ClearModuleProgram() {}
     // The program module's status block; state 112 when the link is down.

@@ -3,12 +3,14 @@
 #include "MainWindowTestKit.h"
 #include "WaitUntil.h"
 #include "link/ComThread.h"
+#include "link/ProgramModuleReply.h"
 #include "platform/WindowMessages.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace vx;
@@ -27,11 +29,12 @@ protected:
         OtherMessages.clear();
         Boxes.Shown.clear();
     }
-    int StopPrograms() const
+    // The module program's stop commands (WM_VX_STOPPROGRAM), taken out of the queue's calls.
+    int StopPrograms()
     {
-        int n = 0;
-        for (const TMessage& m : OtherMessages)
-            n += m.Code == WM_VX_STOPPROGRAM;
+        const auto isStop = [](const TQueueCall& c) { return c.Op == "zekcommand" && c.Reg == psStop; };
+        const auto n = static_cast<int>(std::count_if(Queue.Calls.begin(), Queue.Calls.end(), isStop));
+        std::erase_if(Queue.Calls, isStop);
         return n;
     }
     static TQueueCall W(int reg, int value, int width) { return {"write", reg, value, width, 0, 255}; }
@@ -53,6 +56,7 @@ TEST_F(CommandsTest, SaveInMotorOnOtherFamiliesWritesRegister3With4Bytes)
     Window->FUnsavedInMotor = true;
     Window->tbSaveFlashClick();
     EXPECT_FALSE(Window->FUnsavedInMotor);
+    EXPECT_EQ(StopPrograms(), 2);
     const std::vector<TQueueCall> expected{W(2, 0, 2), W(2, 0, 2), W(3, 0, 4), C(ccSaveInFlash)};
     EXPECT_EQ(Queue.Calls, expected);
 }

@@ -18,7 +18,9 @@
 namespace vxtest {
 
 struct TQueueCall {
-    std::string Op;  // "read", "poll", "write", "module", "image", "endimage", "zek", "ezek"
+    // "read", "poll", "write", "module", "image", "endimage", "zek", "ezek" (the uploads),
+    // "zekcommand", "ezekcommand", "zekdownload", "ezekdownload" ...
+    std::string Op;
     int Reg = 0;
     int Value = 0;
     int Width = 0;
@@ -90,6 +92,22 @@ public:
     {
         Calls.push_back({"zekcommand", subCommand, first, second});
     }
+    void QueueEZekCommand(int subCommand, int first, int second) override
+    {
+        Calls.push_back({"ezekcommand", subCommand, first, second});
+    }
+    // Reg is the image's length; the images in Downloads.
+    void QueueZekDownload(const std::string& image) override
+    {
+        Calls.push_back({"zekdownload", static_cast<int>(image.size())});
+        Downloads.push_back(image);
+    }
+    void QueueEZekDownload(const std::string& image) override
+    {
+        Calls.push_back({"ezekdownload", static_cast<int>(image.size())});
+        Downloads.push_back(image);
+    }
+    std::vector<std::string> Downloads;
 
     // Only the calls of one operation.
     std::vector<TQueueCall> Of(const std::string& op) const;
@@ -142,6 +160,7 @@ public:
     void SetLoadFactorReadout(const std::string& text) override { Readout = text; }
     vx::TSampleDividerList& SampleDividers() override { return Dividers; }
     int ProgramState() const override { return State; }
+    void SetProgramState(int state) override { State = state; }
     int State = 0;
     bool Visible = false;
     std::vector<int> Modes;
@@ -189,6 +208,26 @@ public:
         LoadedSources.push_back(source);
     }
     void DoProgramCommand(int command) override { Commands.push_back(command); }
+    void DoProgramCommand(int command, const std::vector<std::uint8_t>& bytes) override
+    {
+        Commands.push_back(command);
+        CommandBytes.push_back(bytes);
+    }
+    std::vector<std::vector<std::uint8_t>> CommandBytes;
+    void SetEventSink(vx::TProgramEventSink sink) override { Sink = std::move(sink); }
+    vx::TProgramEventSink Sink;
+    // The image the next transfers build, and "Start program after transfer".
+    std::string BuildTransferImage(int value) override
+    {
+        ++ImagesBuilt;
+        return Image;
+    }
+    std::optional<bool> AutoStartAfterTransfer() const override { return AutoStart; }
+    void ShowModuleStatus(const vx::ProgramModuleReply& status) override { Statuses.push_back(status); }
+    std::string Image;
+    std::optional<bool> AutoStart;
+    int ImagesBuilt = 0;
+    std::vector<vx::ProgramModuleReply> Statuses;
     void GenerateCode() override { Events.push_back("generate"); }
     bool RaiseTransferLoaded() override
     {
@@ -220,7 +259,12 @@ class TScriptedSelection : public vx::IModuleSelectionDialog {
 public:
     void SetMotorCode(int code) override { Presets.push_back(code); }
     void SetModuleType(int type) override { ModulePresets.push_back(type); }
-    bool Execute() override { return Ok; }
+    bool Execute() override
+    {
+        ++Executions;
+        return Ok;
+    }
+    int Executions = 0;
     std::uint32_t SelectionResult() const override { return Result; }
     bool ModuleChanged() const override { return Changed; }
     int LastModuleType() const override { return LastModule; }

@@ -1,6 +1,7 @@
 // The motor commands and the Tests tab against the simulated motor, and the register I/O
 // tool's hand-over of the port.
 #include "SessionKit.h"
+#include "SimProgramModule.h"
 #include "WaitUntil.h"
 #include "link/ComThread.h"
 #include "link/TestThread.h"
@@ -27,6 +28,9 @@ protected:
         vxsim::TSimLine& line = MotorOn(1, family);
         Line = &line;
         std::shared_ptr<vxsim::TSimMotor> motor = line.Motor();
+        // The steppers carry their program module, which Save in motor stops first.
+        if (family == 1 || family == 17)
+            vxsim::TSimProgramModule::Install(*motor, family);
         Start();
         EXPECT_TRUE(WaitOnline());
         EXPECT_TRUE(WaitUntil([&] { return Window->FMotorFamily == family; }, 20000));

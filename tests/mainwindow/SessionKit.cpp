@@ -2,6 +2,7 @@
 
 #include "SimPresets.h"
 #include "WaitUntil.h"
+#include "mainwindow/dialogs/PasswordEntry.h"
 #include "mainwindow/dialogs/PasswordSetup.h"
 #include "tables/FamilyTables.h"
 #include "ui/MsgDial.h"
@@ -150,6 +151,16 @@ void AnswerPasswordSetupWith(TModalAnswers& modal, const std::string& password)
         setup.MaskEdit2->setText(QString::fromStdString(password));
         setup.OkClick();
         return setup.result();
+    };
+}
+
+void AnswerUnlockWithPassword(TModalAnswers& modal, const std::string& password)
+{
+    modal.Answers["Form5"] = [password](QDialog& dialog) {
+        auto& entry = static_cast<vx::TForm5&>(dialog);
+        entry.Edit1->setText(QString::fromStdString(password));
+        entry.OkClick();
+        return entry.result();
     };
 }
 

@@ -39,6 +39,8 @@ private:
 
 // The password setup dialog answered with protection on and the password typed twice.
 void AnswerPasswordSetupWith(TModalAnswers& modal, const std::string& password);
+// The password question of a protected program answered with OK and the password.
+void AnswerUnlockWithPassword(TModalAnswers& modal, const std::string& password);
 
 class TSessionFixture : public testing::Test {
 protected:

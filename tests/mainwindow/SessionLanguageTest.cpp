@@ -197,11 +197,14 @@ TEST_F(LanguageSessionTest, OpeningAMenuHidesTheSplashAndF8Stops)
     emit Window->Motor1->aboutToShow();
     EXPECT_TRUE(Window->FSplash->FSuppressed);
 
-    std::vector<std::uint32_t> codes;
-    Window->SetOtherMessageHandler([&](vx::TMessage& message) { codes.push_back(message.Code); });
+    TRecordingQueue recording;
+    vx::IComQueue& former = Window->ComQueue();
+    Window->SetComQueue(&recording);
     Window->tbStop->setEnabled(true);
     Window->FormKeyUp(Qt::Key_F8);
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<std::uint32_t>(vx::WM_VX_STOPPROGRAM)), 1);
+    Window->SetComQueue(&former);
+    // The module program's stop, then passive mode.
+    EXPECT_EQ(recording.Calls, (std::vector<TQueueCall>{{"zekcommand", 2}, {"write", 2, 0, 2, 0, 255}}));
 }
 
 } // namespace

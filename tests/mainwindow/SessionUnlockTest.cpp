@@ -46,15 +46,7 @@ protected:
         Window->Link()->FProgramProtected = true;
     }
 
-    void AnswerUnlockWith(const char* password)
-    {
-        Modal.Answers["Form5"] = [password](QDialog& dialog) {
-            auto& entry = static_cast<vx::TForm5&>(dialog);
-            entry.Edit1->setText(password);
-            entry.OkClick();
-            return entry.result();
-        };
-    }
+    void AnswerUnlockWith(const char* password) { AnswerUnlockWithPassword(Modal, password); }
 
     int Prompts() const { return static_cast<int>(std::count(Modal.Shown.begin(), Modal.Shown.end(), "Form5")); }
 

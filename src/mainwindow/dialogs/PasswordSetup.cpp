@@ -46,11 +46,9 @@ TPasswordRules PasswordRulesFor(int family, bool setup)
     return {24, 195, false};
 }
 
-bool IsValidNewPassword(int family, const std::string& password)
+bool IsValidNewPassword(const std::string& password)
 {
-    if (password.empty())
-        return false;
-    return !(IsStepperFamily(family) && password == "0");
+    return !password.empty() && password != "0";
 }
 
 TForm4::TForm4(QWidget* parent)
@@ -154,7 +152,7 @@ void TForm4::OkClick()
         return;
     }
     FPassword = MaskEdit2->text().toStdString();
-    if (MaskEdit1->text() == MaskEdit2->text() && IsValidNewPassword(FFamily, FPassword)) {
+    if (MaskEdit1->text() == MaskEdit2->text() && IsValidNewPassword(FPassword)) {
         done(QDialog::Accepted);
         return;
     }

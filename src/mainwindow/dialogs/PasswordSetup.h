@@ -22,8 +22,9 @@ struct TPasswordRules {
     bool LettersAndDigitsOnly;
 };
 TPasswordRules PasswordRulesFor(int family, bool setup);
-// A password the motor of the family takes as a protection (not empty, and not "0" on 1 and 17).
-bool IsValidNewPassword(int family, const std::string& password);
+// A password every motor takes as a protection: not empty, and not "0", which the link sends
+// as "no password".
+bool IsValidNewPassword(const std::string& password);
 
 class TForm4 : public QDialog {
     Q_OBJECT

@@ -133,6 +133,9 @@ public:
     // The setup file's name that heads the printed listing.
     void SetSetupFileSource(std::function<std::string()> source) { FSetupFileSource = std::move(source); }
     void SetEventSink(TPlovEventSink sink) { FState->SetEventSink(std::move(sink)); }
+    void SetEventSink(TProgramEventSink sink) override;
+    std::string BuildTransferImage(int value) override { return FState->BuildTransferImage(value); }
+    std::string EditorText(int languageId) const override { return FState->Text(languageId); }
     void SetProgramAddress(std::uint16_t address) { FProgramAddress = address; }
     void RegisterTexts(TLanguageTargets& targets);
 
@@ -164,6 +167,7 @@ public:
     void GenerateCode() override { FState->GenerateCode(); }
     bool RaiseTransferLoaded() override { return FState->Raise(peTransferLoaded, 0, 0); }
     void DoProgramCommand(int command) override { FState->DoProgramCommand(static_cast<TPlovProgramCommand>(command)); }
+    void DoProgramCommand(int command, const std::vector<std::uint8_t>& bytes) override;
 
     void Relayout() override { FormResize(); }
     void ApplyMotorFamily(int family) override;

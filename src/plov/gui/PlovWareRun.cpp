@@ -2,6 +2,7 @@
 // and what the module information and the motor family set up.
 #include "plov/gui/PlovWare.h"
 
+#include "plov/ByteStream.h"
 #include "plov/PlovPrompt.h"
 #include "plov/gui/PlovWareSetup.h"
 #include "ui/ModalRun.h"
@@ -163,6 +164,21 @@ void TPlovWare::FollowProgramAddress()
     FDebugPointer->move(button->x() + PointerLeft, button->y() + button->height() / 2 - FDebugPointer->height() / 2);
     FDebugPointer->show();
     FDebugPointer->raise();
+}
+
+void TPlovWare::SetEventSink(TProgramEventSink sink)
+{
+    if (!sink) {
+        FState->SetEventSink(nullptr);
+        return;
+    }
+    FState->SetEventSink([sink = std::move(sink)](TPlovEvent event, int a, int b) { sink(event, a, b); });
+}
+
+void TPlovWare::DoProgramCommand(int command, const std::vector<std::uint8_t>& bytes)
+{
+    TByteStream stream(bytes);
+    FState->DoProgramCommand(static_cast<TPlovProgramCommand>(command), &stream);
 }
 
 void TPlovWare::SetModuleInfo(const std::vector<std::uint8_t>& block)

@@ -55,13 +55,13 @@ TEST_F(PasswordDialogTest, SteppersTakeEightLettersOrDigitsMasked)
     EXPECT_EQ(d.MaskEdit1->width(), 195);
 }
 
-TEST_F(PasswordDialogTest, ZeroIsRefusedWhereItMeansNoProtection)
+TEST_F(PasswordDialogTest, ZeroIsRefusedOnEveryFamilyForItMeansNoProtection)
 {
     struct TCase {
         int Family;
         bool Accepted;
     };
-    for (const TCase& c : {TCase{1, false}, TCase{17, false}, TCase{0, true}, TCase{6, true}}) {
+    for (const TCase& c : {TCase{1, false}, TCase{17, false}, TCase{0, false}, TCase{6, false}}) {
         vx::TForm4 d;
         FPrompts.clear();
         Enter(d, c.Family, "0", "0");
@@ -75,8 +75,8 @@ TEST_F(PasswordDialogTest, ZeroIsRefusedWhereItMeansNoProtection)
             EXPECT_EQ(d.FPassword, "0");
         }
     }
-    EXPECT_TRUE(vx::IsValidNewPassword(17, "00"));
-    EXPECT_FALSE(vx::IsValidNewPassword(0, ""));
+    EXPECT_TRUE(vx::IsValidNewPassword("00"));
+    EXPECT_FALSE(vx::IsValidNewPassword(""));
 }
 
 TEST_F(PasswordDialogTest, TwoDifferentEntriesAreNotAccepted)

@@ -1,0 +1,123 @@
+// Transfer of a 16 KB program image to the simulated big servo by the eZek download blocks, on a
+// pseudo-terminal paced at 19200 and 115200 baud: from the queueing of the stop and the download
+// (what the Transfer button queues) to the motor's taking of the last block. Printed beside the
+// bound of blocks x (270 bytes x 10 bits / baud + 50 ms), the 267 bytes of a block frame out
+// and 3 in and the pause after each block, and the ratio to it (goal: within 110 %).
+#include "SimLine.h"
+#include "SimMotion.h"
+#include "SimPresets.h"
+#include "SimProgramModule.h"
+#include "link/ComThread.h"
+#include "link/ProgramModuleReply.h"
+#include "platform/Messages.h"
+#include "platform/WindowMessages.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int Family = 6;
+constexpr std::size_t ImageBytes = 16384;
+constexpr std::size_t BlockBytes = 128;
+constexpr double BlockWireBytes = 270;
+constexpr double BlockPauseMs = 50;
+constexpr int IdentifyBoundMs = 30000;
+constexpr int TransferBoundMs = 120000;
+
+// Takes what the protocol thread reports, without an event loop.
+class TTransferEndpoint : public vx::TMessageEndpoint {
+public:
+    bool IsReceiverThread() const override { return false; }
+    void Dispatch(vx::TMessage&) override {}
+    bool Enqueue(std::unique_ptr<TQueued> queued) override
+    {
+        const auto& m = queued->Message;
+        if (m.Code == vx::WM_VX_LINK && m.WParam == vx::lkIdentified)
+            Identified = true;
+        return true;  // dropped here: a send returns undelivered
+    }
+    std::atomic<bool> Identified{false};
+};
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// A stored image's look: its length first, then program bytes.
+std::string Image()
+{
+    std::string image(ImageBytes, '\0');
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    image[0] = static_cast<char>(ImageBytes & 0xFF);
+    image[1] = static_cast<char>(ImageBytes >> 8);
+    return image;
+}
+
+// Seconds from the queueing to the last block; negative when the motor never got it.
+double Measure(vxsim::TSimLine& line, int baud)
+{
+    vxsim::TSimMotor& motor = *line.Motor();
+    vxsim::ApplyPreset(motor, Family);
+    vxsim::ApplyFactoryValues(motor, Family, 4711);
+    const auto program = vxsim::TSimProgramModule::Install(motor, Family);
+    auto endpoint = std::make_shared<TTransferEndpoint>();
+    const vx::WindowId owner = vx::RegisterWindow(endpoint);
+    double seconds = -1;
+    {
+        vx::ComThread thread(owner, 0);
+        thread.SetAddress(255);
+        thread.SetPortAndBaud(1, baud);
+        thread.Start();
+        if (WaitFor([&] { return endpoint->Identified && thread.FState == vx::csRunQueue; }, IdentifyBoundMs)) {
+            thread.FFirmwareVersion = 139;
+            const std::string image = Image();
+            const std::size_t blocks = (image.size() + BlockBytes - 1) / BlockBytes;
+            const auto start = std::chrono::steady_clock::now();
+            thread.QueueEZekCommand(vx::psStop, 0, 0);
+            thread.QueueEZekDownload(image);
+            if (WaitFor([&] { return program->Blocks().size() >= blocks; }, TransferBoundMs))
+                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        thread.Terminate();
+        thread.WaitForExit(5000);
+    }
+    vx::UnregisterWindow(owner);
+    return seconds;
+}
+
+} // namespace
+
+int main()
+{
+    setenv("VELTRIX_NO_DEFAULT_COMS", "1", 1);
+    const double blocks = static_cast<double>((ImageBytes + BlockBytes - 1) / BlockBytes);
+    for (int baud : {19200, 115200}) {
+        auto line = vxsim::TSimLine::OnPty();
+        setenv("VELTRIX_COM1", line->SlavePath().c_str(), 1);
+        line->SetPacingBaud(baud);
+        const double bound = blocks * (BlockWireBytes * 10.0 / baud + BlockPauseMs / 1000.0);
+        const double seconds = Measure(*line, baud);
+        if (seconds < 0) {
+            std::printf("pty %6d baud  the motor did not take the image\n", baud);
+            continue;
+        }
+        std::printf("pty %6d baud  %.0f blocks in %7.2f s   bound %7.2f s   ratio %5.1f %% (goal 110 %%)\n", baud,
+                    blocks, seconds, bound, 100.0 * seconds / bound);
+    }
+    return 0;
+}
