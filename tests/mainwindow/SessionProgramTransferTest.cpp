@@ -19,6 +19,7 @@
 #include "plov/gui/PlovWareSetup.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
