@@ -21,6 +21,7 @@ constexpr std::uint8_t RegisterWriteCommand = 0x83;
 constexpr std::uint8_t RegisterReadCommand = 0x84;
 constexpr std::uint8_t SetupCommand = 0x85;
 constexpr std::uint8_t InfoCommand = 0x86;
+constexpr std::uint8_t ProgramBinaryVersion = 0x11;
 constexpr int CommandRegister = 512;
 constexpr std::int32_t ApplySetup = 16;
 constexpr std::size_t FirmwareWordAt = 134;
@@ -156,6 +157,12 @@ void TSimModule::SetVersionByte(std::uint8_t version)
     FVersionByte = version;
 }
 
+void TSimModule::SetProgramFlashSize(std::uint16_t bytes)
+{
+    std::lock_guard lock(FMutex);
+    FProgramFlashSize = bytes;
+}
+
 TReply TSimModule::ModuleStatus(std::int64_t nowUs)
 {
     std::lock_guard lock(FMutex);
@@ -164,6 +171,14 @@ TReply TSimModule::ModuleStatus(std::int64_t nowUs)
         return Busy();
     }
     std::vector<std::uint8_t> status{static_cast<std::uint8_t>(FType), FVersionByte};
+    if (IsProgrammable()) {
+        // The program module's record: flash size low byte first, binary version, firmware version.
+        status.resize(7, 0);
+        status[2] = static_cast<std::uint8_t>(FProgramFlashSize);
+        status[3] = static_cast<std::uint8_t>(FProgramFlashSize >> 8);
+        status[5] = ProgramBinaryVersion;
+        status[6] = FVersionByte;
+    }
     return SimLengthReply(ModuleStatusCommand, status);
 }
 

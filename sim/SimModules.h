@@ -49,6 +49,8 @@ public:
     // The firmware version byte the module status answers with (major in the high nibble; 1
     // unless set).
     void SetVersionByte(std::uint8_t version);
+    // The program flash a programmable module (types 4, 7 and 8) reports in its status record.
+    void SetProgramFlashSize(std::uint16_t bytes);
     // The module status '_' answers busy for this long from now.
     void SetBusyFor(int ms);
     // Module command '5' keeps the module busy for this long (it writes its EEPROM).
@@ -86,6 +88,7 @@ private:
     // The FS module's setup frame becomes what its status reports.
     void TakeFsSetup(const std::vector<std::uint8_t>& frame);
     std::vector<std::uint8_t> LockedInfoBlock() const;
+    bool IsProgrammable() const { return FType == 4 || FType == 7 || FType == 8; }
     bool IsEthernet() const { return FType >= SimModuleType::EthernetFirst && FType <= SimModuleType::EthernetLast; }
 
     const int FType;
@@ -94,6 +97,7 @@ private:
     std::vector<std::uint8_t> FStatus;
     std::vector<std::uint8_t> FText;
     std::uint8_t FVersionByte = 1;
+    std::uint16_t FProgramFlashSize = 16000;
     std::int64_t FBusyUntilUs = 0;
     int FEepromWriteMs = 0;
     std::vector<std::uint8_t> FInfoBlock = std::vector<std::uint8_t>(InfoBlockSize, 0);

@@ -6,6 +6,7 @@
 #include "mainwindow/dialogs/DeviceNetParameters.h"
 #include "modules/FSSetup.h"
 #include "modules/ModulePages.h"
+#include "plov/gui/PlovWare.h"
 #include "platform/WindowMessages.h"
 
 #include <QCheckBox>
@@ -55,6 +56,8 @@ protected:
         Create();
         vx::TSessionPeers peers;
         peers.Boxes = &Boxes;
+        if (Programming)
+            peers.ProgramEditor = &Programming->Editor();
         Pages = vx::TModulePages::Attach(*Window, peers);
         Window->StartUp("");
     }
@@ -214,3 +217,16 @@ TEST_F(SimulatedFieldbus, ProfiBusRecordIsHandedBackAfterThePageShowedIt)
 }
 
 } // namespace
+
+// The programmable module's own record names its flash, so the editor knows what fits.
+TEST_F(SimulatedFieldbus, AProgramModuleGivesTheEditorItsFlash)
+{
+    RealForms = true;
+    auto module = ModuleOn(1, 4, {});
+    module->SetProgramFlashSize(12000);
+    StartWithPages();
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(WaitUntil([&] { return Window->FModuleType == 4; }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return Programming->Editor().State().FlashSize() == 12000; }, 20000))
+        << Programming->Editor().State().FlashSize();
+}
