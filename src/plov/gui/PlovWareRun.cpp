@@ -12,11 +12,15 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace vx {
 
 namespace {
 
 constexpr int NoConnection = 112;
+// The width the checksum label is laid out with.
+constexpr int MinChecksumLabelWidth = 120;
 constexpr int LastKnownState = 18;
 constexpr int PointerLeft = 40;
 
@@ -93,10 +97,13 @@ void TPlovWare::ShowModuleStatus(const ProgramModuleReply& status)
 
 void TPlovWare::ShowChecksum()
 {
-    FTransferedLabel->setVisible(!FState->Transferred());
-    FTransferedLabel->move(FCHSLabel->x() + FCHSLabel->width() + 7, FCHSLabel->y());
     const auto checksum = static_cast<unsigned>(FState->ModuleChecksum());
     FCHSLabel->setText(Utf8(FState->Text(txModuleChecksum) + ": " + std::to_string(checksum)));
+    // One line as wide as its text, so the red label beside it follows a longer checksum.
+    FCHSLabel->setWordWrap(false);
+    FCHSLabel->resize(std::max(FCHSLabel->sizeHint().width(), MinChecksumLabelWidth), FCHSLabel->height());
+    FTransferedLabel->setVisible(!FState->Transferred());
+    FTransferedLabel->move(FCHSLabel->x() + FCHSLabel->width() + 7, FCHSLabel->y());
     const TPlovCode* code = FState->Code();
     if (!code)
         return;

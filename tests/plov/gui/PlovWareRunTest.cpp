@@ -138,6 +138,9 @@ TEST_F(EditorRun, ChecksumLabelShowsTheModulesChecksumAndTheProgramSize)
     const QLabel* chs = Editor->CHSLabel();
     EXPECT_EQ(Editor->TransferedLabel()->pos(), QPoint(chs->x() + chs->width() + 7, chs->y()));
     EXPECT_TRUE(Editor->TransferedLabel()->isVisibleTo(Editor.get()));
+    // The whole text on one line: a wrapped label is cut at its height.
+    EXPECT_GE(chs->width(), chs->fontMetrics().horizontalAdvance(chs->text()));
+    EXPECT_FALSE(chs->wordWrap());
 }
 
 TEST_F(EditorRun, PauseSendsContinueUntilARunningOrStoppedReport)
