@@ -3,6 +3,7 @@
 // stopped at several random moments: during the sync bursts of a motor that never answers
 // them, during the block writes of a line paced at 57600 baud, and during a slow erase of
 // kind 2. Prints the worst of each and of all (goal: under 1000 ms).
+#include "BenchLink.h"
 #include "SimBootLoader.h"
 #include "SimLine.h"
 #include "link/Crc.h"
@@ -76,17 +77,6 @@ std::string WriteContainer(const std::string& dir, int kind, int blocks)
     return name;
 }
 
-bool WaitFor(const std::function<bool()>& condition, int ms)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    while (!condition()) {
-        if (Clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 struct TPlace {
     const char* Name;
     // Sets up the line and the simulator; returns the loader kind's container and the port rate.
@@ -112,7 +102,7 @@ double Measure(const TPlace& place, const std::string& dir, std::mt19937& random
         vx::TVoxLoad loader(vx::NoWindow, std::make_unique<vx::TSerCom>(ComPort, place.PortBaud, 40000, 0));
         loader.LoadFile(WriteContainer(dir, place.Kind, 64));
         loader.Start();
-        if (!WaitFor([&] { return place.Reached(*boot); }, 30000) || loader.Finished())
+        if (!vxbench::WaitFor([&] { return place.Reached(*boot); }, 30000, 1) || loader.Finished())
             return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, place.SpreadMs)(random)));
         const auto stop = Clock::now();

@@ -4,6 +4,7 @@
 // after each exchange (over UDP the 5 ms spacing of sends), and the ratio to it (goal 95 %).
 // The paced simulator delivers the request at the line's rate as well and answers when its
 // last byte has arrived, so no result can beat its limit by more than the timing noise.
+#include "BenchLink.h"
 #include "SimLine.h"
 #include "SimPresets.h"
 #include "link/ComThread.h"
@@ -31,33 +32,17 @@ constexpr int MeasureMs = 5000;
 constexpr int IdentifyBoundMs = 30000;
 
 // Counts what the protocol thread reports, without an event loop.
-class TCountingEndpoint : public vx::TMessageEndpoint {
+class TCountingEndpoint : public vxbench::TLinkEndpoint {
 public:
-    bool IsReceiverThread() const override { return false; }
-    void Dispatch(vx::TMessage&) override {}
-    bool Enqueue(std::unique_ptr<TQueued> queued) override
+    std::atomic<long> Reads{0};
+
+protected:
+    void Take(const vx::TMessage& m) override
     {
-        const auto& m = queued->Message;
         if (m.Code == vx::WM_VX_REGVALUE && m.WParam == ReadRegister)
             ++Reads;
-        if (m.Code == vx::WM_VX_LINK && m.WParam == vx::lkIdentified)
-            Identified = true;
-        return true;  // dropped here: a send returns undelivered
     }
-    std::atomic<long> Reads{0};
-    std::atomic<bool> Identified{false};
 };
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 struct TResult {
     double PerSecond = 0;
@@ -80,7 +65,7 @@ TResult Measure(vxsim::TSimLine& line, bool ip)
             thread.SetPortAndBaud(1, 19200);
         }
         thread.Start();
-        if (WaitFor([&] { return endpoint->Identified && thread.FState == vx::csRunQueue; }, IdentifyBoundMs)) {
+        if (vxbench::WaitFor([&] { return endpoint->Identified && thread.FState == vx::csRunQueue; }, IdentifyBoundMs, 5)) {
             thread.FModuleRetries = 0;
             thread.QueueReadRegister(255, ReadRegister, -1, true, 2);
             std::this_thread::sleep_for(std::chrono::milliseconds(WarmUpMs));

@@ -3,6 +3,7 @@
 // (what the Transfer button queues) to the motor's taking of the last block. Printed beside the
 // bound of blocks x (270 bytes x 10 bits / baud + 50 ms), the 267 bytes of a block frame out
 // and 3 in and the pause after each block, and the ratio to it (goal: within 110 %).
+#include "BenchLink.h"
 #include "SimLine.h"
 #include "SimMotion.h"
 #include "SimPresets.h"
@@ -31,32 +32,6 @@ constexpr double BlockPauseMs = 50;
 constexpr int IdentifyBoundMs = 30000;
 constexpr int TransferBoundMs = 120000;
 
-// Takes what the protocol thread reports, without an event loop.
-class TTransferEndpoint : public vx::TMessageEndpoint {
-public:
-    bool IsReceiverThread() const override { return false; }
-    void Dispatch(vx::TMessage&) override {}
-    bool Enqueue(std::unique_ptr<TQueued> queued) override
-    {
-        const auto& m = queued->Message;
-        if (m.Code == vx::WM_VX_LINK && m.WParam == vx::lkIdentified)
-            Identified = true;
-        return true;  // dropped here: a send returns undelivered
-    }
-    std::atomic<bool> Identified{false};
-};
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 // A stored image's look: its length first, then program bytes.
 std::string Image()
 {
@@ -75,7 +50,7 @@ double Measure(vxsim::TSimLine& line, int baud)
     vxsim::ApplyPreset(motor, Family);
     vxsim::ApplyFactoryValues(motor, Family, 4711);
     const auto program = vxsim::TSimProgramModule::Install(motor, Family);
-    auto endpoint = std::make_shared<TTransferEndpoint>();
+    auto endpoint = std::make_shared<vxbench::TLinkEndpoint>();
     const vx::WindowId owner = vx::RegisterWindow(endpoint);
     double seconds = -1;
     {
@@ -83,14 +58,14 @@ double Measure(vxsim::TSimLine& line, int baud)
         thread.SetAddress(255);
         thread.SetPortAndBaud(1, baud);
         thread.Start();
-        if (WaitFor([&] { return endpoint->Identified && thread.FState == vx::csRunQueue; }, IdentifyBoundMs)) {
+        if (vxbench::WaitFor([&] { return endpoint->Identified && thread.FState == vx::csRunQueue; }, IdentifyBoundMs)) {
             thread.FFirmwareVersion = 139;
             const std::string image = Image();
             const std::size_t blocks = (image.size() + BlockBytes - 1) / BlockBytes;
             const auto start = std::chrono::steady_clock::now();
             thread.QueueEZekCommand(vx::psStop, 0, 0);
             thread.QueueEZekDownload(image);
-            if (WaitFor([&] { return program->Blocks().size() >= blocks; }, TransferBoundMs))
+            if (vxbench::WaitFor([&] { return program->Blocks().size() >= blocks; }, TransferBoundMs))
                 seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         thread.Terminate();

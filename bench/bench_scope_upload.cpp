@@ -3,6 +3,7 @@
 // (family 14). Each time is printed beside its limit: the wire time of the 7-byte request and
 // the 25- or 41-byte reply at 10 bits a byte plus the 2 ms that the end sync's wait adds to each
 // exchange, and the ratio of the limit to the time (goal at least 90 %).
+#include "BenchLink.h"
 #include "SimLine.h"
 #include "SimPresets.h"
 #include "SimScope.h"
@@ -28,33 +29,17 @@ constexpr double GapMs = 2.0;
 constexpr int IdentifyBoundMs = 30000;
 constexpr int UploadBoundMs = 120000;
 
-class TUploadEndpoint : public vx::TMessageEndpoint {
+class TUploadEndpoint : public vxbench::TLinkEndpoint {
 public:
-    bool IsReceiverThread() const override { return false; }
-    void Dispatch(vx::TMessage&) override {}
-    bool Enqueue(std::unique_ptr<TQueued> queued) override
+    std::atomic<int> Uploaded{-1};
+
+protected:
+    void Take(const vx::TMessage& m) override
     {
-        const auto& m = queued->Message;
-        if (m.Code == vx::WM_VX_LINK && m.WParam == vx::lkIdentified)
-            Identified = true;
         if (m.Code == vx::WM_VX_SCOPEUPLOADDONE)
             Uploaded = static_cast<int>(m.WParam);
-        return true;
     }
-    std::atomic<bool> Identified{false};
-    std::atomic<int> Uploaded{-1};
 };
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 // Seconds of the upload; negative when the motor was not found or the upload fell short.
 double Measure(int family, int baud)
@@ -72,7 +57,7 @@ double Measure(int family, int baud)
         thread.SetAddress(255);
         thread.SetPortAndBaud(1, baud);
         thread.Start();
-        if (WaitFor([&] { return endpoint->Identified && thread.FState == vx::csRunQueue; }, IdentifyBoundMs)) {
+        if (vxbench::WaitFor([&] { return endpoint->Identified && thread.FState == vx::csRunQueue; }, IdentifyBoundMs)) {
             thread.FFamily = family;
             vx::TSampleSet set;
             set.Count = Samples;
@@ -80,7 +65,7 @@ double Measure(int family, int baud)
                 set.AddChannel(std::make_unique<vx::SChannelData>(Samples)).MotorSlot = c;
             const auto start = std::chrono::steady_clock::now();
             if (thread.QueueScopeUpload(owner, &set) &&
-                WaitFor([&] { return endpoint->Uploaded >= 0; }, UploadBoundMs) && endpoint->Uploaded == Samples)
+                vxbench::WaitFor([&] { return endpoint->Uploaded >= 0; }, UploadBoundMs) && endpoint->Uploaded == Samples)
                 seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         thread.Terminate();

@@ -1,0 +1,47 @@
+// What the link benchmarks share: a bounded wait, and an endpoint that takes the protocol
+// thread's reports without an event loop.
+#pragma once
+
+#include "platform/Messages.h"
+#include "platform/WindowMessages.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace vxbench {
+
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs, int pollMs = 2)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+    }
+    return true;
+}
+
+// Notes the identification; Take sees every other report. Reports are dropped here, so a send
+// returns undelivered.
+class TLinkEndpoint : public vx::TMessageEndpoint {
+public:
+    bool IsReceiverThread() const override { return false; }
+    void Dispatch(vx::TMessage&) override {}
+    bool Enqueue(std::unique_ptr<TQueued> queued) override
+    {
+        const auto& m = queued->Message;
+        if (m.Code == vx::WM_VX_LINK && m.WParam == vx::lkIdentified)
+            Identified = true;
+        Take(m);
+        return true;
+    }
+    std::atomic<bool> Identified{false};
+
+protected:
+    virtual void Take(const vx::TMessage&) {}
+};
+
+} // namespace vxbench
