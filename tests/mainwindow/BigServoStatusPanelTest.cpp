@@ -3,6 +3,7 @@
 // stand and what their clicks write, the error list and the status bits.
 #include "FamilyPagesKit.h"
 #include "LampPictures.h"
+#include "link/ProgramModuleReply.h"
 
 #include "params/ExpandCollapseState.h"
 #include "params/LampImageList.h"
@@ -337,6 +338,44 @@ TEST_P(StatusPanel, OutputTwoOfTheFastIoModuleIsSetThenClearedAsRegister113Comes
     // Set: the click asks for it to be cleared.
     ClickLamp(25, 1);
     EXPECT_EQ(TakeWrites(), (std::vector<TQueueCall>{StatusWrite(113, 0x03), StatusWrite(113, 0x01)}));
+}
+
+// The output click also tells the program module, whose command goes out only on the older
+// command set: without eZek, or with the program module 4 fitted.
+TEST_P(StatusPanel, AnOutputClickReachesTheProgramModuleOnlyWithoutEZek)
+{
+    for (const bool ezek : {false, true}) {
+        SCOPED_TRACE(ezek ? "eZek" : "older commands");
+        Display.EZek = ezek;
+        Identify(50);
+        Report(113, 0x01);
+        Queue.Take();
+        ClickLamp(25, 1);
+        std::vector<TQueueCall> program;
+        for (const TQueueCall& call : Queue.Take())
+            if (call.Op == "zekcommand" || call.Op == "ezekcommand")
+                program.push_back(call);
+        const std::vector<TQueueCall> expected = ezek ? std::vector<TQueueCall>{}
+                                                      : std::vector<TQueueCall>{{"zekcommand", vx::psOutputs, 0x02, 0}};
+        EXPECT_EQ(program, expected);
+    }
+}
+
+// The program module's status block feeds the pseudo registers of rows 22 and 23.
+TEST_P(StatusPanel, TheProgramModulesStatusWordFeedsRegisters256And257)
+{
+    Identify(57);
+    vx::ProgramModuleReply block;
+    block.Bytes[6] = 0x5C;
+    block.Bytes[7] = 0xA0;
+    auto payload = std::make_unique<vx::TPayloadOf<vx::ProgramModuleReply>>(block);
+    vx::TMessage message{vx::WM_VX_PROGMODULEINFO, 1, 0, std::move(payload), 0};
+    Window->Dispatch(message);
+    Drain();
+    ASSERT_NE(Lamps(22), nullptr);
+    ASSERT_NE(Lamps(23), nullptr);
+    EXPECT_EQ(Lamps(22)->GetFieldValue(), 0x5Cu);
+    EXPECT_EQ(Lamps(23)->GetFieldValue(), 0x0Au);
 }
 
 // Every pixel of a drawn output lamp switches that lamp's output, and nothing else does.
