@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/Events.h"
 #include "platform/Worker.h"
+#include "update/BootCommands.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ constexpr int StopWaitMs = 100;
 constexpr int EnterFramePauseMs = 20;
 constexpr int ModuleWakeWaitMs = 100;
 constexpr int ProfiBusWaitMs = 300;
-constexpr int FallbackBaud = 19200;
+using boot::FallbackBaud;
 constexpr int SilentPassesBeforeAdvice = 3;
 constexpr int UnacknowledgedStopsBeforeBursts = 3;
 // After the bursts' own time on the wire, the answer is given this long to arrive.

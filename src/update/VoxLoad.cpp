@@ -4,6 +4,7 @@
 #include "platform/Events.h"
 #include "update/BootEntry.h"
 #include "update/FirmwareWords.h"
+#include "update/BootCommands.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ namespace {
 constexpr int StatusFinished = 8;
 constexpr int StatusFailed = 9;
 constexpr int StatusStopped = 10;
-constexpr int StartCommand = 7;
+using boot::StartCommand;
 constexpr int FinishedState = 4;
 constexpr int TransferPathState = 16;
 constexpr int PassThroughKind = 6;

@@ -6,6 +6,7 @@
 #include "platform/Events.h"
 #include "platform/WindowMessages.h"
 #include "update/BootBlocks.h"
+#include "update/BootCommands.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,12 +19,12 @@ namespace vx {
 namespace {
 
 constexpr std::uint8_t FrameBase = 0xA0;
-constexpr int PingCommand = 0;
-constexpr int AnnounceCommand = 1;
+using boot::PingCommand;
+using boot::AnnounceCommand;
 constexpr int ReadCommand = 3;
-constexpr int StatusCommand = 4;
+using boot::StatusCommand;
 constexpr int InformationCommand = 8;
-constexpr int BaudCommand = 11;
+using boot::BaudCommand;
 constexpr int TestStatus = 2;
 constexpr int StatusTest = 13;
 

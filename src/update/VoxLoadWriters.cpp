@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/Worker.h"
 #include "update/BootBlocks.h"
+#include "update/BootCommands.h"
 
 #include <algorithm>
 #include <string>
@@ -15,9 +16,9 @@ namespace vx {
 
 namespace {
 
-constexpr int AnnounceCommand = 1;
+using boot::AnnounceCommand;
 constexpr int EraseCommand = 2;
-constexpr int StatusCommand = 4;
+using boot::StatusCommand;
 constexpr int EppAnnounceCommand = 10;
 
 constexpr int StatusErase = 5;

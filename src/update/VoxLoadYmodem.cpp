@@ -7,6 +7,7 @@
 #include "update/TransferImage.h"
 #include "update/YmodemPortLink.h"
 #include "update/YmodemSender.h"
+#include "update/BootCommands.h"
 
 namespace vx {
 
@@ -16,14 +17,14 @@ namespace {
 // their complement, so it is no valid boot frame; it is sent as it stands.
 constexpr std::uint8_t YmodemPreamble[] = {0xAB, 0x01, 0x03, 0xAF};
 constexpr int PreambleBaud = 115200;
-constexpr int FallbackBaud = 19200;
+using boot::FallbackBaud;
 constexpr std::uint8_t FallbackBaudIndex = 1;
 constexpr int PingTries = 5;
-constexpr int PingCommand = 0;
-constexpr int BaudCommand = 11;
+using boot::PingCommand;
+using boot::BaudCommand;
 constexpr int FirmwareReceiverCommand = 9;
 constexpr int SecondImageReceiverCommand = 10;
-constexpr int StartCommand = 7;
+using boot::StartCommand;
 constexpr int StartDelayMs = 1000;
 constexpr int FirmwareProgress = 6;
 constexpr int SecondImageProgress = 11;
