@@ -2,6 +2,7 @@
 // thread's reports without an event loop.
 #pragma once
 
+#include "link/ComThread.h"
 #include "platform/Messages.h"
 #include "platform/WindowMessages.h"
 
@@ -43,5 +44,37 @@ public:
 protected:
     virtual void Take(const vx::TMessage&) {}
 };
+
+// Runs a protocol thread, set up by configure, until it has identified the motor and taken up
+// its queue, then the work with the thread and its owner; false when no motor was found.
+inline bool WithIdentifiedLink(const std::shared_ptr<TLinkEndpoint>& endpoint,
+                               const std::function<void(vx::ComThread&)>& configure,
+                               const std::function<void(vx::ComThread&, vx::WindowId)>& work, int identifyBoundMs,
+                               int pollMs = 2)
+{
+    const vx::WindowId owner = vx::RegisterWindow(endpoint);
+    bool found = false;
+    {
+        vx::ComThread thread(owner, 0);
+        configure(thread);
+        thread.Start();
+        found = WaitFor([&] { return endpoint->Identified && thread.FState == vx::csRunQueue; }, identifyBoundMs, pollMs);
+        if (found)
+            work(thread, owner);
+        thread.Terminate();
+        thread.WaitForExit(5000);
+    }
+    vx::UnregisterWindow(owner);
+    return found;
+}
+
+// COM1 at the rate, to every motor.
+inline std::function<void(vx::ComThread&)> OnCom1(int baud)
+{
+    return [baud](vx::ComThread& thread) {
+        thread.SetAddress(255);
+        thread.SetPortAndBaud(1, baud);
+    };
+}
 
 } // namespace vxbench

@@ -53,34 +53,27 @@ TResult Measure(vxsim::TSimLine& line, bool ip)
 {
     vxsim::ApplyPreset(*line.Motor(), 0);
     auto endpoint = std::make_shared<TCountingEndpoint>();
-    const vx::WindowId owner = vx::RegisterWindow(endpoint);
     TResult result;
-    {
-        vx::ComThread thread(owner, 0);
+    const auto configure = [ip](vx::ComThread& thread) {
         if (ip) {
             thread.SetHost("127.0.0.2");
             thread.SetAddress(vx::ComThread::IpLinkAddress);
         } else {
-            thread.SetAddress(255);
-            thread.SetPortAndBaud(1, 19200);
+            vxbench::OnCom1(19200)(thread);
         }
-        thread.Start();
-        if (vxbench::WaitFor([&] { return endpoint->Identified && thread.FState == vx::csRunQueue; }, IdentifyBoundMs, 5)) {
-            thread.FModuleRetries = 0;
-            thread.QueueReadRegister(255, ReadRegister, -1, true, 2);
-            std::this_thread::sleep_for(std::chrono::milliseconds(WarmUpMs));
-            const long before = endpoint->Reads;
-            const auto start = std::chrono::steady_clock::now();
-            std::this_thread::sleep_for(std::chrono::milliseconds(MeasureMs));
-            const long after = endpoint->Reads;
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            result.PerSecond = static_cast<double>(after - before) / seconds;
-            result.Ok = true;
-        }
-        thread.Terminate();
-        thread.WaitForExit(5000);
-    }
-    vx::UnregisterWindow(owner);
+    };
+    vxbench::WithIdentifiedLink(endpoint, configure, [&](vx::ComThread& thread, vx::WindowId) {
+        thread.FModuleRetries = 0;
+        thread.QueueReadRegister(255, ReadRegister, -1, true, 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(WarmUpMs));
+        const long before = endpoint->Reads;
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(MeasureMs));
+        const long after = endpoint->Reads;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        result.PerSecond = static_cast<double>(after - before) / seconds;
+        result.Ok = true;
+    }, IdentifyBoundMs, 5);
     return result;
 }
 

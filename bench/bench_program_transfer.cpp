@@ -51,27 +51,17 @@ double Measure(vxsim::TSimLine& line, int baud)
     vxsim::ApplyFactoryValues(motor, Family, 4711);
     const auto program = vxsim::TSimProgramModule::Install(motor, Family);
     auto endpoint = std::make_shared<vxbench::TLinkEndpoint>();
-    const vx::WindowId owner = vx::RegisterWindow(endpoint);
     double seconds = -1;
-    {
-        vx::ComThread thread(owner, 0);
-        thread.SetAddress(255);
-        thread.SetPortAndBaud(1, baud);
-        thread.Start();
-        if (vxbench::WaitFor([&] { return endpoint->Identified && thread.FState == vx::csRunQueue; }, IdentifyBoundMs)) {
-            thread.FFirmwareVersion = 139;
-            const std::string image = Image();
-            const std::size_t blocks = (image.size() + BlockBytes - 1) / BlockBytes;
-            const auto start = std::chrono::steady_clock::now();
-            thread.QueueEZekCommand(vx::psStop, 0, 0);
-            thread.QueueEZekDownload(image);
-            if (vxbench::WaitFor([&] { return program->Blocks().size() >= blocks; }, TransferBoundMs))
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
-        thread.Terminate();
-        thread.WaitForExit(5000);
-    }
-    vx::UnregisterWindow(owner);
+    vxbench::WithIdentifiedLink(endpoint, vxbench::OnCom1(baud), [&](vx::ComThread& thread, vx::WindowId) {
+        thread.FFirmwareVersion = 139;
+        const std::string image = Image();
+        const std::size_t blocks = (image.size() + BlockBytes - 1) / BlockBytes;
+        const auto start = std::chrono::steady_clock::now();
+        thread.QueueEZekCommand(vx::psStop, 0, 0);
+        thread.QueueEZekDownload(image);
+        if (vxbench::WaitFor([&] { return program->Blocks().size() >= blocks; }, TransferBoundMs))
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }, IdentifyBoundMs);
     return seconds;
 }
 

@@ -50,28 +50,18 @@ double Measure(int family, int baud)
     auto scope = vxsim::TSimScope::Install(*line->Motor(), family);
     line->SetPacingBaud(baud);
     auto endpoint = std::make_shared<TUploadEndpoint>();
-    const vx::WindowId owner = vx::RegisterWindow(endpoint);
     double seconds = -1;
-    {
-        vx::ComThread thread(owner, 0);
-        thread.SetAddress(255);
-        thread.SetPortAndBaud(1, baud);
-        thread.Start();
-        if (vxbench::WaitFor([&] { return endpoint->Identified && thread.FState == vx::csRunQueue; }, IdentifyBoundMs)) {
-            thread.FFamily = family;
-            vx::TSampleSet set;
-            set.Count = Samples;
-            for (int c = 0; c < 3; ++c)
-                set.AddChannel(std::make_unique<vx::SChannelData>(Samples)).MotorSlot = c;
-            const auto start = std::chrono::steady_clock::now();
-            if (thread.QueueScopeUpload(owner, &set) &&
-                vxbench::WaitFor([&] { return endpoint->Uploaded >= 0; }, UploadBoundMs) && endpoint->Uploaded == Samples)
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
-        thread.Terminate();
-        thread.WaitForExit(5000);
-    }
-    vx::UnregisterWindow(owner);
+    vxbench::WithIdentifiedLink(endpoint, vxbench::OnCom1(baud), [&](vx::ComThread& thread, vx::WindowId owner) {
+        thread.FFamily = family;
+        vx::TSampleSet set;
+        set.Count = Samples;
+        for (int c = 0; c < 3; ++c)
+            set.AddChannel(std::make_unique<vx::SChannelData>(Samples)).MotorSlot = c;
+        const auto start = std::chrono::steady_clock::now();
+        if (thread.QueueScopeUpload(owner, &set) &&
+            vxbench::WaitFor([&] { return endpoint->Uploaded >= 0; }, UploadBoundMs) && endpoint->Uploaded == Samples)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }, IdentifyBoundMs);
     return seconds;
 }
 
