@@ -20,9 +20,13 @@ struct TModuleSession {
     std::shared_ptr<TSimModule> Module;
     TBufferCopies Copies;
 
-    TModuleSession(int family, int moduleType) : Session(family)
+    // Module answers come from a simulator thread that a loaded machine can hold back past one
+    // time-out of factor 1; a job that is about what is sent takes a longer one. A case that
+    // is about the time-outs themselves keeps factor 1.
+    TModuleSession(int family, int moduleType, int timeoutFactor = 3) : Session(family)
     {
         Module = TSimModule::Fit(Session.Motor(), moduleType, family);
+        Thread().FTimeoutMultiplier = timeoutFactor;
     }
     ComThread& Thread() { return *Session.Thread; }
     bool Start()
@@ -79,7 +83,7 @@ TEST(ModulePolls, ABusyRecordSkipsItsPollUntilTheHandlerHasReadIt)
 
 TEST(ModulePolls, ProfibusTimeOutsAreExemptOnlyThreeTimesInARow)
 {
-    TModuleSession s(0, SimModuleType::Profibus);
+    TModuleSession s(0, SimModuleType::Profibus, 1);
     ASSERT_TRUE(s.Start());
     // The module stops answering, as when the motor is unplugged.
     s.Session.Motor().SetCommandHandler(0x40, [](TSimMotor&, const TSimFrame&) { return std::nullopt; });
@@ -158,7 +162,7 @@ std::size_t ModuleReadsOf(const TSimLine& line, int n)
 
 TEST(ModulePolls, AnEthernetAddressReadWithoutAnswerFailsThePollAndTheMotorIsReportedLost)
 {
-    TModuleSession s(0, 52);
+    TModuleSession s(0, 52, 1);
     ASSERT_TRUE(s.Start());
     SilenceModuleCommand(s.Session.Motor(), 0x84);
     s.Session.Line->ClearRecord();
@@ -274,7 +278,7 @@ TEST(ModuleJobs, ModuleRegisterWritesCountIntoTheWriteProgressAsDone)
 
 TEST(ModuleJobs, AModuleRegisterWriteNeverAcknowledgedIsCountedAsAnErrorAndNeverAsDone)
 {
-    TModuleSession s(0, 52);
+    TModuleSession s(0, 52, 1);
     ASSERT_TRUE(s.Start());
     SilenceModuleCommand(s.Session.Motor(), 0x83);
     const std::size_t before = s.Session.Messages().size();
@@ -359,7 +363,7 @@ TEST(ModuleIdentification, Family17FindsItsEthernetModuleByRegister168AndReadsTh
 
 TEST(ModuleIdentification, ASilentInfoBlockHoldsTheIdentificationForFiveSecondsAtMost)
 {
-    TModuleSession s(17, 53);
+    TModuleSession s(17, 53, 1);
     s.Session.Motor().SetCommandHandler(0x86, [](TSimMotor&, const TSimFrame&) { return std::nullopt; });
     TStopwatch watch;
     ASSERT_TRUE(s.Start());
