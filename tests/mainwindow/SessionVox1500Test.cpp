@@ -140,23 +140,7 @@ protected:
 
     // The controls below register 256, the Info rows among them, that do not show the
     // motor's value of their field.
-    std::vector<std::string> Mismatches() const
-    {
-        std::vector<std::string> wrong;
-        for (int i = 0; i < Window->ControlCount(); ++i) {
-            const vx::CParamControl* control = Window->Control(i);
-            const int reg = control->Register();
-            const auto& bound = Window->RegisterControls(reg >= 0 && reg < 256 ? reg : 0);
-            if (reg < 1 || reg > 255 || std::find(bound.begin(), bound.end(), control) == bound.end())
-                continue;
-            const auto expected =
-                static_cast<std::int32_t>(static_cast<std::uint32_t>(Motor->Register(reg)) & control->Mask());
-            if (control->GetValue() != expected)
-                wrong.push_back(control->Caption() + " (" + std::to_string(reg) + "): " +
-                                std::to_string(control->GetValue()) + " != " + std::to_string(expected));
-        }
-        return wrong;
-    }
+    std::vector<std::string> Mismatches() const { return ControlsOffTheMotorValues(*Window, *Motor, 1, true); }
 
     std::vector<std::string> Tabs() const
     {

@@ -433,8 +433,10 @@ TEST(ProgramStrings, Vox400HintTextsByteForByte)
     EXPECT_EQ(own, expected);
 }
 
-// The hint ids the rows of a family's table name.
-std::set<int> HintIdsOfFamily(int family)
+// The hint ids the rows of a family's table name; withDerived adds every id a control derives
+// from its HintId: the unit label of an Edit, the radio buttons of a RadioGroup2, the item
+// labels of a BitList and the bit explanations of a BitStrView.
+std::set<int> HintIdsOfFamily(int family, bool withDerived = false)
 {
     std::set<int> ids;
     const ParamListDirectory& lists = *FamilyParamLists(family);
@@ -442,10 +444,25 @@ std::set<int> HintIdsOfFamily(int family)
         for (int i = 0; i < list->RowCount; ++i) {
             const InitParamRow& row = list->FirstRow[i];
             const int code = row[colControlCode].Int;
-            if (code == ccBar || code == ccPage)
+            if (code == ccBar || code == ccPage || (withDerived && (code == ccInfo || code == ccBitView)))
                 continue;
-            if (const int hint = row[IsRegisterLayout(code) ? colHintId : colBitHintId].Int; hint != 0)
-                ids.insert(hint);
+            const int hint = row[IsRegisterLayout(code) ? colHintId : colBitHintId].Int;
+            if (hint == 0)
+                continue;
+            ids.insert(hint);
+            if (!withDerived)
+                continue;
+            int derived = 0;
+            if (code == ccEdit)
+                derived = 2;
+            else if (code == ccRadioGroup2)
+                derived = row[9].Int + 1;
+            else if (code == ccBitList)
+                derived = row[10].Int;
+            else if (code == ccBitStrView)
+                derived = row[colBitWidth].Int;
+            for (int offset = code == ccRadioGroup2 ? 1 : 0; offset < derived; ++offset)
+                ids.insert(hint + offset);
         }
     return ids;
 }
@@ -461,37 +478,6 @@ TEST(ProgramStrings, EveryHintIdOfTheVoxRowsHasAText)
     EXPECT_EQ(HintIdsOfFamily(6), vox400);
 }
 
-// Every id a row's control derives from its HintId: the unit label of an Edit, the radio buttons
-// of a RadioGroup2, the item labels of a BitList and the bit explanations of a BitStrView.
-std::set<int> ReachedHintIdsOfFamily(int family)
-{
-    std::set<int> ids;
-    const ParamListDirectory& lists = *FamilyParamLists(family);
-    for (const TParamList* list : {&lists.Pages(), &lists.Status(), &lists.Test()})
-        for (int i = 0; i < list->RowCount; ++i) {
-            const InitParamRow& row = list->FirstRow[i];
-            const int code = row[colControlCode].Int;
-            if (code == ccBar || code == ccPage || code == ccInfo || code == ccBitView)
-                continue;
-            const int hint = row[IsRegisterLayout(code) ? colHintId : colBitHintId].Int;
-            if (hint == 0)
-                continue;
-            int derived = 0;
-            if (code == ccEdit)
-                derived = 2;
-            else if (code == ccRadioGroup2)
-                derived = row[9].Int + 1;
-            else if (code == ccBitList)
-                derived = row[10].Int;
-            else if (code == ccBitStrView)
-                derived = row[colBitWidth].Int;
-            ids.insert(hint);
-            for (int offset = code == ccRadioGroup2 ? 1 : 0; offset < derived; ++offset)
-                ids.insert(hint + offset);
-        }
-    return ids;
-}
-
 // The Vox1500 and Vox3000 rows bring no text of their own: each id they reach has the big-servo
 // text or, for the listed ones, none.
 TEST(ProgramStrings, TheVox1500RowsReachTheBigServoTexts)
@@ -502,7 +488,7 @@ TEST(ProgramStrings, TheVox1500RowsReachTheBigServoTexts)
     expected.insert(std::begin(BigServoIdsWithoutText), std::end(BigServoIdsWithoutText));
     for (const int family : {22, 38}) {
         SCOPED_TRACE("family " + std::to_string(family));
-        const std::set<int> reached = ReachedHintIdsOfFamily(family);
+        const std::set<int> reached = HintIdsOfFamily(family, true);
         EXPECT_EQ(reached, expected);
         for (const int id : reached) {
             const auto text = BigServoHintTexts().find(id);
