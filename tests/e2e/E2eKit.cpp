@@ -54,6 +54,12 @@ std::vector<TConnectCase> ConnectCases()
         {"big_servo_46", 46, wide, bigServoStatus, {0x91}, {}},
         {"big_servo_70", 70, wide, bigServoStatus, {0x91}, {}},
         {"big_servo_94", 94, wide, bigServoStatus, {0x91}, {}},
+        {"big_servo_22", 22, wide, bigServoStatus, {0x91}, {}},
+        {"big_servo_102", 102, wide, bigServoStatus, {0x91}, {}},
+        {"big_servo_110", 110, wide, bigServoStatus, {0x91}, {}},
+        {"big_servo_38", 38, wide, bigServoStatus, {0x91}, {}},
+        {"big_servo_118", 118, wide, bigServoStatus, {0x91}, {}},
+        {"big_servo_126", 126, wide, bigServoStatus, {0x91}, {}},
         {"stepper_17", 17, wide17, {3, 5, 6, 7, 33}, {}, {160}},
     };
 }

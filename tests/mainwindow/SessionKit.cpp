@@ -4,6 +4,7 @@
 #include "WaitUntil.h"
 #include "mainwindow/dialogs/PasswordEntry.h"
 #include "mainwindow/dialogs/PasswordSetup.h"
+#include "params/ParamControlInfo.h"
 #include "tables/FamilyTables.h"
 #include "params/ParamControlEdit.h"
 #include "params/ParamControlInfo.h"
@@ -168,22 +169,7 @@ std::set<int> TSessionFixture::SeedEditRegisters(vxsim::TSimMotor& motor, const 
 
 std::vector<std::string> TSessionFixture::ControlsNotShowing(const vxsim::TSimMotor& motor) const
 {
-    const std::set<int> fedOtherwise{256, 257, 4103, 4143};
-    std::vector<std::string> wrong;
-    for (int i = 0; i < Window->ControlCount(); ++i) {
-        const vx::CParamControl* control = Window->Control(i);
-        const int reg = control->Register();
-        if (reg < 2 || reg > 255 || fedOtherwise.count(reg) || dynamic_cast<const vx::CParamControlInfo*>(control))
-            continue;
-        const auto& bound = Window->RegisterControls(reg);
-        if (std::find(bound.begin(), bound.end(), control) == bound.end())
-            continue;  // shown through no register (spacers)
-        const std::int32_t expected = Masked(motor.Register(reg), control->Mask());
-        if (control->GetValue() != expected)
-            wrong.push_back(control->Caption() + " (" + std::to_string(reg) + "): " + std::to_string(control->GetValue()) +
-                            " != " + std::to_string(expected));
-    }
-    return wrong;
+    return ControlsOffTheMotorValues(*Window, motor, 2, false);
 }
 
 void TSessionFixture::Close()
@@ -218,6 +204,26 @@ void AnswerUnlockWithPassword(TModalAnswers& modal, const std::string& password)
         entry.OkClick();
         return entry.result();
     };
+}
+
+std::vector<std::string> ControlsOffTheMotorValues(const vx::TfrmVeltrix& window, const vxsim::TSimMotor& motor,
+                                                   int firstRegister, bool withInfo)
+{
+    std::vector<std::string> wrong;
+    for (int i = 0; i < window.ControlCount(); ++i) {
+        const vx::CParamControl* control = window.Control(i);
+        const int reg = control->Register();
+        if (reg < firstRegister || reg > 255 || (!withInfo && dynamic_cast<const vx::CParamControlInfo*>(control)))
+            continue;
+        const auto& bound = window.RegisterControls(reg);
+        if (std::find(bound.begin(), bound.end(), control) == bound.end())
+            continue;
+        const std::int32_t expected = Masked(motor.Register(reg), control->Mask());
+        if (control->GetValue() != expected)
+            wrong.push_back(control->Caption() + " (" + std::to_string(reg) + "): " + std::to_string(control->GetValue()) +
+                            " != " + std::to_string(expected));
+    }
+    return wrong;
 }
 
 } // namespace vxtest

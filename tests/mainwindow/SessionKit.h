@@ -53,6 +53,11 @@ public:
 // The value's bits under the mask.
 std::int32_t Masked(std::int32_t value, std::uint32_t mask);
 
+// The controls that show a register from firstRegister to 255 and do not show the motor's value
+// of their field; the Info rows among them only when withInfo is set.
+std::vector<std::string> ControlsOffTheMotorValues(const vx::TfrmVeltrix& window, const vxsim::TSimMotor& motor,
+                                                   int firstRegister, bool withInfo);
+
 class TSessionFixture : public testing::Test {
 protected:
     TSessionFixture();
