@@ -1,5 +1,6 @@
 #include "params/ParamControlCombo.h"
 
+#include "params/FocusedWheelComboBox.h"
 #include "params/ItemList.h"
 #include "params/LabelFit.h"
 #include "platform/WindowMessages.h"
@@ -19,7 +20,7 @@ void CParamControlCombo::CreateList(const InitParamRow& row, const QString& capt
     FCaptionLabel->hide();
     AttachControl(FCaptionLabel);
     ApplyHint(FCaptionLabel, 0);
-    FComboBox = new QComboBox(FParent);
+    FComboBox = new TFocusedWheelComboBox(FParent);
     FComboBox->setEditable(false);
     FComboBox->resize(listWidth, FComboBox->sizeHint().height());
     FComboBox->hide();

@@ -33,7 +33,9 @@
 #include "platform/WindowMessages.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gmock/gmock.h>
 
@@ -486,6 +488,36 @@ TEST_F(Kinds, AComboWritesOnlyOnAChoiceOfAnotherValue)
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(combo->GetFieldValue(), 0u);
     EXPECT_TRUE(combo->Modified());
+}
+
+// Turns the wheel one notch down over the list; true when the list took the turn (an event it
+// leaves unaccepted goes on to the page under it).
+static bool KindsWheelTakenBy(QComboBox& list)
+{
+    const QPointF at(list.width() / 2.0, list.height() / 2.0);
+    QWheelEvent wheel(at, list.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&list, &wheel);
+    return wheel.isAccepted();
+}
+
+TEST_F(Kinds, AComboTakesTheWheelOnlyWithTheFocus)
+{
+    auto combo = Make<CParamControlCombo>(MakeRow(10, 0xFFFF, "Baud rate", 0, 0, 26, 0, 4, 3, 120, 3, 0, "9600", 1,
+                                                  "19200", 2, "38400"));
+    QComboBox& list = *combo->ComboBox();
+    list.clearFocus();
+    ASSERT_FALSE(list.hasFocus());
+    EXPECT_FALSE(KindsWheelTakenBy(list));
+    EXPECT_EQ(list.currentIndex(), 0);
+    EXPECT_TRUE(Host.Recorder.Take(WM_VX_WRITEREG).empty());
+
+    QApplication::setActiveWindow(&Panel);
+    list.setFocus();
+    ASSERT_TRUE(list.hasFocus());
+    EXPECT_TRUE(KindsWheelTakenBy(list));
+    EXPECT_EQ(list.currentIndex(), 1);
+    EXPECT_EQ(Host.Recorder.Take(WM_VX_WRITEREG).size(), 1u);
 }
 
 TEST_F(Kinds, AComboListLeavesItsCaptionRoom)
