@@ -296,4 +296,107 @@ TEST_F(BigServoSetupLines, ValuesAsEachKindSavesThem)
     }
 }
 
+TEST_F(BigServoSetupLines, RepeatedCaptionsLoadInCreationOrderAndInfoRowsTakeNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenModel(12));
+    std::vector<int> blocks;
+    for (int n = 0; n < 12; ++n)
+        blocks.push_back(Nth("Destination", n)->Register());
+    auto blockValue = [](int n) { return static_cast<std::int32_t>(0x00101010 * (n + 1) + 0x21); };
+    for (int n = 0; n < 12; ++n)
+        Report(blocks[static_cast<std::size_t>(n)], blockValue(n));
+    // Both "Register movement type" rows show the field of register 36.
+    const int movement = Nth("Register movement type", 1)->Register();
+    ASSERT_EQ(Nth("Register movement type", 0)->Register(), movement);
+    const int shift = dynamic_cast<vx::CParamControlBits&>(*Nth("Register movement type")).BitShift();
+    Report(movement, 2 << shift);
+    TBigLines lines = Saved();
+    for (int n = 0; n < 12; ++n)
+        Report(blocks[static_cast<std::size_t>(n)], 0);
+    Report(movement, 0);
+    const std::int32_t serial = Nth("SERIAL_NUMBER")->StoredValue();
+    const std::int32_t checksum = Nth("CHKSUM")->StoredValue();
+    const struct {
+        const char* Name;
+        int N;
+        const char* Value;
+    } changes[] = {
+        {"Invert", 1, "1"},
+        {"Invert", 4, "1"}, {"KIA", 0, "500"}, {"KIA", 1, "999"}, {"PROG_VERSION", 0, "77"},
+        {"SERIAL_NUMBER", 0, "1234"}, {"CHKSUM", 0, "99"},
+    };
+    for (const auto& c : changes)
+        lines = BigLinesWith(lines, c.Name, c.N, c.Value);
+    Load(lines);
+    ASSERT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Text;
+
+    for (int n = 0; n < 12; ++n) {
+        const auto v = static_cast<std::uint32_t>(blockValue(n));
+        EXPECT_EQ(FieldOf("Input selection", n), (v >> 4) & 0xF) << "block " << n;
+        EXPECT_EQ(FieldOf("Input in-active register", n), (v >> 8) & 0xFF) << "block " << n;
+        EXPECT_EQ(FieldOf("Input active register", n), (v >> 16) & 0xFF) << "block " << n;
+        EXPECT_EQ(static_cast<std::uint32_t>(Nth("Destination", n)->StoredValue()), v) << "block " << n;
+    }
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(FieldOf("Invert", k), k == 1 || k == 4 ? 1u : 0u) << "output " << k + 1;
+    EXPECT_EQ(FieldOf("Register movement type", 0), 2u);
+    EXPECT_EQ(FieldOf("Register movement type", 1), 2u);
+    EXPECT_EQ(Nth("KIA", 0)->StoredValue(), 500);
+    EXPECT_NE(Nth("KIA", 1)->StoredValue(), 999);
+    EXPECT_EQ(Nth("PROG_VERSION")->StoredValue(), 0);
+    EXPECT_EQ(Nth("SERIAL_NUMBER")->StoredValue(), serial);
+    EXPECT_EQ(Nth("CHKSUM")->StoredValue(), checksum);
+}
+
+// The caption of row 269 ends in a blank, which its saved line keeps; the line loads back.
+TEST_F(BigServoSetupLines, ACaptionWithATrailingBlankLoadsItsLine)
+{
+    const std::string caption = "Constant Stop distance selection P1-P8 [pulses] ";
+    ASSERT_NO_FATAL_FAILURE(OpenModel(16));
+    const TBigLines saved = Saved();
+    const std::vector<std::size_t> at = BigLinesNamed(saved, "Constant Stop distance selection P1-P8 [pulses]");
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_EQ(saved[at[0]], caption + " = 0");
+
+    const struct {
+        const char* Name;
+        std::string Line;
+        std::uint32_t Field;  // bits 0 to 3 of register 214 after the load
+    } cases[] = {
+        {"the line as saved", caption + " = 15", 15},
+        {"blanks and case of the name", "constant stop distance selection p1-p8 [PULSES]   = 7", 7},
+        {"no blank before the equals sign", "Constant Stop distance selection P1-P8 [pulses]= 9", 9},
+        {"inner blanks differ", "Constant Stop distance  selection P1-P8 [pulses] = 3", 9},
+        {"the blank inside the brackets", "Constant Stop distance selection P1-P8 [pulses ] = 4", 9},
+    };
+    for (const auto& c : cases) {
+        TBigLines lines = saved;
+        lines[at[0]] = c.Line;
+        Load(lines);
+        EXPECT_TRUE(Boxes.Shown.empty()) << c.Name;
+        EXPECT_EQ(FieldOf(caption), c.Field) << c.Name;
+        EXPECT_EQ(static_cast<std::uint32_t>(Nth(caption)->StoredValue()) & 0xF, c.Field) << c.Name;
+    }
+    // The writer keeps the caption as it stands.
+    EXPECT_EQ(Saved()[at[0]], caption + " = 9");
+}
+
+TEST_F(BigServoSetupLines, AVox402FileOfflineSwitchesTheWindowToItsModel)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenModel(16));
+    Report(5, 1500);
+    Report(214, 0x0B);
+    Report(Nth("Destination", 11)->Register(), 77);
+    const TBigLines file = Saved();
+    ASSERT_NO_FATAL_FAILURE(SwitchModel(12));
+    ASSERT_EQ(Window->FMotorFamily, 14);
+    Load(file);
+    EXPECT_TRUE(Boxes.Shown.empty());
+    EXPECT_EQ(Window->FModelCode, 16);
+    EXPECT_EQ(Window->FMotorFamily, 46);
+    EXPECT_EQ(Nth("Max velocity")->StoredValue(), 1500);
+    EXPECT_EQ(FieldOf("Constant Stop distance selection P1-P8 [pulses] "), 0xBu);
+    EXPECT_EQ(Nth("Destination", 11)->StoredValue(), 77);
+}
+
 } // namespace
