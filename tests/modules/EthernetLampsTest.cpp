@@ -61,7 +61,7 @@ TEST_P(EthernetLamps, ShownWithAnEthernetModuleAndHiddenAgainWithout)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, EthernetLamps, testing::Values(14, 46, 6, 0),
+INSTANTIATE_TEST_SUITE_P(Families, EthernetLamps, testing::Values(14, 46, 6, 22, 38, 0),
                          [](const testing::TestParamInfo<int>& info) { return "Family" + std::to_string(info.param); });
 
 // The motor with the Ethernet module is lost and a motor of its family without one is chosen
