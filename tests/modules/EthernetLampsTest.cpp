@@ -75,7 +75,7 @@ TEST_P(EthernetLamps, HiddenOfflineForAMotorChosenWithoutTheModule)
     ASSERT_TRUE(Shown(outputs));
     Window->FOnline = false;
     Window->UpdateMotorIdentity();
-    const std::map<int, std::uint32_t> modelOf = {{14, 12}, {46, 16}, {6, 14}, {0, 3}};
+    const std::map<int, std::uint32_t> modelOf = {{14, 12}, {46, 16}, {6, 14}, {22, 18}, {38, 24}, {0, 3}};
     Selection.Ok = true;
     Selection.Result = modelOf.at(GetParam());
     Window->Selectfileconfiguration1Click();
