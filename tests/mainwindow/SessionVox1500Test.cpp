@@ -639,3 +639,54 @@ TEST_F(VoxStatusPanel, AnAbsoluteEncoderReadsItsPositionAndResetsThroughTheOffse
             reset.push_back(w);
     EXPECT_EQ(reset, (std::vector<TVoxWrite>{{4, 4, -4000}, {36, 4, 0x142}, {3, 4, 0}}));
 }
+
+namespace {
+
+// A control stands on its panel: one of its widgets is not hidden.
+bool VoxShown(const vx::CParamControl* control)
+{
+    if (!control)
+        return false;
+    for (const QWidget* widget : control->OwnedWidgets())
+        if (!widget->isHidden())
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(VoxStatusPanel, TheProcessModuleShowsItsRowsInPlaceOfAin1)
+{
+    MotorFor(Vox1500Family, 51);
+    ASSERT_NO_FATAL_FAILURE(Online(Vox1500Family));
+    EXPECT_EQ(Window->FModuleType, 51);
+    EXPECT_TRUE(WaitUntil([&] { return !VoxShown(Control(170, "Analogue input AIN1")); }, 20000));
+    EXPECT_TRUE(VoxShown(Control(220, "Process input")));
+    EXPECT_TRUE(VoxShown(Control(223, "Process output")));
+    for (const int row : {22, 23})
+        EXPECT_TRUE(VoxShown(StatusRow(row))) << "status row " << row;
+    for (const int row : {24, 25})
+        EXPECT_FALSE(VoxShown(StatusRow(row))) << "status row " << row;
+}
+
+// With a fieldbus module the I/O type must be serial and no power-up homing may be set.
+TEST_F(VoxStatusPanel, AModuleWarnsOfTheIoTypeAndThePowerUpHoming)
+{
+    vxsim::TSimMotor& motor = MotorFor(Vox1500Family, 2);
+    motor.SetRegister(39, 0);
+    motor.SetRegister(42, 0x0C);
+    ASSERT_NO_FATAL_FAILURE(Online(Vox1500Family));
+    EXPECT_EQ(Window->FModuleType, 2);
+    // The home mode is taken without a new evaluation; the startup mode's value brings one.
+    ReadAgain(37, 2);
+    EXPECT_TRUE(WaitUntil([&] { return Window->FWarnings[1] && Window->FWarnings[4]; }, 20000))
+        << Window->FWarnings[1] << Window->FWarnings[4];
+
+    Choose(39, "I/O Type", "Seriel Data");
+    EXPECT_TRUE(WaitUntil([&] { return !Window->FWarnings[1]; }, 20000));
+    EXPECT_EQ(motor.Register(39) & 0x1F, 9);
+    motor.SetRegister(42, 0x0C00);
+    ReadAgain(42, 2);
+    ReadAgain(37, 2);
+    EXPECT_TRUE(WaitUntil([&] { return !Window->FWarnings[4]; }, 20000));
+}
