@@ -2,6 +2,7 @@
 // and the encoder tab against the simulated steppers): the register writes the simulator
 // records, and the log files the logger writes from the status controls.
 #include "SessionKit.h"
+#include "SimModules.h"
 #include "SimProgramModule.h"
 #include "WaitUntil.h"
 #include "link/ComThread.h"
@@ -375,4 +376,26 @@ TEST_F(SimulatedVox1500, TheLoggerTakesTheStatusRowsOfTheVox1500)
         EXPECT_EQ(cells[3], "7") << lines[i];
         EXPECT_EQ(cells[4], "-3") << lines[i];
     }
+}
+
+// The Ethernet module's address report: the first finds the module's lamp rows, the next fill them.
+TEST_F(SimulatedVox1500, TheEthernetModulesReportsLightItsLampRows)
+{
+    vxsim::TSimLine& line = Vox1500On(1501);
+    const auto module = vxsim::TSimModule::Fit(*line.Motor(), 53, 22);
+    module->SetRegister(47, 0x2A);  // inputs
+    module->SetRegister(7, 0x15);   // outputs
+    StartWithPages();
+    ASSERT_TRUE(WaitUntil([&] { return Window->FMotorFamily == 22 && Window->FModuleType == 53; }, 60000));
+    const vx::CParamControl* outputs = Window->FindControlByRegisterAndCaption(4103, "Outputs");
+    const vx::CParamControl* inputs = Window->FindControlByRegisterAndCaption(4143, "Inputs");
+    ASSERT_TRUE(outputs && inputs);
+    EXPECT_EQ(outputs->Visibility(), 0xFFFFFFu);
+    EXPECT_EQ(inputs->Visibility(), 0xFFFFFFu);
+    // Each lamp row takes its own bits of the byte.
+    const auto field = [](const vx::CParamControl* c, std::uint32_t v) { return static_cast<std::int32_t>(v & c->Mask()); };
+    ASSERT_NE(field(inputs, 0x2A), 0);
+    EXPECT_TRUE(WaitUntil([&] { return inputs->StoredValue() == field(inputs, 0x2A) && outputs->StoredValue() == field(outputs, 0x15); },
+                          30000))
+        << inputs->StoredValue() << " " << outputs->StoredValue();
 }
