@@ -52,6 +52,16 @@ std::vector<std::string> FileLines(const std::filesystem::path& path)
     return lines;
 }
 
+// The cells of one log row.
+std::vector<std::string> LogCells(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, ';');)
+        cells.push_back(cell);
+    return cells;
+}
+
 class SimulatedVox140 : public TSessionFixture {
 protected:
     ~SimulatedVox140() override
@@ -219,10 +229,7 @@ protected:
                   std::string::npos)
             << lines[0];
         for (std::size_t i = 1; i < lines.size(); ++i) {
-            std::vector<std::string> cells;
-            std::stringstream row(lines[i]);
-            for (std::string cell; std::getline(row, cell, ';');)
-                cells.push_back(cell);
+            const std::vector<std::string> cells = LogCells(lines[i]);
             ASSERT_EQ(cells.size(), 11u) << lines[i];
             EXPECT_EQ(cells[3], "7") << lines[i];
             EXPECT_EQ(cells[8], "5") << lines[i];
@@ -367,10 +374,7 @@ TEST_F(SimulatedVox1500, TheLoggerTakesTheStatusRowsOfTheVox1500)
     const std::vector<std::string> lines = FileLines(LogFile(150015));
     ASSERT_EQ(lines.size(), 12u);
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        std::vector<std::string> cells;
-        std::stringstream row(lines[i]);
-        for (std::string cell; std::getline(row, cell, ';');)
-            cells.push_back(cell);
+        const std::vector<std::string> cells = LogCells(lines[i]);
         ASSERT_EQ(cells.size(), 12u) << lines[i];
         EXPECT_EQ(cells[1], "12345") << lines[i];
         EXPECT_EQ(cells[3], "7") << lines[i];
