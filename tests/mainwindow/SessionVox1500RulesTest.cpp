@@ -142,8 +142,10 @@ protected:
             std::int32_t value = static_cast<std::int32_t>(v);
             if (p[2] == 2)
                 value = static_cast<std::int16_t>(v);
-            if (!only || *only == p[1])
-                out.push_back({p[1], p[2], value});
+            // The link sends a frame again when the answer comes late: one write, not two.
+            const TVoxWrite write{p[1], p[2], value};
+            if ((!only || *only == p[1]) && (out.empty() || !(out.back() == write) || frames[i].Bytes != frames[i - 1].Bytes))
+                out.push_back(write);
         }
         return out;
     }
