@@ -18,7 +18,6 @@ namespace vx {
 
 void TfrmVeltrix::DispatchBigServo(int reg, std::int32_t v)
 {
-    const TServoVariant variant = ServoVariant(FMotorFamily);
     IFilterSelector& filter = *FPeers.FilterSelector;
     ISessionDisplay& display = *FPeers.Display;
     switch (reg) {
@@ -68,8 +67,8 @@ void TfrmVeltrix::DispatchBigServo(int reg, std::int32_t v)
             Queue().ClearUnlockCancelled();
             FLastBigServoSerial = v;
         }
-        if (variant == TServoVariant::A || variant == TServoVariant::B)
-            StartcsvLog1->setVisible(true);
+        // Every big servo carries the status rows the logger reads, so every one offers it.
+        StartcsvLog1->setVisible(true);
         display.UpdateMotorIdentity();
         break;
     case 205:

@@ -119,9 +119,17 @@ std::string FamilyName(const testing::TestParamInfo<int>& info)
     return "Family" + std::to_string(info.param);
 }
 
-class Vox400Identity : public BigServoFixture {
+// The Vox400 with the option-set rules, which the Vox1500 and Vox3000 share.
+class Vox400Identity : public BigServoFixture, public testing::WithParamInterface<int> {
 protected:
-    Vox400Identity() : BigServoFixture(14) {}
+    Vox400Identity() : BigServoFixture(GetParam()) {}
+
+    // Away to another big servo and back: the lists built anew.
+    void Rebuild()
+    {
+        Switch(GetParam() == 46 ? 14 : 46);
+        Switch(GetParam());
+    }
 };
 
 } // namespace
@@ -289,14 +297,14 @@ TEST_P(BigServoTables, ViewHiddenPagesBringsBackTheModeAndDispenserRowsAtTheClic
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, BigServoTables, testing::Values(14, 46, 6), FamilyName);
+INSTANTIATE_TEST_SUITE_P(Tables, BigServoTables, testing::Values(14, 46, 6, 22, 38), FamilyName);
 
 // A family switch forgets the module the lists were set for: the new lists start in the first set.
-TEST_F(Vox400Identity, AfterAFamilySwitchTheNewListsTakeTheFittedModulesSet)
+TEST_P(Vox400Identity, AfterAFamilySwitchTheNewListsTakeTheFittedModulesSet)
 {
     Identify(0, false, 2);
     ASSERT_EQ(ItemsOf(93).size(), 8u);
-    for (const int family : {46, 14}) {
+    for (const int family : {46, GetParam()}) {
         SCOPED_TRACE("family " + std::to_string(family));
         Switch(family);
         ASSERT_EQ(ItemsOf(93).size(), 13u) << "the rebuilt list";
@@ -307,7 +315,7 @@ TEST_F(Vox400Identity, AfterAFamilySwitchTheNewListsTakeTheFittedModulesSet)
 }
 
 // The library numbers the texts after the first set's thirteen items.
-TEST_F(Vox400Identity, TheSecondOptionSetShowsTheTextsOfTheFirstSetsItemsOfTheSameValue)
+TEST_P(Vox400Identity, TheSecondOptionSetShowsTheTextsOfTheFirstSetsItemsOfTheSameValue)
 {
     std::map<int, std::string> library;
     for (int i = 0; i < 13; ++i)
@@ -318,8 +326,7 @@ TEST_F(Vox400Identity, TheSecondOptionSetShowsTheTextsOfTheFirstSetsItemsOfTheSa
             return it == library.end() ? std::string() : it->second;
         },
         nullptr);
-    Switch(46);
-    Switch(14);
+    Rebuild();
     std::vector<std::string> translated0, translated1 = {"---"};
     for (int id = 30293; id <= 30305; ++id)
         translated0.push_back(library[id]);
@@ -332,8 +339,7 @@ TEST_F(Vox400Identity, TheSecondOptionSetShowsTheTextsOfTheFirstSetsItemsOfTheSa
     EXPECT_EQ(ItemsOf(93), translated1);
 
     Window->SetTextSources(nullptr, nullptr);
-    Switch(46);
-    Switch(14);
+    Rebuild();
     Identify(50, false, 2);
     EXPECT_EQ(ItemsOf(93), (std::vector<std::string>{"Input 1", "Input 2", "Input 3", "Input 4", "Input 5", "Input 6",
                                                      "ANINP", "AIN1", "AIN2", "MF2A", "MF2B", "MF1A", "MF1B"}));
@@ -341,7 +347,7 @@ TEST_F(Vox400Identity, TheSecondOptionSetShowsTheTextsOfTheFirstSetsItemsOfTheSa
     EXPECT_EQ(ItemsOf(93), (std::vector<std::string>{"---", "ANINP", "AIN1", "AIN2", "MF2A", "MF2B", "MF1A", "MF1B"}));
 }
 
-TEST_F(Vox400Identity, ViewHiddenPagesShowsTheIoSetupTabAtOnceUntilTheOfflineSelection)
+TEST_P(Vox400Identity, ViewHiddenPagesShowsTheIoSetupTabAtOnceUntilTheOfflineSelection)
 {
     const int ioSetup = PageRow(63);
     Window->FOnline = false;
@@ -366,6 +372,8 @@ TEST_F(Vox400Identity, ViewHiddenPagesShowsTheIoSetupTabAtOnceUntilTheOfflineSel
     EXPECT_FALSE(Window->tbViewHidden->isChecked());
     EXPECT_FALSE(Shown(ioSetup));
 }
+
+INSTANTIATE_TEST_SUITE_P(BigServos, Vox400Identity, testing::Values(14, 22, 38), FamilyName);
 
 namespace {
 
@@ -464,7 +472,7 @@ TEST_P(BigServoRows, TheRowsFollowTheModeModuleAndEncoder)
         EXPECT_FALSE(Shown(ControlOf(list, row))) << "row " << row << " " << Describe(ControlOf(list, row));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BigServoRows, testing::Combine(testing::Values(14, 46, 6), testing::ValuesIn(BigServoRowCases)));
+INSTANTIATE_TEST_SUITE_P(Cases, BigServoRows, testing::Combine(testing::Values(14, 46, 6, 22, 38), testing::ValuesIn(BigServoRowCases)));
 
 TEST_P(BigServoTables, TheStatusPanelsModeRowsFollowTheStartModeAndModule)
 {
@@ -594,7 +602,8 @@ TEST_P(MotorResolution, FollowsTheAbsoluteEncoderAtIdentificationWhereTheTableAs
 
 INSTANTIATE_TEST_SUITE_P(Families, MotorResolution,
                          testing::Values(TResolutionCase{6, true}, TResolutionCase{94, true},
-                                         TResolutionCase{14, false}, TResolutionCase{46, false}),
+                                         TResolutionCase{14, false}, TResolutionCase{46, false},
+                                         TResolutionCase{22, false}, TResolutionCase{38, false}),
                          [](const testing::TestParamInfo<TResolutionCase>& info) {
                              return "Family" + std::to_string(info.param.Family);
                          });

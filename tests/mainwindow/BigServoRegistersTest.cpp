@@ -162,7 +162,7 @@ TEST_P(Vox400Registers, AHwBlockIsComposedFromItsFourListsAndThreeNumbers)
     EXPECT_EQ(Shown(93, "In-Active Source"), "42");
 }
 
-INSTANTIATE_TEST_SUITE_P(Vox400Rows, Vox400Registers, testing::Values(14, 46), BigServoFamilyName);
+INSTANTIATE_TEST_SUITE_P(Vox400Rows, Vox400Registers, testing::Values(14, 46, 22, 38), BigServoFamilyName);
 
 TEST_F(Vox800Registers, AHwBlockShowsAndWritesItsFields)
 {
@@ -236,9 +236,11 @@ TEST_P(EveryBigServoRegisters, AnOutputSelectorNamesARegisterBit)
 
 TEST_P(EveryBigServoRegisters, TheDispenserRowsShareRegister214)
 {
-    // The Vox402's caption ends with a blank, and its list stops at "ANINP*P7".
+    // The Vox402's, Vox1500's and Vox3000's caption ends with a blank; the Vox402's list stops
+    // at "ANINP*P7".
+    const bool trailingBlank = GetParam() == 46 || GetParam() == 22 || GetParam() == 38;
     const std::string stopDistance =
-        std::string("Constant Stop distance selection P1-P8 [pulses]") + (GetParam() == 46 ? " " : "");
+        std::string("Constant Stop distance selection P1-P8 [pulses]") + (trailingBlank ? " " : "");
     ReportValue(214, 15);
     EXPECT_EQ(Shown(214, stopDistance), GetParam() == 46 ? "P1" : "ANINP*P8");
     ReportValue(214, 6);
@@ -255,7 +257,7 @@ TEST_P(EveryBigServoRegisters, TheDispenserRowsShareRegister214)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BigServos, EveryBigServoRegisters, testing::Values(14, 46, 6), BigServoFamilyName);
+INSTANTIATE_TEST_SUITE_P(BigServos, EveryBigServoRegisters, testing::Values(14, 46, 6, 22, 38), BigServoFamilyName);
 
 namespace {
 
@@ -433,6 +435,29 @@ TEST_P(RotaryTable, AModeSetAndThenClearedResetsTheLimitsOnce)
     EXPECT_TRUE(LimitWrites().empty());
 }
 
+// The Vox800 warns before it clears the limits; the other big servos write and show the cleared
+// limits first.
+TEST_P(RotaryTable, TheClearsBoxFollowsItsWritesOutsideTheVox800)
+{
+    ReportValue(39, 3u << 24);
+    Report(28, 500);
+    Report(30, 900);
+    Queue.Calls.clear();
+    std::size_t writesAtBox = 99;
+    std::vector<std::int32_t> limitsAtBox;
+    Boxes.WhileOpen = [&] {
+        writesAtBox = LimitWrites().size();
+        limitsAtBox = {PositionLimit(28)->GetValue(), PositionLimit(30)->GetValue()};
+    };
+    ReportValue(39, 0);
+    Boxes.WhileOpen = nullptr;
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Text, Window->MsgText(2013));
+    const bool boxFirst = GetParam() == 6;
+    EXPECT_EQ(writesAtBox, boxFirst ? 0u : 2u);
+    EXPECT_EQ(limitsAtBox, boxFirst ? (std::vector<std::int32_t>{500, 900}) : (std::vector<std::int32_t>{0, 0}));
+}
+
 TEST_P(RotaryTable, AClearValueFirstShowsAndWritesNothing)
 {
     ReportValue(39, 0);
@@ -480,7 +505,7 @@ TEST_P(RotaryTable, AnotherModelOfflineAfterTheMotorIsLostShowsNoBox)
     EXPECT_TRUE(LimitWrites().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(BigServos, RotaryTable, testing::Values(14, 46, 6), BigServoFamilyName);
+INSTANTIATE_TEST_SUITE_P(BigServos, RotaryTable, testing::Values(14, 46, 6, 22, 38), BigServoFamilyName);
 
 namespace {
 
@@ -537,4 +562,4 @@ TEST_P(RegisterSideEffects, AStartupModeClickChangesTheActualModeWhileTicked)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BigServos, RegisterSideEffects, testing::Values(14, 46, 6), BigServoFamilyName);
+INSTANTIATE_TEST_SUITE_P(BigServos, RegisterSideEffects, testing::Values(14, 46, 6, 22, 38), BigServoFamilyName);

@@ -128,9 +128,10 @@ protected:
     }
 };
 
-class Vox400Scales : public ScaleEntries {
+// The Vox400 rows of the motion registers, which the Vox1500 and Vox3000 tables share.
+class Vox400Scales : public ScaleEntries, public testing::WithParamInterface<int> {
 protected:
-    Vox400Scales() : ScaleEntries(14) {}
+    Vox400Scales() : ScaleEntries(GetParam()) {}
 };
 
 class Vox800Scales : public ScaleEntries {
@@ -140,7 +141,7 @@ protected:
 
 } // namespace
 
-TEST_F(Vox400Scales, TheStoredScalesTakeAndWriteTheTablesNumbers)
+TEST_P(Vox400Scales, TheStoredScalesTakeAndWriteTheTablesNumbers)
 {
     UseStoredScales();
     ExpectEntries({
@@ -158,7 +159,7 @@ TEST_F(Vox400Scales, TheStoredScalesTakeAndWriteTheTablesNumbers)
 
 // The scaling computes 0.35211262950473404 from 1.300049 ms and 8192 counts, which puts the
 // limit a rounding error below 4500 RPM; the entry still takes 4500.
-TEST_F(Vox400Scales, AtDividerOneTheMotorsScaleTakes4500Rpm)
+TEST_P(Vox400Scales, AtDividerOneTheMotorsScaleTakes4500Rpm)
 {
     SampleTime(1, 0);
     ASSERT_DOUBLE_EQ(Edit("Velocity 1 (V1)")->GetScale(), 0.0625 * 60 / (1.300049e-3 * 8192));
@@ -172,12 +173,25 @@ TEST_F(Vox400Scales, AtDividerOneTheMotorsScaleTakes4500Rpm)
     });
 }
 
-TEST_F(Vox400Scales, DividerTwoHalvesTheVelocitiesOfTheRowsWithoutALimitFactor)
+// "Max velocity" multiplies its limits by the divider; the other motion rows keep their raw
+// limits, which the slower sample time shrinks in user units.
+TEST_P(Vox400Scales, DividerTwoHalvesTheVelocitiesOfTheRowsWithoutALimitFactor)
 {
     SampleTime(2, 0);
     EXPECT_EQ(ShownFor(Edit("Velocity 1 (V1)"), 12780), "2250");
-    ExpectEntries({{"Velocity 1 (V1)", "3000", std::nullopt, stAboveMax, "2250.0"}});
+    EXPECT_EQ(ShownFor(Edit("Acceleration 1 (A1)"), 1600), "108338");
+    ExpectEntries({
+        {"Velocity 1 (V1)", "3000", std::nullopt, stAboveMax, "2250.0"},
+        {"Max velocity", "4500", 25560, stClear, ""},
+        {"Max velocity", "4501", std::nullopt, stAboveMax, "4500.0"},
+        {"Error deceleration", "0", 1, stBelowMin, "67.7"},
+        {"Error deceleration", "108338", 1600, stClear, ""},
+        {"Error deceleration", "108400", std::nullopt, stAboveMax, "108338.3"},
+    });
 }
+
+INSTANTIATE_TEST_SUITE_P(BigServos, Vox400Scales, testing::Values(14, 22, 38),
+                         [](const testing::TestParamInfo<int>& info) { return "Family" + std::to_string(info.param); });
 
 TEST_F(Vox800Scales, TheStoredScalesTakeAndWriteTheTablesNumbers)
 {
@@ -293,7 +307,12 @@ INSTANTIATE_TEST_SUITE_P(
         TMotorScaleCase{"Vox400At2ms", 14, false, 0, 2, 0x2000, 0.002, 0.2288818359375},
         TMotorScaleCase{"Vox402At2ms", 46, false, 0, 2, 0x2000, 0.002, 0.2288818359375},
         TMotorScaleCase{"Vox400Divider5", 14, false, 0, 5, 0x2000, 0.005, 0.0625 * 60 / (0.005 * 8192)},
-        TMotorScaleCase{"Vox800Divider5", 94, false, 0, 5, 0, 5 * Base13, 0.0625 * 60 / (5 * Base13 * 8000)}),
+        TMotorScaleCase{"Vox800Divider5", 94, false, 0, 5, 0, 5 * Base13, 0.0625 * 60 / (5 * Base13 * 8000)},
+        TMotorScaleCase{"Vox1500At2ms", 22, false, 0, 2, 0x2000, 0.002, 0.2288818359375},
+        TMotorScaleCase{"Vox1500At2_6ms", 22, false, 0, 2, 0, 2 * Base13, 0.0625 * 60 / (2 * Base13 * 8192)},
+        TMotorScaleCase{"Vox3000At2ms", 38, false, 0, 2, 0x2000, 0.002, 0.2288818359375},
+        TMotorScaleCase{"Vox3000At8000Counts", 38, false, 0x200000, 1, 0, Base13, 0.0625 * 60 / (Base13 * 8000)},
+        TMotorScaleCase{"Wz501At2ms", 102, false, 0, 2, 0x2000, 0.002, 0.2288818359375}),
     [](const testing::TestParamInfo<TMotorScaleCase>& info) { return std::string(info.param.Name); });
 
 namespace {
@@ -344,7 +363,7 @@ TEST_P(MotorScaleRules, TheBasePeriodSwitchesThePeriodListAndKeepsItsIndex)
     EXPECT_DOUBLE_EQ(Edit("Acceleration")->LimitFactor(), 25);
 }
 
-INSTANTIATE_TEST_SUITE_P(BigServos, MotorScaleRules, testing::Values(14, 46, 6),
+INSTANTIATE_TEST_SUITE_P(BigServos, MotorScaleRules, testing::Values(14, 46, 6, 22, 38),
                          [](const testing::TestParamInfo<int>& info) { return "Family" + std::to_string(info.param); });
 
 namespace {

@@ -517,8 +517,8 @@ TEST_P(StatusPanel, TheStatusBitsFollowTheirBitsOfRegister35)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, StatusPanel, testing::Values(14, 46, 6), StatusFamilyName);
-INSTANTIATE_TEST_SUITE_P(Tables, StatusOutputs, testing::Values(14, 46, 6), StatusFamilyName);
+INSTANTIATE_TEST_SUITE_P(Tables, StatusPanel, testing::Values(14, 46, 6, 22, 38), StatusFamilyName);
+INSTANTIATE_TEST_SUITE_P(Tables, StatusOutputs, testing::Values(14, 46, 6, 22, 38), StatusFamilyName);
 
 // With an Ethernet module the save waits, on a clock the test steps, while the status rows say
 // the motor moves, either way round, and gives up after 20 s.

@@ -5,6 +5,7 @@
 #include "params/ParamControlEdit.h"
 #include "platform/WindowMessages.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -213,6 +214,20 @@ TEST_F(Dispatch, EveryBigServoVariantKeepsTheDividerAcrossTheBasePeriod)
         EXPECT_DOUBLE_EQ(Window->FSampleTime, 2 * 1.300049e-3);
         EXPECT_DOUBLE_EQ(dynamic_cast<CParamControlEdit*>(Find(6, "Acceleration"))->LimitFactor(), 4);
         Report(157, 1);
+    }
+}
+
+// Every big servo has the status rows the data logger reads: its serial number offers the logger.
+TEST_F(Dispatch, ABigServoSerialNumberOffersTheDataLogger)
+{
+    for (const int family : {22, 38, 6, 14, 102}) {
+        SCOPED_TRACE(family);
+        Tables[family] = Tables[14];
+        Start(family);
+        Window->StartcsvLog1->setVisible(false);
+        Report(204, 4711);
+        EXPECT_EQ(Window->FSerialNumber, 4711);
+        EXPECT_TRUE(Window->StartcsvLog1->isVisible());
     }
 }
 

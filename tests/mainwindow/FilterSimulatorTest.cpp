@@ -9,6 +9,7 @@
 #include "mainwindow/ComQueue.h"
 #include "params/EditModel.h"
 #include "params/ParamControl.h"
+#include "params/ParamControlEdit.h"
 #include "tables/ProgramStrings.h"
 
 #include "../filters/SelectorFiles.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -313,13 +315,13 @@ class LargeMotorFilterTest : public FilterSimulatorTest {
 protected:
     void SetUp() override
     {
-        MotorFor(14);
+        MotorFor(Family);
         Seed();
     }
     void Seed()
     {
         Motor = Line->Motor();
-        Motor->SetRegister(203, 12);  // Vox400
+        Motor->SetRegister(203, Family == 22 ? 18 : 12);  // Vox1500 or Vox400
         Motor->SetRegister(157, 1);
         Motor->SetRegister(236, 1 << 13);
         Motor->SetRegister(2, Mode);
@@ -348,8 +350,36 @@ protected:
         out.push_back({'W', 2, Mode});
         return out;
     }
+    int Family = 14;
     int Mode = 2;
     std::int32_t Velocity = 2097;
+};
+
+// The same upload on the Vox400 and the Vox1500 table.
+class LargeMotorFilters : public LargeMotorFilterTest, public testing::WithParamInterface<int> {
+protected:
+    LargeMotorFilters() { Family = GetParam(); }
+
+    std::string Shown(int reg, const char* caption) const
+    {
+        const auto* edit = dynamic_cast<const vx::CParamControlEdit*>(Window->FindControlByRegisterAndCaption(reg, caption));
+        return edit ? edit->ValueLabel()->text().trimmed().toStdString() : "no " + std::string(caption);
+    }
+};
+
+// The rows of the filter page that the upload leaves alone, what the motor holds for them and
+// what they show of it.
+struct TKeptFilterRow {
+    int Reg;
+    const char* Caption;
+    std::int32_t Raw;
+    const char* Text;
+};
+constexpr TKeptFilterRow KeptFilterRows[] = {
+    {144, "KIFX2", 0x1234, "0.0711"},     {145, "KIFX1", -0x8000, "-0.5000"}, {146, "KIFY1", 0x10000, "1.0000"},
+    {147, "KIFY0", 0x1237, "0.0712"},     {148, "KIB1", 0x1238, "18.2188"},   {149, "KIB0", -256, "-1.0000"},
+    {174, "Amplitude", 4321, "4321"},     {173, "Phase Comp.", 0x4000, "0.2500"}, {172, "Eldeg Offset", 77, "77"},
+    {188, "KIA", 88, "88"},               {189, "KIB", 99, "99"},
 };
 
 
@@ -358,10 +388,15 @@ protected:
 
 
 
-TEST_F(LargeMotorFilterTest, TheUploadWritesTheFilterAndRescalesOnceForTheNewDivider)
+TEST_P(LargeMotorFilters, TheUploadWritesTheFilterAndRescalesOnceForTheNewDivider)
 {
     AnswerUploadDialogs();
-    ASSERT_NO_FATAL_FAILURE(Online(14));
+    for (const TKeptFilterRow& row : KeptFilterRows)
+        Motor->SetRegister(row.Reg, row.Raw);
+    ASSERT_NO_FATAL_FAILURE(Online(Family));
+    for (const TKeptFilterRow& row : KeptFilterRows)
+        ASSERT_TRUE(WaitUntil([&] { return Shown(row.Reg, row.Caption) == row.Text; }, 20000))
+            << row.Caption << ": " << Shown(row.Reg, row.Caption) << " " << Motor->Register(row.Reg);
     ASSERT_NO_FATAL_FAILURE(ChooseLarge());
     const std::array<std::int32_t, 6> coefficients{84, 95, 48, 19, 10, 0};
     std::size_t mark = Line->Frames().size();
@@ -379,6 +414,19 @@ TEST_F(LargeMotorFilterTest, TheUploadWritesTheFilterAndRescalesOnceForTheNewDiv
     EXPECT_EQ(Selector->FDivider, 2);
     EXPECT_EQ(Motor->Register(5), 4194);
     EXPECT_EQ(Motor->Register(73), 4 * 83);
+    // The filter page shows the written coefficients, which add up to one; the rest stays.
+    double sum = 0;
+    for (int reg = 121; reg <= 126; ++reg) {
+        const std::string caption = "KFF" + std::to_string(126 - reg);
+        const std::string text = Shown(reg, caption.c_str());
+        EXPECT_EQ(text, QString::number(coefficients[static_cast<std::size_t>(reg - 121)] / 256.0, 'f', 4).toStdString())
+            << caption;
+        sum += std::stod(text);
+    }
+    EXPECT_NEAR(sum, 1.0, 1e-9);
+    for (const TKeptFilterRow& row : KeptFilterRows)
+        EXPECT_TRUE(WaitUntil([&] { return Shown(row.Reg, row.Caption) == row.Text; }, 20000))
+            << row.Caption << ": " << Shown(row.Reg, row.Caption);
 
     // The same filter again: the divider stays, so no dialog and no rescaled register.
     mark = Line->Frames().size();
@@ -388,6 +436,9 @@ TEST_F(LargeMotorFilterTest, TheUploadWritesTheFilterAndRescalesOnceForTheNewDiv
     EXPECT_EQ(Listed(Writes(Seen(mark))), Listed(ExpectedLarge(coefficients, false, true)));
     EXPECT_EQ(Motor->Register(5), 4194);
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, LargeMotorFilters, testing::Values(14, 22),
+                         [](const testing::TestParamInfo<int>& info) { return "Family" + std::to_string(info.param); });
 
 TEST_F(LargeMotorFilterTest, UntickedVelocityRegistersAreNeitherRescaledNorWritten)
 {

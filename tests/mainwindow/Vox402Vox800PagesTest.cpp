@@ -1,4 +1,5 @@
-// The Vox402 table (family 46) and the Vox800 table (families 6 and 94) on the main window,
+// The Vox402 table (family 46), the Vox800 table (families 6 and 94) and the Vox1500 and Vox3000
+// tables (families 22 and 38) on the main window,
 // offscreen: the controls they build in the switch's order, the I/O Setup tab that only the
 // fast I/O module or the hidden pages option shows, and the rows whose visibility these motors
 // set apart from the Vox400 rows.
@@ -105,7 +106,8 @@ TEST_P(PatchedVoxPages, TheHwBlockRowsFollowTheirMasks)
 
 INSTANTIATE_TEST_SUITE_P(Families, PatchedVoxPages,
                          testing::Values(TFamilyCase{46, 327, false}, TFamilyCase{6, 325, true},
-                                         TFamilyCase{94, 325, true}),
+                                         TFamilyCase{94, 325, true}, TFamilyCase{22, 327, false},
+                                         TFamilyCase{38, 327, false}),
                          [](const testing::TestParamInfo<TFamilyCase>& info) {
                              return "Family" + std::to_string(info.param.Family);
                          });

@@ -172,4 +172,4 @@ TEST_P(BigServoStatusModules, TheDataLoggerFindsItsTenColumnsOnTheStatusPanelAnd
     logger.StartcsvLog1Click();
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, BigServoStatusModules, testing::Values(14, 46, 6), StatusModulesFamilyName);
+INSTANTIATE_TEST_SUITE_P(Tables, BigServoStatusModules, testing::Values(14, 46, 6, 22, 38), StatusModulesFamilyName);

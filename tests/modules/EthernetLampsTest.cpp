@@ -61,7 +61,7 @@ TEST_P(EthernetLamps, ShownWithAnEthernetModuleAndHiddenAgainWithout)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, EthernetLamps, testing::Values(14, 46, 6, 0),
+INSTANTIATE_TEST_SUITE_P(Families, EthernetLamps, testing::Values(14, 46, 6, 22, 38, 0),
                          [](const testing::TestParamInfo<int>& info) { return "Family" + std::to_string(info.param); });
 
 // The motor with the Ethernet module is lost and a motor of its family without one is chosen
@@ -75,7 +75,7 @@ TEST_P(EthernetLamps, HiddenOfflineForAMotorChosenWithoutTheModule)
     ASSERT_TRUE(Shown(outputs));
     Window->FOnline = false;
     Window->UpdateMotorIdentity();
-    const std::map<int, std::uint32_t> modelOf = {{14, 12}, {46, 16}, {6, 14}, {0, 3}};
+    const std::map<int, std::uint32_t> modelOf = {{14, 12}, {46, 16}, {6, 14}, {22, 18}, {38, 24}, {0, 3}};
     Selection.Ok = true;
     Selection.Result = modelOf.at(GetParam());
     Window->Selectfileconfiguration1Click();

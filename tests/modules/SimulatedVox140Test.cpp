@@ -2,15 +2,19 @@
 // and the encoder tab against the simulated steppers): the register writes the simulator
 // records, and the log files the logger writes from the status controls.
 #include "SessionKit.h"
+#include "SimModules.h"
 #include "SimProgramModule.h"
 #include "WaitUntil.h"
+#include "link/ComThread.h"
 #include "modules/CsvLogger.h"
 #include "modules/AbsEncoderPage.h"
 #include "modules/ModulePages.h"
 #include "modules/ZeroSearchGroup.h"
 #include "params/ParamControl.h"
+#include "params/ParamControlCombo.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +50,16 @@ std::vector<std::string> FileLines(const std::filesystem::path& path)
         lines.push_back(text.substr(at, end - at));
     }
     return lines;
+}
+
+// The cells of one log row.
+std::vector<std::string> LogCells(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, ';');)
+        cells.push_back(cell);
+    return cells;
 }
 
 class SimulatedVox140 : public TSessionFixture {
@@ -215,10 +229,7 @@ protected:
                   std::string::npos)
             << lines[0];
         for (std::size_t i = 1; i < lines.size(); ++i) {
-            std::vector<std::string> cells;
-            std::stringstream row(lines[i]);
-            for (std::string cell; std::getline(row, cell, ';');)
-                cells.push_back(cell);
+            const std::vector<std::string> cells = LogCells(lines[i]);
             ASSERT_EQ(cells.size(), 11u) << lines[i];
             EXPECT_EQ(cells[3], "7") << lines[i];
             EXPECT_EQ(cells[8], "5") << lines[i];
@@ -301,3 +312,94 @@ TEST_F(SimulatedVox140, WithoutAMotorTheWritesAreEchoed)
 }
 
 } // namespace
+
+namespace {
+
+// A simulated Vox1500 with its serial number in register 204.
+class SimulatedVox1500 : public SimulatedVox140 {
+protected:
+    vxsim::TSimLine& Vox1500On(int serial)
+    {
+        vxsim::TSimLine& line = MotorOn(1, 22);
+        line.Motor()->SetRegister(204, serial);
+        return line;
+    }
+    bool Idle()
+    {
+        return WaitUntil([&] { return Window->Link()->FState == vx::csRunQueue && Window->Link()->IsQueueEmpty(); }, 30000);
+    }
+};
+
+} // namespace
+
+// A home mode above 255 starts the search of its high byte, a smaller one its own.
+TEST_F(SimulatedVox1500, StartZeroSearchWritesTheSearchModeOfRegister42)
+{
+    vxsim::TSimLine& line = Vox1500On(1500);
+    line.Motor()->SetRegister(42, 3084);
+    StartWithPages();
+    ASSERT_TRUE(WaitUntil([&] { return Window->FMotorFamily == 22; }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return Window->FindControlByRegister(42)->GetValue() == 3084; }, 20000));
+    const vx::CParamControl* homeMode = Window->FindControlByRegister(42);
+    const auto* homeList = dynamic_cast<const vx::CParamControlCombo*>(homeMode);
+    ASSERT_NE(homeList, nullptr);
+    EXPECT_EQ(homeList->ComboBox()->currentText().toStdString(), "Disabled");
+    vx::TZeroSearchGroup& group = Pages->ZeroSearch();
+    for (const auto& [home, mode] : {std::pair{3084, 12}, std::pair{13, 13}, std::pair{6656, 26}}) {
+        SCOPED_TRACE(home);
+        line.Motor()->SetRegister(42, home);
+        Window->ComQueue().QueueReadRegister(Window->FMotorAddress, 42, 0, false, 2);
+        ASSERT_TRUE(WaitUntil([&, h = home] { return homeMode->GetValue() == h; }, 20000));
+        ASSERT_TRUE(Idle());
+        const std::size_t mark = line.Frames().size();
+        group.btnStartZero->click();
+        ASSERT_TRUE(WaitUntil([&] { return !WritesSince(line, mark).empty(); }, 20000));
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(WritesSince(line, mark), (std::vector<TWrite>{{2, mode, 2}}));
+    }
+}
+
+// The serial number offers the logger, which writes its twelve cells from the status rows.
+TEST_F(SimulatedVox1500, TheLoggerTakesTheStatusRowsOfTheVox1500)
+{
+    vxsim::TSimLine& line = Vox1500On(150015);
+    for (auto [reg, value] : std::initializer_list<std::pair<int, int>>{{10, 12345}, {20, 7}, {24, -3}, {35, 3}})
+        line.Motor()->SetRegister(reg, value);
+    StartWithPages();
+    ASSERT_TRUE(WaitUntil([&] { return Window->FSerialNumber == 150015 && Window->StartcsvLog1->isVisible(); }, 60000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Shows("Actual position", 12345) && Shows("Follow error", 7) && Shows("Function error", -3); }, 60000));
+    LogMenu();
+    Tick(11);
+    const std::vector<std::string> lines = FileLines(LogFile(150015));
+    ASSERT_EQ(lines.size(), 12u);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> cells = LogCells(lines[i]);
+        ASSERT_EQ(cells.size(), 12u) << lines[i];
+        EXPECT_EQ(cells[1], "12345") << lines[i];
+        EXPECT_EQ(cells[3], "7") << lines[i];
+        EXPECT_EQ(cells[4], "-3") << lines[i];
+    }
+}
+
+// The Ethernet module's address report: the first finds the module's lamp rows, the next fill them.
+TEST_F(SimulatedVox1500, TheEthernetModulesReportsLightItsLampRows)
+{
+    vxsim::TSimLine& line = Vox1500On(1501);
+    const auto module = vxsim::TSimModule::Fit(*line.Motor(), 53, 22);
+    module->SetRegister(47, 0x2A);  // inputs
+    module->SetRegister(7, 0x15);   // outputs
+    StartWithPages();
+    ASSERT_TRUE(WaitUntil([&] { return Window->FMotorFamily == 22 && Window->FModuleType == 53; }, 60000));
+    const vx::CParamControl* outputs = Window->FindControlByRegisterAndCaption(4103, "Outputs");
+    const vx::CParamControl* inputs = Window->FindControlByRegisterAndCaption(4143, "Inputs");
+    ASSERT_TRUE(outputs && inputs);
+    EXPECT_EQ(outputs->Visibility(), 0xFFFFFFu);
+    EXPECT_EQ(inputs->Visibility(), 0xFFFFFFu);
+    // Each lamp row takes its own bits of the byte.
+    const auto field = [](const vx::CParamControl* c, std::uint32_t v) { return static_cast<std::int32_t>(v & c->Mask()); };
+    ASSERT_NE(field(inputs, 0x2A), 0);
+    EXPECT_TRUE(WaitUntil([&] { return inputs->StoredValue() == field(inputs, 0x2A) && outputs->StoredValue() == field(outputs, 0x15); },
+                          30000))
+        << inputs->StoredValue() << " " << outputs->StoredValue();
+}
