@@ -4,6 +4,7 @@
 #include "LampPictures.h"
 #include "SessionKit.h"
 #include "SimModules.h"
+#include "SimPresets.h"
 #include "WaitUntil.h"
 #include "link/ComThread.h"
 #include "params/ParamBitLamps3.h"
@@ -13,6 +14,7 @@
 #include "params/ParamControlCombo3.h"
 #include "params/ParamControlEdit.h"
 #include "params/ParamControlRadioGroup2.h"
+#include "platform/WindowMessages.h"
 #include "tables/FamilyTables.h"
 
 #include <QAction>
