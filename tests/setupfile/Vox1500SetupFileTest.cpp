@@ -1,0 +1,588 @@
+// Setup files on the simulated Vox1500 and Vox3000: the lines the writer gives on the real rows,
+// connected and offline; lines loaded into the connected motor (the repeated captions, the
+// calibration pairs, "P_OFFS", the model pairs); the round trip from one motor state into
+// another; a Vox1500 file opened offline while the window shows another family.
+#include "LoadWriteOrder.h"
+#include "SetupFileLoadKit.h"
+#include "SimMotion.h"
+#include "StepperSessionKit.h"
+#include "mainwindow/LoadInformation.h"
+#include "modules/ModulePages.h"
+#include "params/ParamControlInfo.h"
+#include "platform/WindowMessages.h"
+#include "setupfile/SetupFileReader.h"
+#include "setupfile/SetupFiles.h"
+#include "tables/FamilyTables.h"
+#include "ui/MsgDial.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <bit>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+using namespace vxtest;
+
+namespace {
+
+namespace fs = std::filesystem;
+using TVoxLines = std::vector<std::string>;
+
+struct TVoxBigServo {
+    const char* Name;
+    int Family;
+    int Model;
+    int BrakeModel;
+    int Serial;
+};
+
+const TVoxBigServo BigVox1500{"Vox1500", 22, 18, 22, 15001};
+const TVoxBigServo BigVox3000{"Vox3000", 38, 24, 25, 30001};
+
+// The register of the module identification, whose top bit reports an absolute encoder.
+constexpr int VoxModuleIdRegister = 105;
+constexpr std::uint32_t VoxAbsEncoderBit = 0x80000000u;
+const std::string VoxRow269 = "Constant Stop distance selection P1-P8 [pulses] ";
+const std::string VoxHwCaptions[] = {"Input selection",   "Input function", "Input in-active register",
+                                     "Input active register", "In-Active Source", "Active Source",
+                                     "Destination"};
+
+// The number after the line's first "=".
+std::int64_t VoxLineValue(const std::string& line)
+{
+    return std::stoll(line.substr(line.find('=') + 1));
+}
+
+// The parameter lines of a saved file: after the filter-type head line, up to the module type.
+TVoxLines VoxParameterLines(const TVoxLines& file)
+{
+    auto first = std::find_if(file.begin(), file.end(), [](const std::string& l) { return l.starts_with("[Filter Type "); });
+    auto last = std::find_if(file.begin(), file.end(), [](const std::string& l) { return l.starts_with("[ModuleType "); });
+    if (first == file.end() || last == file.end() || last < first) {
+        ADD_FAILURE() << "no parameter lines in " << testing::PrintToString(file);
+        return {};
+    }
+    return TVoxLines(first + 1, last);
+}
+
+std::vector<std::int64_t> VoxValuesOf(const TVoxLines& lines, const std::string& caption)
+{
+    std::vector<std::int64_t> values;
+    for (const std::string& line : lines)
+        if (line.find('=') != std::string::npos && line.substr(0, line.find('=')).starts_with(caption) &&
+            vx::LineName(line) == vx::LineName(caption + "="))
+            values.push_back(VoxLineValue(line));
+    return values;
+}
+
+TVoxLines VoxFileOf(int model, const TVoxLines& parameters)
+{
+    TVoxLines lines{"[Vox Setup file]", "[Halvex]", "[Motor type " + std::to_string(model) + "]", "[Filter Type 2]"};
+    lines.insert(lines.end(), parameters.begin(), parameters.end());
+    lines.push_back("[ModuleType 0]");
+    return lines;
+}
+
+struct TVoxWrite {
+    int Reg;
+    std::int32_t Value;
+};
+
+bool VoxIsInfo(const vx::CParamControl& control)
+{
+    return dynamic_cast<const vx::CParamControlInfo*>(&control) != nullptr;
+}
+
+class Vox1500SetupFiles : public TStepperSession {
+protected:
+    ~Vox1500SetupFiles() override { Close(); }
+
+    // A simulated motor of the family on COM1, reporting the model; `state` may change its
+    // registers before the window starts and reads them.
+    void Connect(const TVoxBigServo& m, int reportedModel, bool absEncoder = false,
+                 const std::function<void(vxsim::TSimMotor&)>& state = {})
+    {
+        if (!Line) {
+            Line = &MotorOn(1, m.Family);
+            Motor = Line->Motor();
+            vxsim::ApplyFactoryValues(*Motor, m.Family, m.Serial);
+        }
+        Motor->SetRegister(203, reportedModel);
+        const auto moduleId = static_cast<std::uint32_t>(Motor->Register(VoxModuleIdRegister));
+        Motor->SetRegister(VoxModuleIdRegister,
+                           static_cast<std::int32_t>(absEncoder ? moduleId | VoxAbsEncoderBit : moduleId & ~VoxAbsEncoderBit));
+        if (state)
+            state(*Motor);
+        AbsEncoder = absEncoder;
+        Start();
+        ASSERT_TRUE(WaitThrough(m.Serial));
+        ASSERT_EQ(Window->FMotorFamily, m.Family);
+        ASSERT_EQ(Window->FModelCode, reportedModel);
+        ASSERT_TRUE(WaitUntil([&] { return Mismatches().empty(); }, 30000)) << testing::PrintToString(Mismatches());
+    }
+
+    void Start()
+    {
+        Create();
+        Attach();
+        Window->StartUp("");
+    }
+
+    // The window closed and its peers with it; the motor stays on the line.
+    void Disconnect()
+    {
+        Close();
+        Files.reset();
+        Pages.reset();
+    }
+
+    void Attach()
+    {
+        vx::TSessionPeers peers;
+        peers.Boxes = &Boxes;
+        peers.ProgramEditor = &Editor;
+        Pages = vx::TModulePages::Attach(*Window, peers);
+        Files = vx::TSetupFiles::Attach(*Window, Pages.get());
+        Modal.Answers["frmLoadInformation"] = [this](QDialog& dialog) {
+            auto& box = static_cast<vx::TfrmLoadInformation&>(dialog);
+            Informed.push_back({box.lblText->text().toStdString(), box.windowTitle().toStdString()});
+            return 1;
+        };
+        Modal.Answers["Form2"] = [](QDialog& dialog) {
+            auto& form = static_cast<vx::TForm2&>(dialog);
+            form.Button1->click();  // Yes to the transfer
+            return form.FResult;
+        };
+    }
+
+    TVoxLines Save(const std::string& name)
+    {
+        const fs::path path = Dir / name;
+        EXPECT_TRUE(Files->SaveSetupFile(path.string()));
+        std::ifstream in(path, std::ios::binary);
+        return vx::SetupFileLinesOf(std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+
+    // Loads the lines as a file; the frames the simulator received before are forgotten.
+    void Load(const TVoxLines& lines)
+    {
+        const fs::path path = Dir / "load.vox";
+        WriteSetupLines(path, lines);
+        Informed.clear();
+        Boxes.Shown.clear();
+        if (Line)
+            Line->ClearRecord();
+        Window->FLoadSetupFile(path.string());
+    }
+
+    bool WaitWritesDone() { return WaitLoadWritten(*Window) == 100; }
+
+    // The registers written since the load began, with their last values.
+    std::map<int, std::int32_t> LastWrites() const
+    {
+        std::map<int, std::int32_t> last;
+        for (const auto& [reg, value] : WritesSince(0))
+            last[reg] = value;
+        return last;
+    }
+
+    void Report(int reg, std::int32_t value)
+    {
+        vx::TMessage message{vx::WM_VX_REGVALUE, reg, value, nullptr, 0};
+        Window->Dispatch(message);
+    }
+
+    int BoxesWith(int textId) const
+    {
+        return static_cast<int>(std::count_if(Boxes.Shown.begin(), Boxes.Shown.end(),
+                                              [&](const TBoxCall& b) { return b.Text == Window->MsgText(textId); }));
+    }
+
+    // The saved line of each control that writes one, in creation order, with the control.
+    std::vector<std::pair<const vx::CParamControl*, std::string>> SaveLinesOfControls() const
+    {
+        std::vector<std::pair<const vx::CParamControl*, std::string>> lines;
+        for (int i = 0; i < Window->ControlCount(); ++i)
+            if (std::string line = Window->Control(i)->GetSaveLine(); !line.empty())
+                lines.emplace_back(Window->Control(i), line);
+        return lines;
+    }
+
+    // The bits of each register below 300 that the savable controls other than Info rows own.
+    std::map<int, std::uint32_t> LoadedRegisters() const
+    {
+        std::map<int, std::uint32_t> owned;
+        for (const auto& [control, line] : SaveLinesOfControls())
+            if (!VoxIsInfo(*control) && control->Register() >= 0 && control->Register() < 300)
+                owned[control->Register()] |= control->Mask();
+        return owned;
+    }
+
+    // What the writer must give on these rows, against the registers as `held` gives them.
+    void ExpectVoxLines(const TVoxLines& file, const std::function<std::int32_t(int)>& held)
+    {
+        const TVoxLines lines = VoxParameterLines(file);
+        ASSERT_EQ(lines.size(), 248u);
+        const vx::ParamListDirectory* lists = vx::FamilyParamLists(Window->FMotorFamily);
+        ASSERT_NE(lists, nullptr);
+        const int pageCount = lists->Pages().RowCount;
+        const int testEnd = pageCount + lists->Test().RowCount;
+        ASSERT_EQ(Window->ControlCount(), testEnd + lists->Status().RowCount);
+
+        // In creation order: 247 of the page list, none of the test list, "P_OFFS" of the status list.
+        std::vector<std::string> pageLines, others;
+        for (int i = 0; i < Window->ControlCount(); ++i) {
+            const std::string line = Window->Control(i)->GetSaveLine();
+            if (!line.empty())
+                (i < pageCount ? pageLines : others).push_back(line);
+            EXPECT_FALSE(i >= pageCount && i < testEnd && !line.empty()) << line;
+        }
+        EXPECT_EQ(pageLines.size(), 247u);
+        EXPECT_EQ(TVoxLines(lines.begin(), lines.begin() + std::min<std::size_t>(pageLines.size(), lines.size())), pageLines);
+        EXPECT_EQ(others, TVoxLines{lines.back()});
+        EXPECT_EQ(lines.back(), "P_OFFS" + std::string(19, ' ') + " = " + std::to_string(held(225)));
+
+        struct TVoxCount {
+            std::string Caption;
+            std::size_t Count;
+        };
+        std::vector<TVoxCount> counts = {{"Invert", 6}, {"KIA", 2}, {"KIB", 2}, {"Register movement type", 2},
+                                         {"Position", 0}, {"At velocity window", 0}, {"Command", 0}};
+        for (const std::string& caption : VoxHwCaptions)
+            counts.push_back({caption, 12});
+        for (const TVoxCount& c : counts)
+            EXPECT_EQ(VoxValuesOf(lines, c.Caption).size(), c.Count) << c.Caption;
+        const auto movement = VoxValuesOf(lines, "Register movement type");
+        if (movement.size() == 2) {
+            EXPECT_EQ(movement[0], movement[1]);
+        }
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.starts_with("Motor address" + std::string(12, ' ') + " = "); }),
+                  1);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), VoxRow269 + " = " + std::to_string(held(214) & 0xF)), 1);
+
+        // Every line's value from the registers: the lists their field, "In-Active Source" and
+        // the other 16-bit Edits their low 16 bits signed, the rest the whole register.
+        std::vector<std::string> wrong;
+        for (const auto& [control, line] : SaveLinesOfControls()) {
+            const auto reg = static_cast<std::uint32_t>(held(control->Register()));
+            const std::uint32_t mask = control->Mask();
+            std::int64_t expected = 0;
+            if (control->ControlCode() == vx::ccEdit || VoxIsInfo(*control))
+                expected = mask <= 0xFFFF ? static_cast<std::int16_t>(reg & 0xFFFF) : static_cast<std::int32_t>(reg);
+            else
+                expected = (reg & mask) >> std::countr_zero(mask);
+            if (VoxLineValue(line) != expected)
+                wrong.push_back(line + " (register " + std::to_string(control->Register()) + ", expected " +
+                                std::to_string(expected) + ")");
+        }
+        EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong);
+    }
+
+    TTempDir Data;
+    TScopedEnv DataHome{"XDG_DATA_HOME", Data.Str()};
+    TScopedEnv ProgramDir{"VELTRIX_PROGRAM_DIR", fs::path(VX_DEFAULT_LANGUAGE_DLL).parent_path().string()};
+    TScopedEnv NoDefaults{"VELTRIX_NO_DEFAULT_COMS", "1"};
+    TTempDir Dir;
+    TRecordingEditor Editor;
+    std::unique_ptr<vx::TModulePages> Pages;
+    std::unique_ptr<vx::TSetupFiles> Files;
+    std::vector<std::pair<std::string, std::string>> Informed;  // text, caption
+    bool AbsEncoder = false;  // the motor connected reports one
+};
+
+class Vox1500SetupFamilies : public Vox1500SetupFiles, public testing::WithParamInterface<TVoxBigServo> {};
+
+// The state every savable register gets: a distinct 32-bit pattern per register, the start
+// mode a mode of its own and the motor address the simulator's.
+std::int32_t VoxStateA(int reg)
+{
+    if (reg == 37)
+        return 2;
+    if (reg == 202)
+        return 1;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(reg) * 0x9E3779B1u ^ 0x5A3C9617u);
+}
+// State B differs from A in every bit.
+std::int32_t VoxStateB(int reg)
+{
+    if (reg == 37)
+        return 1;
+    if (reg == 202)
+        return 1;
+    return ~VoxStateA(reg);
+}
+
+TEST_P(Vox1500SetupFamilies, SavedLinesOnlineAndOffline)
+{
+    const TVoxBigServo& m = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Connect(m, m.Model));
+    const TVoxLines online = Save("online.vox");
+    ASSERT_EQ(online[2], "[Motor type " + std::to_string(m.Model) + "]");
+    ExpectVoxLines(online, [&](int reg) { return Motor->Register(reg); });
+    Disconnect();
+    Lines.clear();
+    Line = nullptr;
+
+    SilentOn(1);
+    Start();
+    Window->FormActivate();
+    Drain();
+    Window->SelectMotorModel(m.Model);
+    ASSERT_EQ(Window->FMotorFamily, m.Family);
+    ASSERT_TRUE(WaitUntil([&] {
+        Drain();
+        return Window->Link()->IsQueueEmpty();
+    }, 10000));
+    Drain();
+    ExpectVoxLines(Save("offline.vox"), [&](int reg) {
+        int width = 0;
+        return Window->GetRegisterValue(reg, width);
+    });
+}
+
+// Save from A, connect to B, load: every register a line writes holds A again, the bits no
+// control owns keep B's, and a second save equals the first but for the Info rows' lines.
+TEST_P(Vox1500SetupFamilies, RoundTripFromOneStateIntoAnother)
+{
+    const TVoxBigServo& m = GetParam();
+    SilentOn(1);
+    Start();
+    Window->SwitchMotorFamily(m.Family);
+    const std::map<int, std::uint32_t> loaded = LoadedRegisters();
+    std::vector<bool> infoLines;
+    for (const auto& [control, line] : SaveLinesOfControls())
+        infoLines.push_back(VoxIsInfo(*control));
+    Disconnect();
+    Lines.clear();
+    for (int reg : {17, 19, 36, 39, 121, 149, 155, 157, 172, 173, 174, 188, 189, 214, 215, 236})
+        EXPECT_EQ(loaded.count(reg), 1u) << reg;
+    const auto setState = [&](std::int32_t (*state)(int)) {
+        return [&loaded, state](vxsim::TSimMotor& motor) {
+            for (const auto& [reg, mask] : loaded)
+                motor.SetRegister(reg, state(reg));
+        };
+    };
+
+    ASSERT_NO_FATAL_FAILURE(Connect(m, m.Model, false, setState(VoxStateA)));
+    const TVoxLines first = Save("a.vox");
+    Disconnect();
+    ASSERT_NO_FATAL_FAILURE(Connect(m, m.Model, false, setState(VoxStateB)));
+    Load(first);
+    ASSERT_TRUE(WaitWritesDone());
+    EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Text;
+    EXPECT_TRUE(Informed.empty());
+
+    std::vector<TVoxWrite> writes;
+    for (const auto& [reg, value] : WritesSince(0))
+        writes.push_back({reg, value});
+    std::vector<int> expected;
+    for (const auto& [reg, mask] : loaded)
+        if (reg != 37)
+            expected.push_back(reg);
+    EXPECT_EQ(LoadedRegistersInWriteOrder(writes), expected);
+
+    std::vector<std::string> wrong;
+    const std::set<int> composed{36, 39, 214, 215, 236};
+    for (const auto& [reg, mask] : loaded) {
+        const std::uint32_t bits = mask <= 0xFFFF ? mask & 0xFFFF : mask;
+        const auto held = static_cast<std::uint32_t>(Motor->Register(reg));
+        const auto a = static_cast<std::uint32_t>(VoxStateA(reg));
+        const auto b = static_cast<std::uint32_t>(VoxStateB(reg));
+        if ((held & bits) != (a & bits) || (composed.count(reg) && (held & ~mask) != (b & ~mask)))
+            wrong.push_back(std::to_string(reg) + ": " + std::to_string(held) + " (A " + std::to_string(a) + ", B " +
+                            std::to_string(b) + ", mask " + std::to_string(mask) + ")");
+    }
+    EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong);
+    EXPECT_EQ(Motor->Register(202), 1);
+
+    ASSERT_TRUE(WaitUntil([&] { return Mismatches().empty(); }, 30000)) << testing::PrintToString(Mismatches());
+    const TVoxLines again = VoxParameterLines(Save("again.vox"));
+    const TVoxLines before = VoxParameterLines(first);
+    ASSERT_EQ(again.size(), before.size());
+    ASSERT_EQ(again.size(), infoLines.size());
+    for (std::size_t i = 0; i < again.size(); ++i)
+        if (!infoLines[i]) {
+            EXPECT_EQ(again[i], before[i]) << i;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(BigServos, Vox1500SetupFamilies, testing::Values(BigVox1500, BigVox3000),
+                         [](const testing::TestParamInfo<TVoxBigServo>& info) { return std::string(info.param.Name); });
+
+// The six "Invert" lines set bits 16 to 21 of register 215 in row order; the other bits keep
+// what the motor reported; five lines leave the sixth row as it stands.
+TEST_F(Vox1500SetupFiles, InvertLinesInRowOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(BigVox1500, 18, false, [](vxsim::TSimMotor& motor) {
+        motor.SetRegister(215, 0x40200415);
+    }));
+    struct TVoxInvertCase {
+        std::vector<int> Lines;
+        std::uint32_t Expected;
+    };
+    const TVoxInvertCase cases[] = {{{1, 0, 0, 0, 0, 1}, 0x40210415}, {{0, 1, 1, 1, 1}, 0x403E0415}};
+    for (const TVoxInvertCase& c : cases) {
+        Motor->SetRegister(215, 0x40200415);
+        Report(215, 0x40200415);
+        ASSERT_TRUE(WaitUntil([&] { return Mismatches().empty(); }, 30000)) << testing::PrintToString(Mismatches());
+        TVoxLines lines;
+        for (int v : c.Lines)
+            lines.push_back("Invert                    = " + std::to_string(v));
+        Load(VoxFileOf(18, lines));
+        ASSERT_TRUE(WaitWritesDone());
+        EXPECT_EQ(static_cast<std::uint32_t>(Motor->Register(215)), c.Expected) << c.Lines.size() << " lines";
+        EXPECT_EQ(LastWrites().count(215), 1u);
+    }
+}
+
+// The first "KIA" and "KIB" lines reach the Edit rows, which write them; the second ones reach
+// the Info rows and write nothing; the lines of the disabled filter rows load and write too.
+TEST_F(Vox1500SetupFiles, CalibrationPairsAndDisabledRows)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(BigVox1500, 18));
+    Load(VoxFileOf(18, {"KIA = 1234", "KIA = 999", "KIB = -4321", "KIB = 888", "Eldeg Offset = 345",
+                        "ELDEG_OFFSET = 777", "Filter ID = 9849154"}));
+    ASSERT_TRUE(WaitWritesDone());
+    EXPECT_TRUE(Informed.empty());
+    const std::map<int, std::int32_t> written = LastWrites();
+    EXPECT_EQ(Motor->Register(188), 1234);
+    EXPECT_EQ(Motor->Register(189), -4321);
+    EXPECT_EQ(Motor->Register(172), 345);
+    vx::CParamControl* filterId = Window->FindControlByCaption("Filter ID");
+    ASSERT_NE(filterId, nullptr);
+    EXPECT_FALSE(VoxIsInfo(*filterId));
+    EXPECT_EQ(Motor->Register(filterId->Register()), 9849154);
+    for (int reg : {188, 189, 172, filterId->Register()})
+        EXPECT_EQ(written.count(reg), 1u) << reg;
+}
+
+// The caption of row 269 ends in a blank: its saved line loads bits 0 to 3 of register 214.
+TEST_F(Vox1500SetupFiles, Row269LineLoads)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(BigVox1500, 18, false, [](vxsim::TSimMotor& motor) {
+        motor.SetRegister(214, 0x00003330);
+    }));
+    Load(VoxFileOf(18, {VoxRow269 + " = 9"}));
+    ASSERT_TRUE(WaitWritesDone());
+    EXPECT_EQ(Motor->Register(214), 0x00003339);
+}
+
+// "P_OFFS" with an absolute encoder warns while the file's position backup is off or missing;
+// in every case register 225 gets the file's value.
+TEST_F(Vox1500SetupFiles, EncoderOffsetLine)
+{
+    struct TVoxOffsetCase {
+        bool AbsEncoder;
+        const char* Backup;  // the position-backup line, or none
+        int Boxes;
+    };
+    const TVoxOffsetCase cases[] = {{true, "Enable position backup at powerloss = 0", 1},
+                                    {true, nullptr, 1},
+                                    {true, "Enable position backup at powerloss = 1", 0},
+                                    {false, "Enable position backup at powerloss = 0", 0}};
+    std::int32_t offset = 123456;
+    for (const TVoxOffsetCase& c : cases) {
+        const std::string name = std::string(c.AbsEncoder ? "absolute encoder, " : "no absolute encoder, ") +
+                                 (c.Backup ? c.Backup : "no backup line");
+        if (!Window || AbsEncoder != c.AbsEncoder) {
+            Disconnect();
+            ASSERT_NO_FATAL_FAILURE(Connect(BigVox1500, 18, c.AbsEncoder)) << name;
+        }
+        TVoxLines lines;
+        if (c.Backup)
+            lines.push_back(c.Backup);
+        lines.push_back("P_OFFS = " + std::to_string(++offset));
+        Load(VoxFileOf(18, lines));
+        ASSERT_TRUE(WaitWritesDone()) << name;
+        EXPECT_EQ(BoxesWith(2071), c.Boxes) << name;
+        EXPECT_EQ(Motor->Register(225), offset) << name;
+    }
+}
+
+// A Vox1500 file loads into a Vox1500 with brake (model 22) and the reverse; a Vox3000 file
+// fits neither and loads no parameter.
+TEST_F(Vox1500SetupFiles, ModelPairs)
+{
+    struct TVoxModelCase {
+        int Reported;
+        int FileModel;
+        bool Loads;
+    };
+    const TVoxModelCase cases[] = {{22, 18, true}, {18, 22, true}, {18, 24, false}};
+    int velocity = 1000;
+    for (const TVoxModelCase& c : cases) {
+        const std::string name = "file " + std::to_string(c.FileModel) + " into " + std::to_string(c.Reported);
+        Disconnect();
+        ASSERT_NO_FATAL_FAILURE(Connect(BigVox1500, c.Reported)) << name;
+        Load(VoxFileOf(c.FileModel, {"Max velocity = " + std::to_string(++velocity)}));
+        if (c.Loads) {
+            ASSERT_TRUE(WaitWritesDone()) << name;
+            EXPECT_TRUE(Informed.empty()) << name << ": " << Informed.front().second;
+            EXPECT_EQ(Motor->Register(5), velocity) << name;
+        } else {
+            Drain();
+            EXPECT_EQ(Informed, (std::vector<std::pair<std::string, std::string>>{{Window->MsgText(2074), Window->MsgText(2075)}}))
+                << name;
+            EXPECT_FALSE(WaitUntil([&] { return !WritesSince(0).empty(); }, 1500)) << testing::PrintToString(WritesSince(0));
+        }
+    }
+}
+
+// Opened offline while the window shows a Vox400, a Vox1500 file switches to model 18; saved
+// again it gives the same lines but those of the Info rows, which keep the model's values.
+TEST_F(Vox1500SetupFiles, OfflineOpenSwitchesTheModel)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(BigVox1500, 18, false, [](vxsim::TSimMotor& motor) {
+        for (int reg : {17, 19, 155, 157, 174, 214, 215, 236})
+            motor.SetRegister(reg, VoxStateA(reg));
+    }));
+    const TVoxLines saved = Save("vox1500.vox");
+    Disconnect();
+    Lines.clear();
+    Line = nullptr;
+
+    SilentOn(1);
+    Start();
+    Window->FormActivate();
+    Drain();
+    const auto settle = [&] {
+        return WaitUntil([&] {
+            Drain();
+            return Window->Link()->IsQueueEmpty();
+        }, 10000);
+    };
+    Window->SelectMotorModel(18);
+    ASSERT_TRUE(settle());
+    const TVoxLines defaults = VoxParameterLines(Save("defaults.vox"));
+    Window->SelectMotorModel(12);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(Window->FMotorFamily, 14);
+
+    Load(saved);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(Informed.empty());
+    EXPECT_EQ(Window->FModelCode, 18);
+    EXPECT_EQ(Window->FMotorFamily, 22);
+    const TVoxLines again = VoxParameterLines(Save("again.vox"));
+    const TVoxLines file = VoxParameterLines(saved);
+    ASSERT_EQ(again.size(), file.size());
+    ASSERT_EQ(defaults.size(), file.size());
+    const auto controls = SaveLinesOfControls();
+    ASSERT_EQ(controls.size(), file.size());
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        const vx::CParamControl& control = *controls[i].first;
+        const bool sharedWithALoadedRow = std::any_of(
+            Window->RegisterControls(control.Register()).begin(), Window->RegisterControls(control.Register()).end(),
+            [](const vx::CParamControl* c) { return !VoxIsInfo(*c) && !c->GetSaveLine().empty(); });
+        EXPECT_EQ(again[i], VoxIsInfo(control) && !sharedWithALoadedRow ? defaults[i] : file[i]) << i;
+    }
+    const vx::CParamControl* velocity = Window->FindControlByCaption("Max velocity");
+    ASSERT_NE(velocity, nullptr);
+    EXPECT_EQ(velocity->GetValue(), VoxValuesOf(file, "Max velocity").at(0));
+}
+
+} // namespace
