@@ -1,5 +1,6 @@
 #include "SimModules.h"
 
+#include "SimPresets.h"
 #include "SimScanPeers.h"
 
 namespace vxsim {
@@ -26,6 +27,8 @@ constexpr int CommandRegister = 512;
 constexpr std::int32_t ApplySetup = 16;
 constexpr std::size_t FirmwareWordAt = 134;
 constexpr int FormatBlockBytes = 128;
+constexpr int ModuleIdRegister = 105;
+constexpr std::int32_t ModuleIdBits = 0x3F;
 
 using TReply = std::optional<std::vector<std::uint8_t>>;
 
@@ -50,6 +53,16 @@ std::vector<std::uint8_t> SimLengthReply(std::uint8_t header, const std::vector<
     return reply.EndSync().Take();
 }
 
+int BuiltInModuleCode(int type)
+{
+    switch (type) {
+    case SimModuleType::B41: return 1;
+    case SimModuleType::Px: return 2;
+    case SimModuleType::FastIo: return 3;
+    default: return 0;
+    }
+}
+
 std::shared_ptr<TSimModule> TSimModule::Fit(TSimMotor& motor, int type, int family)
 {
     std::shared_ptr<TSimModule> module(new TSimModule(type));
@@ -61,8 +74,9 @@ void TSimModule::Install(TSimMotor& motor, int family, const std::shared_ptr<TSi
 {
     if (family == 17)
         motor.SetRegister(168, FType);
-    if (FType == SimModuleType::FastIo)
-        motor.SetRegister(105, 3);
+    const int builtIn = BuiltInModuleCode(FType);
+    if (builtIn != 0 && (FType == SimModuleType::FastIo || BigServoPreset(family) != nullptr))
+        motor.SetRegister(ModuleIdRegister, (motor.Register(ModuleIdRegister) & ~ModuleIdBits) | builtIn);
     if (IsEthernet())
         FInfoBlock = InfoBlockWithVersion(0x0102);
     FStatus = {0};

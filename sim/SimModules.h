@@ -25,8 +25,14 @@ constexpr int DeviceNet = 5;
 constexpr int Fs = 6;
 constexpr int EthernetFirst = 52;  // '4'
 constexpr int EthernetLast = 56;   // '8'
+constexpr int B41 = 50;
+constexpr int Px = 51;
 constexpr int FastIo = 57;
 } // namespace SimModuleType
+
+// The low 6 bits of register 105 by which a big servo reports its built-in module of this
+// type (1, 2, 3 for 50, 51, 57); 0 for the modules it reports otherwise.
+int BuiltInModuleCode(int type);
 
 class TSimModule {
 public:
@@ -37,7 +43,7 @@ public:
 
     // Fits a module of this type: the identification finds it the way the motor's family
     // reports modules (the module status '_', register 168 on family 17, register 105 for
-    // type 57), and the module answers its commands.
+    // type 57 and, on the big servos, for 50 and 51), and the module answers its commands.
     static std::shared_ptr<TSimModule> Fit(TSimMotor& motor, int type, int family);
 
     int Type() const { return FType; }

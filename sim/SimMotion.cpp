@@ -50,7 +50,7 @@ TSimMotionProfile MotionProfile(int family)
         p.CommandRegister = 24;
     } else if (family != 0) {
         p.Supply = 198;
-        p.SupplyUnits = 54;  // 48 V at 0.889 V a unit
+        p.SupplyUnits = 366;  // 325 V at 0.889 V a unit
         p.SupplyNoise = 1;
         p.NewPosition = 4;
         p.ApplyNewPositionBit = 0x100;
@@ -226,7 +226,8 @@ void ApplyFactoryValues(TSimMotor& motor, int family, std::int32_t serial)
     } else if (stepper) {
         motor.SetRegister(152, serial);
     } else {
-        motor.SetRegister(203, family == 6 ? 14 : 12);  // a VOX800 or a VOX400 model
+        if (const TBigServoPreset* preset = BigServoPreset(family))
+            motor.SetRegister(203, preset->ModelCode);
         motor.SetRegister(204, serial);
     }
 }

@@ -2,18 +2,58 @@
 
 #include "SimIdentity.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace vxsim {
 
 namespace {
 
 constexpr int DefaultMoveMs = 150;
+constexpr std::int32_t BigServoSerial = 12345;
+// 325 V at 325.3 V per 366 units.
+constexpr std::int32_t BigServoSupply = 366;
+constexpr int SmallFamilies[] = {0, 1, 17};
 
 constexpr bool IsStepperPreset(int family)
 {
     return family == 1 || family == 17;
 }
 
+// What a big servo of the family reports at the connect: no module and no absolute encoder
+// (105), sample time divider 1 (157) at the 1.3 ms base (236), in position, passive, started
+// passive (37).
+void SetBigServoRegisters(std::array<std::int32_t, TSimMotor::RegisterCount>& r, const TBigServoPreset& preset)
+{
+    r[1] = preset.Identity;
+    r[203] = preset.ModelCode;
+    r[204] = BigServoSerial;
+    r[205] = preset.VersionWords;
+    r[237] = 0;
+    r[157] = 1;
+    r[236] = 0;
+    r[198] = BigServoSupply;
+    r[37] = 0;
+}
+
 } // namespace
+
+const TBigServoPreset* BigServoPreset(int family)
+{
+    for (const TBigServoPreset& preset : BigServoPresets)
+        if (preset.Family == family)
+            return &preset;
+    return nullptr;
+}
+
+std::vector<int> PresetFamilies()
+{
+    std::vector<int> families(std::begin(SmallFamilies), std::end(SmallFamilies));
+    for (const TBigServoPreset& preset : BigServoPresets)
+        families.push_back(preset.Family);
+    std::sort(families.begin(), families.end());
+    return families;
+}
 
 std::array<std::int32_t, TSimMotor::RegisterCount> FamilyPreset(int family)
 {
@@ -22,6 +62,10 @@ std::array<std::int32_t, TSimMotor::RegisterCount> FamilyPreset(int family)
     // In position: bit 4 of register 35, on the steppers of register 25 (their 35 holds errors).
     r[IsStepperPreset(family) ? 25 : 35] = 0x10;
     r[105] = 0;  // no expansion module
+    if (const TBigServoPreset* bigServo = BigServoPreset(family)) {
+        SetBigServoRegisters(r, *bigServo);
+        return r;
+    }
     switch (family) {
     case 1:
         r[1] = SimIdentity::Stepper1;
@@ -31,16 +75,6 @@ std::array<std::int32_t, TSimMotor::RegisterCount> FamilyPreset(int family)
         r[1] = SimIdentity::Stepper17;
         r[151] = 82;
         r[168] = 0;
-        break;
-    case 6:
-        r[1] = SimIdentity::BigServo6;
-        r[205] = 0x0118;
-        r[237] = 0;
-        break;
-    case 14:
-        r[1] = SimIdentity::BigServo14;
-        r[205] = 0x0120;
-        r[237] = 0;
         break;
     default:
         r[1] = SimIdentity::SmallServo;  // firmware 2.10

@@ -5,6 +5,7 @@
 #include "SimMotor.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace vxsim {
 
@@ -14,8 +15,33 @@ constexpr std::int32_t Stepper1 = 0x00034032;        // family 1: bit 14, bits 1
 constexpr std::int32_t Stepper17 = 0x00044050;       // family 17: bits 14 and 18 (17 << 14), register 151 = 82
 constexpr std::int32_t BigServo6 = 0x0001808B;       // family 6, firmware low bits 139
 constexpr std::int32_t BigServo14 = 0x0003808A;      // family 14, low bits 138
+constexpr std::int32_t BigServo46 = 0x000B808A;      // family 46, low bits 138
+constexpr std::int32_t BigServo70 = 0x0011808A;      // family 70, low bits 138
+constexpr std::int32_t BigServo94 = 0x0017808B;      // family 94, low bits 139
 constexpr std::int32_t BootLoaderBit = static_cast<std::int32_t>(0x80000000u);
 } // namespace SimIdentity
+
+// One big-servo family: what register 1, the model register 203 and the version register 205
+// report. The family stands in bits 14 and up of the identity word.
+struct TBigServoPreset {
+    int Family;
+    std::int32_t Identity;
+    std::int32_t ModelCode;
+    std::int32_t VersionWords = 0x0120;
+};
+
+inline constexpr TBigServoPreset BigServoPresets[] = {
+    {6, SimIdentity::BigServo6, 14, 0x0118},  // Vox800
+    {14, SimIdentity::BigServo14, 12},        // Vox400
+    {46, SimIdentity::BigServo46, 16},        // Vox402
+    {70, SimIdentity::BigServo70, 40},        // WZ301K6
+    {94, SimIdentity::BigServo94, 46},        // WZ401K6
+};
+
+// The big-servo preset of the family; nullptr when the family has none.
+const TBigServoPreset* BigServoPreset(int family);
+// Every family that ApplyPreset knows, in ascending order.
+std::vector<int> PresetFamilies();
 
 // Sets the registers of the family and installs the identification answers.
 void ApplyPreset(TSimMotor& motor, int family);

@@ -3,11 +3,12 @@
 //   vxsim --pty         a pseudo-terminal; prints "pty <slave path>"
 //   vxsim --udp         UDP on 127.0.0.2:47100
 //   vxsim --tcp PORT    TCP on 127.0.0.1:PORT
-// Options: --family F (0, 1, 6, 14, 17), --module TYPE (a number or a name, see ModuleTypes),
-// --serial N, --seed N (the noise of the live values), --log FILE (the frame log, one JSON line
-// a frame), --address N (default 1), --pace BAUD (requests and replies at that rate),
-// --fault NAME (a fault of SimFaults.h by name, e.g. no-ack), --stop-ms MS (passive mode lets
-// the motor coast down over that time), --boot KIND (the motor starts in the boot loader of
+// Options: --family F (0, 1, 6, 14, 17, 46, 70, 94), --module TYPE (a number or a name, see
+// ModuleTypes; 50, 51 and 57 on a big servo show in register 105), --abs-encoder (a big servo's
+// absolute encoder, bit 31 of register 105), --serial N, --seed N (the noise of the live
+// values), --log FILE (the frame log, one JSON line a frame), --address N (default 1),
+// --pace BAUD (requests and replies at that rate), --fault NAME (a fault of SimFaults.h by
+// name, e.g. no-ack), --stop-ms MS (passive mode lets the motor coast down over that time), --boot KIND (the motor starts in the boot loader of
 // loader kind 0 to 5 or 7, at that kind's rate, and runs its firmware after the start command).
 // Serves until SIGINT or SIGTERM.
 // Bad options end it with a one-line error and exit code 2.
@@ -34,9 +35,10 @@ namespace {
 
 constexpr const char* UsageText =
     "usage: vxsim --pty | --udp | --tcp PORT [--family F] [--module TYPE] [--serial N] [--seed N] "
-    "[--log FILE] [--address N] [--pace BAUD] [--fault NAME] [--stop-ms MS] [--boot KIND]";
-constexpr int FamilyList[] = {0, 1, 6, 14, 17};
+    "[--log FILE] [--address N] [--pace BAUD] [--fault NAME] [--stop-ms MS] [--boot KIND] [--abs-encoder]";
 constexpr std::int32_t DefaultSerial = 12345;
+constexpr int ModuleIdRegister = 105;
+constexpr std::uint32_t AbsEncoderBit = 0x80000000u;
 
 struct TModuleName {
     const char* Name;
@@ -48,7 +50,7 @@ constexpr TModuleName ModuleTypes[] = {
     {"canopen", vxsim::SimModuleType::CanOpen},   {"zek", vxsim::SimModuleType::OlderZek},
     {"devicenet", vxsim::SimModuleType::DeviceNet}, {"fs", vxsim::SimModuleType::Fs},
     {"ethernetip", 52}, {"ethercat", 53}, {"powerlink", 54}, {"profinet", 55}, {"modbustcp", 56},
-    {"fastio", vxsim::SimModuleType::FastIo},
+    {"b41", vxsim::SimModuleType::B41}, {"px", vxsim::SimModuleType::Px}, {"fastio", vxsim::SimModuleType::FastIo},
 };
 
 struct TOptions {
@@ -58,6 +60,7 @@ struct TOptions {
     int Pace = 0;
     int Family = 0;
     int Module = 0;
+    bool AbsEncoder = false;
     std::int32_t Serial = DefaultSerial;
     std::uint32_t Seed = 1;
     std::string Log;
@@ -95,10 +98,13 @@ int ModuleType(const std::string& text)
 int Family(const std::string& text)
 {
     const auto family = static_cast<int>(Number("--family", text, 0, 255));
-    for (int known : FamilyList)
-        if (family == known)
+    std::string known;
+    for (int preset : vxsim::PresetFamilies()) {
+        if (family == preset)
             return family;
-    throw TBadOption("unknown family " + text + "; known: 0, 1, 6, 14, 17");
+        known += (known.empty() ? "" : ", ") + std::to_string(preset);
+    }
+    throw TBadOption("unknown family " + text + "; known: " + known);
 }
 
 TOptions Parse(int argc, char** argv)
@@ -126,6 +132,8 @@ TOptions Parse(int argc, char** argv)
             o.Family = Family(value());
         } else if (arg == "--module") {
             o.Module = ModuleType(value());
+        } else if (arg == "--abs-encoder") {
+            o.AbsEncoder = true;
         } else if (arg == "--serial") {
             o.Serial = static_cast<std::int32_t>(Number(arg, value(), 0, 0x7FFFFFFF));
         } else if (arg == "--seed") {
@@ -150,6 +158,8 @@ TOptions Parse(int argc, char** argv)
     }
     if (o.Mode == TOptions::TMode::None)
         throw TBadOption("one of --pty, --udp or --tcp PORT is needed");
+    if (o.AbsEncoder && !vxsim::BigServoPreset(o.Family))
+        throw TBadOption("--abs-encoder needs a big-servo family");
     return o;
 }
 
@@ -195,6 +205,10 @@ void BuildMotor(vxsim::TSimMotor& motor, const TOptions& o)
         // after its apply.
         module->SetIpPath(o.Mode != TOptions::TMode::Pty);
         SetDefaultStatus(*module);
+    }
+    if (o.AbsEncoder) {
+        const auto moduleId = static_cast<std::uint32_t>(motor.Register(ModuleIdRegister));
+        motor.SetRegister(ModuleIdRegister, static_cast<std::int32_t>(moduleId | AbsEncoderBit));
     }
     if (programModule)
         vxsim::TSimProgramModule::Install(motor, o.Family);

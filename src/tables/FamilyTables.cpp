@@ -3,6 +3,8 @@
 #include "tables/Dul75Table.h"
 #include "tables/Dul85Table.h"
 #include "tables/SmallServoTable.h"
+#include "tables/Vox1500Table.h"
+#include "tables/Vox3000Table.h"
 #include "tables/Vox400Table.h"
 #include "tables/Vox402Table.h"
 #include "tables/Vox800Table.h"
@@ -28,6 +30,14 @@ const ParamListDirectory* FamilyParamLists(int family)
     case 6:
     case 94:
         return &Vox800::ParamLists;
+    case 22:
+    case 102:
+    case 110:
+        return &Vox1500::ParamLists;
+    case 38:
+    case 118:
+    case 126:
+        return &Vox3000::ParamLists;
     default:
         return nullptr;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Compile-time editing of copies of the Vox400 rows, from which the Vox402 and Vox800 units are
-// made, and the patch steps that both units apply alike.
+// Compile-time editing of copies of the Vox400 rows, from which the Vox402, Vox800 and Vox1500
+// rows are made, and the patch steps that more than one of them applies.
 #include "tables/TableCells.h"
 #include "tables/Vox400Rows.h"
 
@@ -58,6 +58,38 @@ constexpr void SetItems(InitParamRow& row, std::size_t first, std::initializer_l
 
 // Keeps a whole number of a cell in Real alone (Int 0), as the tables of these motors write it.
 constexpr void KeepRealAlone(InitParamRow& row, std::size_t column) { row[column] = RealOnly(row[column].Real); }
+
+// The five plain commanded zero searches of "Zero search mode" as item pairs from cell first on.
+template <std::size_t N>
+constexpr void PlainZeroSearchesFrom(TRows<N>& rows, std::size_t first)
+{
+    SetItems(rows[52], first,
+             {{3072, "Torque"}, {3328, "Sensor type 1"}, {3584, "Sensor type 2"}, {6400, "Enc. index"},
+              {6656, "Enc. quick index"}});
+}
+
+// "Zero search mode" offers the plain commanded searches as items 6 to 10, in place of the
+// combined power-up and commanded ones.
+template <std::size_t N>
+constexpr void ZeroSearchPlainCommands(TRows<N>& rows)
+{
+    PlainZeroSearchesFrom(rows, 23);
+}
+
+// Cell 9 of the six output selectors holds 50, which their kind does not read.
+template <std::size_t N>
+constexpr void OutputSelectorsCellNine(TRows<N>& rows)
+{
+    for (std::size_t i = 72; i <= 82; i += 2)
+        rows[i][9] = InitParam(50);
+}
+
+// The stop distance caption ends in a blank.
+template <std::size_t N>
+constexpr void StopDistanceCaptionBlank(TRows<N>& rows)
+{
+    rows[269][colCaption] = InitParam("Constant Stop distance selection P1-P8 [pulses] ");
+}
 
 // The four mode registers of the Registers page are 32-bit fields; cell 9 of a Combo2 is its
 // list offset.

@@ -10,27 +10,11 @@ using namespace Vox400Patch;
 
 // "Zero search mode" also holds the five plain commanded searches, after its item count, so a
 // field value among them shows item 0.
-constexpr void ZeroSearchPlainCommandsAfterTheCount(TRows<327>& rows)
-{
-    SetItems(rows[52], 33,
-             {{3072, "Torque"}, {3328, "Sensor type 1"}, {3584, "Sensor type 2"}, {6400, "Enc. index"},
-              {6656, "Enc. quick index"}});
-}
+constexpr void ZeroSearchPlainCommandsAfterTheCount(TRows<327>& rows) { PlainZeroSearchesFrom(rows, 33); }
 
-// Cell 9 of the six output selectors holds 50, which their kind does not read.
-constexpr void OutputSelectorsCellNine(TRows<327>& rows)
-{
-    for (std::size_t i = 72; i <= 82; i += 2)
-        rows[i][9] = InitParam(50);
-}
-
-// The stop distance caption ends in a blank, and the list offers P1 to P8 and ANINP*P1 to
-// ANINP*P7: "ANINP*P8" stays in its cells beyond the count.
-constexpr void StopDistanceFifteenItems(TRows<327>& rows)
-{
-    rows[269][colCaption] = InitParam("Constant Stop distance selection P1-P8 [pulses] ");
-    rows[269][10] = InitParam(15);
-}
+// The stop distance list offers P1 to P8 and ANINP*P1 to ANINP*P7: "ANINP*P8" stays in its
+// cells beyond the count.
+constexpr void StopDistanceFifteenItems(TRows<327>& rows) { rows[269][10] = InitParam(15); }
 
 constexpr TRows<327> PageRows()
 {
@@ -38,6 +22,7 @@ constexpr TRows<327> PageRows()
     ZeroSearchPlainCommandsAfterTheCount(rows);
     OutputSelectorsCellNine(rows);
     ModeRegistersThirtyTwoBits(rows);
+    StopDistanceCaptionBlank(rows);
     StopDistanceFifteenItems(rows);
     FilterLimitsAndInfoScalesRealAlone(rows, 315);
     return rows;

@@ -23,15 +23,6 @@ constexpr void MotionScalesOf770SamplesPerSecond(TRows<327>& rows)
     rows[10][11] = RealOnly(5.775);
 }
 
-// "Zero search mode" offers the plain commanded searches as items 6 to 10, in place of the
-// combined power-up and commanded ones.
-constexpr void ZeroSearchPlainCommands(TRows<327>& rows)
-{
-    SetItems(rows[52], 23,
-             {{3072, "Torque"}, {3328, "Sensor type 1"}, {3584, "Sensor type 2"}, {6400, "Enc. index"},
-              {6656, "Enc. quick index"}});
-}
-
 // In each HW block the rows under "Input selection" show only with the modes of the mask 0x80FF.
 constexpr void HwBlockMembersInTheIoModes(TRows<327>& rows)
 {

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadOptionCase{"family_not_a_number", {"--pty", "--family", "6x"}},
                       TBadOptionCase{"unknown_module", {"--pty", "--module", "warp-drive"}},
                       TBadOptionCase{"missing_value", {"--pty", "--serial"}},
+                      TBadOptionCase{"abs_encoder_on_a_stepper", {"--pty", "--family", "17", "--abs-encoder"}},
                       TBadOptionCase{"no_line", {"--family", "0"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 

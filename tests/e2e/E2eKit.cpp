@@ -48,6 +48,9 @@ std::vector<TConnectCase> ConnectCases()
         {"stepper_1", 1, {0, 64, 128}, {3, 5, 6, 7, 33}, {}, {160}},
         {"big_servo_6", 6, wide, {}, {0x91}, {}},
         {"big_servo_14", 14, wide, {}, {0x91}, {}},
+        {"big_servo_46", 46, wide, {}, {0x91}, {}},
+        {"big_servo_70", 70, wide, {}, {0x91}, {}},
+        {"big_servo_94", 94, wide, {}, {0x91}, {}},
         {"stepper_17", 17, wide17, {3, 5, 6, 7, 33}, {}, {160}},
     };
 }

@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Families, ComThreadStartup,
                                            TStartupCase{"stepper 1", 1, vxsim::SimIdentity::Stepper1 & 0xFFFF},
                                            TStartupCase{"big servo 6", 6, vxsim::SimIdentity::BigServo6},
                                            TStartupCase{"big servo 14", 14, vxsim::SimIdentity::BigServo14},
+                                           TStartupCase{"big servo 46", 46, vxsim::SimIdentity::BigServo46},
+                                           TStartupCase{"big servo 70", 70, vxsim::SimIdentity::BigServo70},
+                                           TStartupCase{"big servo 94", 94, vxsim::SimIdentity::BigServo94},
                                            TStartupCase{"stepper 17", 17, vxsim::SimIdentity::Stepper17}),
                          [](const auto& info) {
                              std::string name = info.param.Name;

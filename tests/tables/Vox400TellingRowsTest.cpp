@@ -179,10 +179,7 @@ std::vector<TTellingRow> AdvancedRows()
         {"StopDistanceSixteenItems", ParamPageList, 269,
          Vox400Head(19, 0x510080FF, "Constant Stop distance selection P1-P8 [pulses]", 30417) +
              TCells{W(4, 30389), W(5, 214), W(6, 8137), W(8, 4), W(9, 50), W(10, 16)} +
-             Items(11, {{0, "P1"},       {1, "P2"},       {2, "P3"},       {3, "P4"},
-                        {4, "P5"},       {5, "P6"},       {6, "P7"},       {7, "P8"},
-                        {8, "ANINP*P1"}, {9, "ANINP*P2"}, {10, "ANINP*P3"}, {11, "ANINP*P4"},
-                        {12, "ANINP*P5"}, {13, "ANINP*P6"}, {14, "ANINP*P7"}, {15, "ANINP*P8"}})},
+             StopDistances(11)},
     };
 }
 
@@ -268,35 +265,7 @@ std::vector<TTellingRow> Vox400PanelRows()
         {"ErrorListRawItemCells", ParamStatusList, 36,
          Vox400Head(15, 0x58FFFFFF, "Error List", 40056) +
              TCells{W(4, 40057), W(5, 35), W(6, 8200), W(8, 30), W(9, 255), W(10, 29)} +
-             Items(11, {{0, "No Error"},
-                        {1, "Overload"},
-                        {2, "Follow Error"},
-                        {3, "Function Error"},
-                        {4, "Regenerative overload"},
-                        {5, ""},
-                        {6, ""},
-                        {7, ""},
-                        {8, "Position Limit Exceeded"},
-                        {9, "Temperature too high"},
-                        {10, "Low AC-voltage"},
-                        {11, ""},
-                        {12, "Overvoltage on bus"},
-                        {13, "Peak Error, motor overcurrent"},
-                        {14, "Overspeed"},
-                        {15, ""},
-                        {16, "Internal Encoder error"},
-                        {17, "Invalid Filter settings"},
-                        {18, "Control voltage unstable"},
-                        {19, ""},
-                        {20, ""},
-                        {21, "PWM Locked"},
-                        {22, "MODBUS Com. Error"},
-                        {23, "Current loop error"},
-                        {24, "Slave Error"},
-                        {25, ""},
-                        {26, "Initialization error"},
-                        {27, ""},
-                        {28, "Safe torque off STO"}})},
+             ErrorListItems(11)},
         {"StatusBits", ParamStatusList, 38,
          Vox400Head(8, 0x59FFFFFF, "Status", 40105) + TCells{W(4, 40106), W(5, 35), W(6, 8060), W(8, 21), W(10, 7)} +
              Items(11, {{4, "Motor in position"},

@@ -1,6 +1,7 @@
 // The Vox402 and Vox800 table units against the Vox400 rows they are made from: every cell in
 // which they differ from the Vox400 row, and nothing else.
 #include "TableDump.h"
+#include "PatchedTableKit.h"
 #include "TellingRowKit.h"
 #include "tables/FamilyTables.h"
 #include "tables/Vox400Table.h"
@@ -20,125 +21,19 @@ namespace {
 
 using namespace vxtest;
 
-// A cell by its list, row and column.
-using TCellAt = std::tuple<int, int, int>;
-
-std::string Name(const TCellAt& at)
-{
-    static const char* lists[] = {"page", "status", "test"};
-    return std::string(lists[std::get<0>(at)]) + " row " + std::to_string(std::get<1>(at)) + " column " +
-           std::to_string(std::get<2>(at));
-}
-
 bool Vox402SameCell(const InitParam& a, const InitParam& b)
 {
     return a.Text == b.Text && a.Override == b.Override && a.Int == b.Int && a.Real == b.Real && a.Ref == b.Ref;
 }
 
-bool Holds(const InitParam& cell, const TExpectedCell& expected)
-{
-    return cell.Text == expected.Text && cell.Override == 0 && cell.Int == expected.Int && cell.Real == expected.Real &&
-           cell.Ref == nullptr;
-}
-
-// The row of the Vox400 list that a row of the patched list is made from.
-using TBaseRow = int (*)(int list, int row);
-int SameRow(int, int row) { return row; }
 // The Vox800 page list lacks the Vox400 rows 313 and 314.
 int Vox800BaseRow(int list, int row) { return list == plPages && row >= 313 ? row + 2 : row; }
-
-// Every cell of the patched lists that differs from its Vox400 cell.
-std::map<TCellAt, const InitParam*> Differences(const ParamListDirectory& patched, TBaseRow baseRow)
-{
-    std::map<TCellAt, const InitParam*> found;
-    for (int list = plPages; list <= plTest; ++list) {
-        const TParamList& rows = patched.Lists[static_cast<std::size_t>(list)];
-        const TParamList& base = Vox400::ParamLists.Lists[static_cast<std::size_t>(list)];
-        for (int row = 0; row < rows.RowCount; ++row) {
-            const int from = baseRow(list, row);
-            if (from >= base.RowCount) {
-                ADD_FAILURE() << "no Vox400 row for list " << list << " row " << row;
-                continue;
-            }
-            for (std::size_t column = 0; column < RowCells; ++column)
-                if (!Vox402SameCell(rows.FirstRow[row][column], base.FirstRow[from][column]))
-                    found[{list, row, static_cast<int>(column)}] = &rows.FirstRow[row][column];
-        }
-    }
-    return found;
-}
-
-struct TPatch {
-    int List;
-    int Row;
-    TExpectedCell Cell;
-};
-
-void ExpectExactlyThesePatches(const ParamListDirectory& patched, TBaseRow baseRow, const std::vector<TPatch>& patches)
-{
-    std::map<TCellAt, TExpectedCell> expected;
-    for (const TPatch& patch : patches) {
-        const TCellAt at{patch.List, patch.Row, patch.Cell.Column};
-        EXPECT_TRUE(expected.emplace(at, patch.Cell).second) << Name(at) << " listed twice";
-    }
-    const std::map<TCellAt, const InitParam*> found = Differences(patched, baseRow);
-    for (const auto& [at, cell] : found) {
-        const auto want = expected.find(at);
-        if (want == expected.end()) {
-            ADD_FAILURE() << Name(at) << " differs from the Vox400 cell: text \"" << cell->Text << "\" int "
-                          << cell->Int << " real " << cell->Real;
-            continue;
-        }
-        EXPECT_TRUE(Holds(*cell, want->second))
-            << Name(at) << ": text \"" << cell->Text << "\" int " << cell->Int << " real " << cell->Real;
-    }
-    for (const auto& [at, want] : expected)
-        EXPECT_TRUE(found.contains(at)) << Name(at) << " equals the Vox400 cell";
-}
-
-void AddItems(std::vector<TPatch>& patches, int row, int first,
-              std::initializer_list<std::pair<int, std::string_view>> items)
-{
-    for (const TExpectedCell& cell : Items(first, items))
-        patches.push_back({plPages, row, cell});
-}
-
-// The five plain commanded zero searches of "Zero search mode" from cell first on.
-void AddPlainZeroSearches(std::vector<TPatch>& patches, int first)
-{
-    AddItems(patches, 52, first,
-             {{3072, "Torque"}, {3328, "Sensor type 1"}, {3584, "Sensor type 2"}, {6400, "Enc. index"},
-              {6656, "Enc. quick index"}});
-}
-
-void AddModeRegisters(std::vector<TPatch>& patches)
-{
-    for (int row = 126; row <= 129; ++row) {
-        patches.push_back({plPages, row, W(8, 32)});
-        patches.push_back({plPages, row, W(9, 50)});
-    }
-}
-
-// The filter page's whole limits and the Info scales, kept in Real alone; the Info rows start
-// at firstInfo.
-void AddRealAloneCells(std::vector<TPatch>& patches, int firstInfo)
-{
-    for (const int row : {272, 273, 274, 275, 276, 277, 278, 279, 280, 281, 282, 283, 299, 300, 301, 302})
-        patches.push_back({plPages, row, R(9, -32768.0)});
-    for (const int row : {285, 286, 287, 288, 289, 290, 293, 294, 295, 296, 297, 303, 304, 306, 307}) {
-        patches.push_back({plPages, row, R(9, -8388608.0)});
-        patches.push_back({plPages, row, R(10, 8388607.0)});
-    }
-    for (int row = firstInfo; row < firstInfo + 12; ++row)
-        patches.push_back({plPages, row, R(7, 1.0)});
-}
 
 TEST(Vox402Table, DiffersFromTheVox400RowsInTheSixPatchesAlone)
 {
     std::vector<TPatch> patches;
     AddPlainZeroSearches(patches, 33);
-    for (int row = 72; row <= 82; row += 2)
-        patches.push_back({plPages, row, W(9, 50)});
+    AddOutputSelectorsCellNine(patches);
     AddModeRegisters(patches);
     patches.push_back({plPages, 269, T(2, "Constant Stop distance selection P1-P8 [pulses] ")});
     patches.push_back({plPages, 269, W(10, 15)});
@@ -146,7 +41,7 @@ TEST(Vox402Table, DiffersFromTheVox400RowsInTheSixPatchesAlone)
     patches.push_back({plStatus, 14, W(10, 0)});
     patches.push_back({plStatus, 14, R(11, 0.08628691983122364)});
     patches.push_back({plStatus, 14, W(12, 1)});
-    ExpectExactlyThesePatches(Vox402::ParamLists, SameRow, patches);
+    ExpectExactlyThesePatches(Vox402::ParamLists, Vox400::ParamLists, SameRow, patches);
 }
 
 TEST(Vox800Table, DiffersFromTheVox400RowsInTheEightPatchesAlone)
@@ -173,7 +68,7 @@ TEST(Vox800Table, DiffersFromTheVox400RowsInTheEightPatchesAlone)
     AddRealAloneCells(patches, 313);
     patches.push_back({plStatus, 16, W(11, 770)});
     patches.push_back({plStatus, 18, W(1, 0x00FE0000)});
-    ExpectExactlyThesePatches(Vox800::ParamLists, Vox800BaseRow, patches);
+    ExpectExactlyThesePatches(Vox800::ParamLists, Vox400::ParamLists, Vox800BaseRow, patches);
 }
 
 TEST(Vox402Vox800Tables, TheFamiliesReachTheirUnitsWithTheirRowCounts)

@@ -100,10 +100,7 @@ std::vector<TTellingRow> Vox402Rows()
         {"StopDistanceFifteenOfSixteen", pages, 269,
          Vox402Head(19, 0x510080FF, "Constant Stop distance selection P1-P8 [pulses] ", 30417) +
              TCells{W(4, 30389), W(5, 214), W(6, 8137), W(8, 4), W(9, 50), W(10, 15)} +
-             Items(11, {{0, "P1"},       {1, "P2"},       {2, "P3"},       {3, "P4"},       {4, "P5"},
-                        {5, "P6"},       {6, "P7"},       {7, "P8"},       {8, "ANINP*P1"}, {9, "ANINP*P2"},
-                        {10, "ANINP*P3"}, {11, "ANINP*P4"}, {12, "ANINP*P5"}, {13, "ANINP*P6"}, {14, "ANINP*P7"},
-                        {15, "ANINP*P8"}})},
+             StopDistances(11)},
         {"OuterloopMinRealAlone", pages, 272,
          {W(0, 1), W(1, 0x5200FFFF), T(2, "KVFX6"), W(4, 127), T(6, "Units"), W(8, 0x2445), R(9, -32768.0),
           R(10, 32767.99), W(11, 1)}},

@@ -52,4 +52,45 @@ TCells Signals(int first)
     return Items(first, {{8, "ANINP"}, {9, "AIN1"}, {10, "AIN2"}, {12, "MF2A"}, {13, "MF2B"}, {14, "MF1A"}, {15, "MF1B"}});
 }
 
+TCells StopDistances(int first)
+{
+    return Items(first, {{0, "P1"},       {1, "P2"},       {2, "P3"},       {3, "P4"},
+                         {4, "P5"},       {5, "P6"},       {6, "P7"},       {7, "P8"},
+                         {8, "ANINP*P1"}, {9, "ANINP*P2"}, {10, "ANINP*P3"}, {11, "ANINP*P4"},
+                         {12, "ANINP*P5"}, {13, "ANINP*P6"}, {14, "ANINP*P7"}, {15, "ANINP*P8"}});
+}
+
+TCells ErrorListItems(int first)
+{
+    return Items(first, {{0, "No Error"},
+                         {1, "Overload"},
+                         {2, "Follow Error"},
+                         {3, "Function Error"},
+                         {4, "Regenerative overload"},
+                         {5, ""},
+                         {6, ""},
+                         {7, ""},
+                         {8, "Position Limit Exceeded"},
+                         {9, "Temperature too high"},
+                         {10, "Low AC-voltage"},
+                         {11, ""},
+                         {12, "Overvoltage on bus"},
+                         {13, "Peak Error, motor overcurrent"},
+                         {14, "Overspeed"},
+                         {15, ""},
+                         {16, "Internal Encoder error"},
+                         {17, "Invalid Filter settings"},
+                         {18, "Control voltage unstable"},
+                         {19, ""},
+                         {20, ""},
+                         {21, "PWM Locked"},
+                         {22, "MODBUS Com. Error"},
+                         {23, "Current loop error"},
+                         {24, "Slave Error"},
+                         {25, ""},
+                         {26, "Initialization error"},
+                         {27, ""},
+                         {28, "Safe torque off STO"}});
+}
+
 } // namespace vxtest

@@ -11,4 +11,9 @@ TCells RoutedBits(int first);
 // The seven analogue and encoder signals of "Input selection".
 TCells Signals(int first);
 
+// The sixteen items of the dispenser's "Constant Stop distance selection P1-P8 [pulses]".
+TCells StopDistances(int first);
+// The 29 items of the status panel's "Error List", by bit of register 35.
+TCells ErrorListItems(int first);
+
 } // namespace vxtest
