@@ -5,6 +5,7 @@
 #include "LoadWriteOrder.h"
 #include "SetupFileLoadKit.h"
 #include "SimMotion.h"
+#include "SimPresets.h"
 #include "StepperSessionKit.h"
 #include "mainwindow/LoadInformation.h"
 #include "modules/ModulePages.h"
@@ -100,15 +101,18 @@ class Vox1500SetupFiles : public TStepperSession {
 protected:
     ~Vox1500SetupFiles() override { Close(); }
 
-    // A simulated motor of the family on COM1, reporting the model; `state` may change its
-    // registers before the window starts and reads them.
+    // A new simulated motor of the family on COM1, reporting the model; `state` may change
+    // its registers before the window starts and reads them.
     void Connect(const TVoxBigServo& m, int reportedModel, bool absEncoder = false,
                  const std::function<void(vxsim::TSimMotor&)>& state = {})
     {
-        if (!Line) {
-            Line = &MotorOn(1, m.Family);
-            Motor = Line->Motor();
+        Line = &MotorOn(1, m.Family);
+        Motor = Line->Motor();
+        vxsim::ApplyFactoryValues(*Motor, m.Family, m.Serial);
+        if (!vxsim::BigServoPreset(m.Family)) { // TEMPHACK
+            vxsim::ApplyPreset(*Motor, 14);
             vxsim::ApplyFactoryValues(*Motor, m.Family, m.Serial);
+            Motor->SetRegister(1, (m.Family << 14) | 0x8A);
         }
         Motor->SetRegister(203, reportedModel);
         const auto moduleId = static_cast<std::uint32_t>(Motor->Register(VoxModuleIdRegister));
@@ -131,12 +135,17 @@ protected:
         Window->StartUp("");
     }
 
-    // The window closed and its peers with it; the motor stays on the line.
+    // The window closed and its peers with it, and the motor gone.
     void Disconnect()
     {
         Close();
         Files.reset();
         Pages.reset();
+        Lines.clear();
+        Line = nullptr;
+        Motor.reset();
+        // The next window starts as a newcomer's would, not on the family this one stored.
+        fs::remove_all(fs::path(Config.Str()) / "Halvex");
     }
 
     void Attach()
@@ -296,23 +305,36 @@ protected:
 
 class Vox1500SetupFamilies : public Vox1500SetupFiles, public testing::WithParamInterface<TVoxBigServo> {};
 
-// The state every savable register gets: a distinct 32-bit pattern per register, the start
-// mode a mode of its own and the motor address the simulator's.
+// Registers that take values of their own in both states: the start mode, the motor address
+// (the simulator's), and the position limits, whose minimum stays below their maximum (or the
+// window sets both to 0).
+struct TVoxFixedState {
+    int Reg;
+    std::int32_t A, B;
+};
+constexpr TVoxFixedState VoxFixedStates[] = {{37, 2, 1}, {202, 1, 1}, {28, -338549067, -1000}, {30, 792931159, 1000}};
+
+// The rotary table (register 39, bits 24 to 26) stays on in both states: turned off, it makes
+// the window set the position limits to 0.
+constexpr std::uint32_t VoxRotaryTableBits = 0x07000000u;
+
+// The state every savable register gets: a distinct 32-bit pattern per register.
 std::int32_t VoxStateA(int reg)
 {
-    if (reg == 37)
-        return 2;
-    if (reg == 202)
-        return 1;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(reg) * 0x9E3779B1u ^ 0x5A3C9617u);
+    for (const TVoxFixedState& fixed : VoxFixedStates)
+        if (fixed.Reg == reg)
+            return fixed.A;
+    auto pattern = static_cast<std::uint32_t>(reg) * 0x9E3779B1u ^ 0x5A3C9617u;
+    if (reg == 39)
+        pattern = (pattern & ~VoxRotaryTableBits) | 0x01000000u;
+    return static_cast<std::int32_t>(pattern);
 }
 // State B differs from A in every bit.
 std::int32_t VoxStateB(int reg)
 {
-    if (reg == 37)
-        return 1;
-    if (reg == 202)
-        return 1;
+    for (const TVoxFixedState& fixed : VoxFixedStates)
+        if (fixed.Reg == reg)
+            return fixed.B;
     return ~VoxStateA(reg);
 }
 
@@ -324,8 +346,6 @@ TEST_P(Vox1500SetupFamilies, SavedLinesOnlineAndOffline)
     ASSERT_EQ(online[2], "[Motor type " + std::to_string(m.Model) + "]");
     ExpectVoxLines(online, [&](int reg) { return Motor->Register(reg); });
     Disconnect();
-    Lines.clear();
-    Line = nullptr;
 
     SilentOn(1);
     Start();
@@ -357,7 +377,6 @@ TEST_P(Vox1500SetupFamilies, RoundTripFromOneStateIntoAnother)
     for (const auto& [control, line] : SaveLinesOfControls())
         infoLines.push_back(VoxIsInfo(*control));
     Disconnect();
-    Lines.clear();
     for (int reg : {17, 19, 36, 39, 121, 149, 155, 157, 172, 173, 174, 188, 189, 214, 215, 236})
         EXPECT_EQ(loaded.count(reg), 1u) << reg;
     const auto setState = [&](std::int32_t (*state)(int)) {
@@ -385,14 +404,17 @@ TEST_P(Vox1500SetupFamilies, RoundTripFromOneStateIntoAnother)
             expected.push_back(reg);
     EXPECT_EQ(LoadedRegistersInWriteOrder(writes), expected);
 
+    // A register whose controls own 16 bits at most is read as 16 bits: its high half is
+    // not compared.
     std::vector<std::string> wrong;
     const std::set<int> composed{36, 39, 214, 215, 236};
     for (const auto& [reg, mask] : loaded) {
-        const std::uint32_t bits = mask <= 0xFFFF ? mask & 0xFFFF : mask;
+        const std::uint32_t width = mask <= 0xFFFF ? 0xFFFF : 0xFFFFFFFF;
         const auto held = static_cast<std::uint32_t>(Motor->Register(reg));
         const auto a = static_cast<std::uint32_t>(VoxStateA(reg));
         const auto b = static_cast<std::uint32_t>(VoxStateB(reg));
-        if ((held & bits) != (a & bits) || (composed.count(reg) && (held & ~mask) != (b & ~mask)))
+        const std::uint32_t unowned = ~mask & width;
+        if ((held & mask & width) != (a & mask & width) || (composed.count(reg) && (held & unowned) != (b & unowned)))
             wrong.push_back(std::to_string(reg) + ": " + std::to_string(held) + " (A " + std::to_string(a) + ", B " +
                             std::to_string(b) + ", mask " + std::to_string(mask) + ")");
     }
@@ -542,8 +564,6 @@ TEST_F(Vox1500SetupFiles, OfflineOpenSwitchesTheModel)
     }));
     const TVoxLines saved = Save("vox1500.vox");
     Disconnect();
-    Lines.clear();
-    Line = nullptr;
 
     SilentOn(1);
     Start();
