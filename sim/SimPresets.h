@@ -18,6 +18,12 @@ constexpr std::int32_t BigServo14 = 0x0003808A;      // family 14, low bits 138
 constexpr std::int32_t BigServo46 = 0x000B808A;      // family 46, low bits 138
 constexpr std::int32_t BigServo70 = 0x0011808A;      // family 70, low bits 138
 constexpr std::int32_t BigServo94 = 0x0017808B;      // family 94, low bits 139
+constexpr std::int32_t BigServo22 = 0x0005808B;      // family 22, low bits 139
+constexpr std::int32_t BigServo102 = 0x0019808B;     // family 102, low bits 139
+constexpr std::int32_t BigServo110 = 0x001B808B;     // family 110, low bits 139
+constexpr std::int32_t BigServo38 = 0x0009808B;      // family 38, low bits 139
+constexpr std::int32_t BigServo118 = 0x001D808B;     // family 118, low bits 139
+constexpr std::int32_t BigServo126 = 0x001F808B;     // family 126, low bits 139
 constexpr std::int32_t BootLoaderBit = static_cast<std::int32_t>(0x80000000u);
 } // namespace SimIdentity
 
@@ -36,6 +42,12 @@ inline constexpr TBigServoPreset BigServoPresets[] = {
     {46, SimIdentity::BigServo46, 16},        // Vox402
     {70, SimIdentity::BigServo70, 40},        // WZ301K6
     {94, SimIdentity::BigServo94, 46},        // WZ401K6
+    {22, SimIdentity::BigServo22, 18},        // Vox1500
+    {102, SimIdentity::BigServo102, 48},      // WZ501K6
+    {110, SimIdentity::BigServo110, 50},      // WZ502K6
+    {38, SimIdentity::BigServo38, 24},        // Vox3000
+    {118, SimIdentity::BigServo118, 52},      // WZ503K6
+    {126, SimIdentity::BigServo126, 54},      // WZ505K6
 };
 
 // The big-servo preset of the family; nullptr when the family has none.

@@ -3,7 +3,7 @@
 //   vxsim --pty         a pseudo-terminal; prints "pty <slave path>"
 //   vxsim --udp         UDP on 127.0.0.2:47100
 //   vxsim --tcp PORT    TCP on 127.0.0.1:PORT
-// Options: --family F (0, 1, 6, 14, 17, 46, 70, 94), --module TYPE (a number or a name, see
+// Options: --family F (0, 1, 6, 14, 17, 22, 38, 46, 70, 94, 102, 110, 118, 126), --module TYPE (a number or a name, see
 // ModuleTypes; 50, 51 and 57 on a big servo show in register 105), --abs-encoder (a big servo's
 // absolute encoder, bit 31 of register 105), --serial N, --seed N (the noise of the live
 // values), --log FILE (the frame log, one JSON line a frame), --address N (default 1),

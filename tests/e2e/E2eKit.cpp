@@ -51,6 +51,12 @@ std::vector<TConnectCase> ConnectCases()
         {"big_servo_46", 46, wide, {}, {0x91}, {}},
         {"big_servo_70", 70, wide, {}, {0x91}, {}},
         {"big_servo_94", 94, wide, {}, {0x91}, {}},
+        {"big_servo_22", 22, wide, {}, {0x91}, {}},
+        {"big_servo_102", 102, wide, {}, {0x91}, {}},
+        {"big_servo_110", 110, wide, {}, {0x91}, {}},
+        {"big_servo_38", 38, wide, {}, {0x91}, {}},
+        {"big_servo_118", 118, wide, {}, {0x91}, {}},
+        {"big_servo_126", 126, wide, {}, {0x91}, {}},
         {"stepper_17", 17, wide17, {3, 5, 6, 7, 33}, {}, {160}},
     };
 }

@@ -4,6 +4,7 @@
 #include "WaitUntil.h"
 #include "mainwindow/dialogs/PasswordEntry.h"
 #include "mainwindow/dialogs/PasswordSetup.h"
+#include "params/ParamControlInfo.h"
 #include "tables/FamilyTables.h"
 #include "ui/MsgDial.h"
 
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace vxtest {
 
@@ -162,6 +165,26 @@ void AnswerUnlockWithPassword(TModalAnswers& modal, const std::string& password)
         entry.OkClick();
         return entry.result();
     };
+}
+
+std::vector<std::string> ControlsOffTheMotorValues(const vx::TfrmVeltrix& window, const vxsim::TSimMotor& motor,
+                                                   int firstRegister, bool withInfo)
+{
+    std::vector<std::string> wrong;
+    for (int i = 0; i < window.ControlCount(); ++i) {
+        const vx::CParamControl* control = window.Control(i);
+        const int reg = control->Register();
+        if (reg < firstRegister || reg > 255 || (!withInfo && dynamic_cast<const vx::CParamControlInfo*>(control)))
+            continue;
+        const auto& bound = window.RegisterControls(reg);
+        if (std::find(bound.begin(), bound.end(), control) == bound.end())
+            continue;
+        const auto expected = static_cast<std::int32_t>(static_cast<std::uint32_t>(motor.Register(reg)) & control->Mask());
+        if (control->GetValue() != expected)
+            wrong.push_back(control->Caption() + " (" + std::to_string(reg) + "): " + std::to_string(control->GetValue()) +
+                            " != " + std::to_string(expected));
+    }
+    return wrong;
 }
 
 } // namespace vxtest

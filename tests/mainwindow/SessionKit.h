@@ -42,6 +42,11 @@ void AnswerPasswordSetupWith(TModalAnswers& modal, const std::string& password);
 // The password question of a protected program answered with OK and the password.
 void AnswerUnlockWithPassword(TModalAnswers& modal, const std::string& password);
 
+// The controls that show a register from firstRegister to 255 and do not show the motor's value
+// of their field; the Info rows among them only when withInfo is set.
+std::vector<std::string> ControlsOffTheMotorValues(const vx::TfrmVeltrix& window, const vxsim::TSimMotor& motor,
+                                                   int firstRegister, bool withInfo);
+
 class TSessionFixture : public testing::Test {
 protected:
     TSessionFixture();

@@ -58,25 +58,7 @@ protected:
 
     // The controls that show a register below 256 (the Info rows aside) and do not show the
     // motor's value.
-    std::vector<std::string> Mismatches() const
-    {
-        std::vector<std::string> wrong;
-        for (int i = 0; i < Window->ControlCount(); ++i) {
-            const vx::CParamControl* control = Window->Control(i);
-            const int reg = control->Register();
-            if (reg < 2 || reg > 255 || dynamic_cast<const vx::CParamControlInfo*>(control))
-                continue;
-            const auto& bound = Window->RegisterControls(reg);
-            if (std::find(bound.begin(), bound.end(), control) == bound.end())
-                continue;
-            const auto expected =
-                static_cast<std::int32_t>(static_cast<std::uint32_t>(Motor->Register(reg)) & control->Mask());
-            if (control->GetValue() != expected)
-                wrong.push_back(control->Caption() + " (" + std::to_string(reg) + "): " +
-                                std::to_string(control->GetValue()) + " != " + std::to_string(expected));
-        }
-        return wrong;
-    }
+    std::vector<std::string> Mismatches() const { return ControlsOffTheMotorValues(*Window, *Motor, 2, false); }
 
     // The registers read from the frame on, with how often each was read.
     std::map<int, int> ReadsSince(std::size_t from) const

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -212,11 +213,11 @@ TEST(ProgramStrings, EveryHintIdOfTheDul75RowsHasAText)
     EXPECT_EQ(missing, (std::set<int>{15}));
 }
 
-// The Vox400 unit's hints, the ten it shares with the small servo among them, and the ids its
-// rows reach that have no text.
-TEST(ProgramStrings, Vox400HintTextsByteForByte)
+// The big-servo hint texts, byte for byte: the Vox400 unit's, the ten it shares with the small
+// servo among them, which the rows of the later big servos reach too.
+const std::map<int, std::string_view>& BigServoHintTexts()
 {
-    const std::map<int, std::string_view> hints = {
+    static const std::map<int, std::string_view> hints = {
         {8015, "Enter a negative velocity to invert the direction"},
         {8016, "Click on the unit to select an alternative unit"},
         {8017, "Enter a negative torque\n"
@@ -402,11 +403,22 @@ TEST(ProgramStrings, Vox400HintTextsByteForByte)
                 "behaviour. Use this parameter to define the deceleration during an unrecoverable\r"
                 "error. Default is 0, meaning that the feature is disabled."},
     };
+    return hints;
+}
+
+// The ids the big-servo rows reach that have no text.
+constexpr int BigServoIdsWithoutText[] = {10023, 10027, 10029, 10031, 10033, 8204, 8205, 8206, 8210,
+                                          8214,  8218,  8219,  8221,  8222,  8223, 8224, 8226, 8229};
+
+// The Vox400 unit's hints and the ids its rows reach that have no text.
+TEST(ProgramStrings, Vox400HintTextsByteForByte)
+{
+    const std::map<int, std::string_view>& hints = BigServoHintTexts();
     for (const auto& [id, bytes] : hints)
         EXPECT_EQ(ProgramString(id), bytes) << id;
     EXPECT_NE(ProgramString(8031).find("if the VOX motor is used"), std::string_view::npos);
-    for (const int id : {1, 10023, 10027, 10029, 10031, 10033, 8204, 8205, 8206, 8210, 8214, 8218, 8219, 8221, 8222,
-                         8223, 8224, 8226, 8229})
+    EXPECT_TRUE(ProgramString(1).empty());
+    for (const int id : BigServoIdsWithoutText)
         EXPECT_TRUE(ProgramString(id).empty()) << id;
 
     // The Vox400 source holds the new ids and nothing else.
@@ -421,8 +433,10 @@ TEST(ProgramStrings, Vox400HintTextsByteForByte)
     EXPECT_EQ(own, expected);
 }
 
-// The hint ids the rows of a family's table name.
-std::set<int> HintIdsOfFamily(int family)
+// The hint ids the rows of a family's table name; withDerived adds every id a control derives
+// from its HintId: the unit label of an Edit, the radio buttons of a RadioGroup2, the item
+// labels of a BitList and the bit explanations of a BitStrView.
+std::set<int> HintIdsOfFamily(int family, bool withDerived = false)
 {
     std::set<int> ids;
     const ParamListDirectory& lists = *FamilyParamLists(family);
@@ -430,10 +444,25 @@ std::set<int> HintIdsOfFamily(int family)
         for (int i = 0; i < list->RowCount; ++i) {
             const InitParamRow& row = list->FirstRow[i];
             const int code = row[colControlCode].Int;
-            if (code == ccBar || code == ccPage)
+            if (code == ccBar || code == ccPage || (withDerived && (code == ccInfo || code == ccBitView)))
                 continue;
-            if (const int hint = row[IsRegisterLayout(code) ? colHintId : colBitHintId].Int; hint != 0)
-                ids.insert(hint);
+            const int hint = row[IsRegisterLayout(code) ? colHintId : colBitHintId].Int;
+            if (hint == 0)
+                continue;
+            ids.insert(hint);
+            if (!withDerived)
+                continue;
+            int derived = 0;
+            if (code == ccEdit)
+                derived = 2;
+            else if (code == ccRadioGroup2)
+                derived = row[9].Int + 1;
+            else if (code == ccBitList)
+                derived = row[10].Int;
+            else if (code == ccBitStrView)
+                derived = row[colBitWidth].Int;
+            for (int offset = code == ccRadioGroup2 ? 1 : 0; offset < derived; ++offset)
+                ids.insert(hint + offset);
         }
     return ids;
 }
@@ -447,6 +476,27 @@ TEST(ProgramStrings, EveryHintIdOfTheVoxRowsHasAText)
         EXPECT_FALSE(ProgramString(id).empty()) << id;
     EXPECT_EQ(HintIdsOfFamily(46), vox400);
     EXPECT_EQ(HintIdsOfFamily(6), vox400);
+}
+
+// The Vox1500 and Vox3000 rows bring no text of their own: each id they reach has the big-servo
+// text or, for the listed ones, none.
+TEST(ProgramStrings, TheVox1500RowsReachTheBigServoTexts)
+{
+    std::set<int> expected;
+    for (const auto& [id, bytes] : BigServoHintTexts())
+        expected.insert(id);
+    expected.insert(std::begin(BigServoIdsWithoutText), std::end(BigServoIdsWithoutText));
+    for (const int family : {22, 38}) {
+        SCOPED_TRACE("family " + std::to_string(family));
+        const std::set<int> reached = HintIdsOfFamily(family, true);
+        EXPECT_EQ(reached, expected);
+        for (const int id : reached) {
+            const auto text = BigServoHintTexts().find(id);
+            EXPECT_EQ(ProgramString(id), text == BigServoHintTexts().end() ? std::string_view() : text->second) << id;
+        }
+    }
+    EXPECT_NE(ProgramString(8031).find("if the VOX motor is used"), std::string_view::npos);
+    EXPECT_EQ(ProgramString(8228), "Internal HW has detected a fault condition.");
 }
 
 } // namespace

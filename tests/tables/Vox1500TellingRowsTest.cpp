@@ -14,27 +14,22 @@ namespace {
 
 using namespace vxtest;
 
-TCells Vox1500Head(int code, int visibility, std::string_view caption, int captionId)
-{
-    return {W(0, code), W(1, visibility), T(2, caption), W(3, captionId)};
-}
-
 TCells Vox1500OutputSource(std::string_view caption, int reg, std::string_view freeText)
 {
-    return Vox1500Head(25, 0x4400FFFF, caption, 30155) +
+    return BigServoHead(25, 0x4400FFFF, caption, 30155) +
            TCells{W(4, 30157), W(5, reg), W(6, 8144), W(8, 31), W(9, 50), W(10, 24)} + Items(11, {{0, freeText}}) +
            RoutedBits(13);
 }
 
 TCells Vox1500ModeRegister(std::string_view caption, int captionId, int reg)
 {
-    return Vox1500Head(19, 0x420080FF, caption, captionId) +
+    return BigServoHead(19, 0x420080FF, caption, captionId) +
            TCells{W(4, 30002), W(5, reg), W(8, 32), W(9, 50), W(10, 14)} + StartupModes(11);
 }
 
 TCells Vox1500LongFilterWord(int visibility, std::string_view caption, int captionId, int reg, int flags)
 {
-    return Vox1500Head(1, visibility, caption, captionId) +
+    return BigServoHead(1, visibility, caption, captionId) +
            TCells{W(4, reg), T(6, "Units"), W(8, flags), R(9, -8388608.0), R(10, 8388607.0), W(11, 1)};
 }
 
@@ -50,7 +45,7 @@ std::vector<TTellingRow> Vox1500Rows()
     const InitParamRow* test = Vox1500::ParamLists.Test().FirstRow;
     return {
         {"ZeroSearchPlainCommands", pages, 52,
-         Vox1500Head(10, 0x3A00FFEF, "Zero search mode", 30105) +
+         BigServoHead(10, 0x3A00FFEF, "Zero search mode", 30105) +
              TCells{W(4, 30106), W(5, 42), W(8, 16), W(9, 160), W(10, 11)} +
              Items(11, {{0, "Disabled"},
                         {12, "Power up: Torque"},
@@ -68,45 +63,28 @@ std::vector<TTellingRow> Vox1500Rows()
         {"FirstModeRegister", pages, 126, Vox1500ModeRegister("Mode reg. 1", 30236, 89)},
         {"LastModeRegister", pages, 129, Vox1500ModeRegister("Mode reg. 4", 30239, 92)},
         {"FirstInputSelectionBothSets", pages, 154,
-         Vox1500Head(22, 0x44FFFFFF, "Input selection", 30292) +
+         BigServoHead(22, 0x44FFFFFF, "Input selection", 30292) +
              TCells{W(4, 30293), W(5, 93), W(7, 4), W(8, 4), W(9, 50), W(10, 13)} +
              Items(11, {{0, "Input 1"}, {1, "Input 2"}, {2, "Input 3"}, {3, "Input 4"}, {4, "Input 5"}, {5, "Input 6"}}) +
              Signals(23) + TCells{W(37, 4), W(38, 4), W(39, 8)} + Items(40, {{0, "---"}}) + Signals(42)},
         {"StopDistanceBlankAndSixteenItems", pages, 269,
-         Vox1500Head(19, 0x510080FF, "Constant Stop distance selection P1-P8 [pulses] ", 30417) +
+         BigServoHead(19, 0x510080FF, "Constant Stop distance selection P1-P8 [pulses] ", 30417) +
              TCells{W(4, 30389), W(5, 214), W(6, 8137), W(8, 4), W(9, 50), W(10, 16)} + StopDistances(11)},
         {"OuterloopMinRealAlone", pages, 272,
-         Vox1500Head(1, 0x5200FFFF, "KVFX6", 0) +
+         BigServoHead(1, 0x5200FFFF, "KVFX6", 0) +
              TCells{W(4, 127), T(6, "Units"), W(8, 0x2445), R(9, -32768.0), R(10, 32767.99), W(11, 1)}},
         {"FeedForwardLimitsRealAlone", pages, 285, Vox1500LongFilterWord(0x5300FFFF, "KFF5", 0, 121, 0x2046)},
         {"AmplitudeLimitsRealAlone", pages, 306, Vox1500LongFilterWord(0x5600FFFF, "Amplitude", 30425, 174, 0x2442)},
         {"FirstInfoScaleRealAlone", pages, 315, Vox1500Info("PROG_VERSION", 1)},
         {"LastInfoScaleRealAlone", pages, 326, Vox1500Info("SERIAL_NUMBER", 204)},
-        {"ActualVelocity", status, 3,
-         Vox1500Head(1, 0xFFFF, "Actual velocity", 40002) +
-             TCells{W(4, 11), T(6, "RPM"), T(7, "Cts/Smp"), W(8, 0x2), W(10, 5000), R(11, 0.352112629625), W(13, 10)}},
-        {"BusVoltageAsVox400", status, 14,
-         Vox1500Head(1, 0xFFFF, "Bus voltage", 40013) +
-             TCells{W(4, 198), T(6, "Volts"), T(7, "Units"), W(8, 0x202), W(10, 2000), R(11, 0.8887978142076502)}},
-        {"VelocityOfInput", status, 16,
-         Vox1500Head(1, 0x849, "Velocity of input", 40016) +
-             TCells{W(4, 163), T(6, "Cts/Smp"), W(8, 0x2), W(10, 5000), R(11, 769.201)}},
-        {"StandardInputsLamps", status, 20,
-         Vox1500Head(23, 0x57FFFFFF, "Standard Inputs", 40022) +
-             TCells{W(4, 40023), W(5, 106), W(6, 8099), W(7, 8), W(8, 8), LampImages(10), W(12, 1), T(16, "ANINP"),
-                    T(17, "AIN1"), T(18, "---"), T(19, "---"), T(20, "MF2A"), T(21, "MF2B"), T(22, "MF1A"),
-                    T(23, "MF1B")}},
-        {"ProcessInputOffsetAndDecimals", status, 31,
-         Vox1500Head(1, 0x10000, "Process input", 40054) +
-             TCells{W(4, 220), T(6, "mA"), T(7, "Units"), W(8, 0x20202), R(11, 0.00030518043793392844), W(12, 13107),
-                    W(13, 2)}},
+        {"ActualVelocity", status, 3, ActualVelocityRow(R(11, 0.352112629625))},
+        {"BusVoltageAsVox400", status, 14, BusVoltageRow()},
+        {"VelocityOfInput", status, 16, VelocityOfInputRow(R(11, 769.201))},
+        {"StandardInputsLamps", status, 20, StandardInputsRow()},
+        {"ProcessInputOffsetAndDecimals", status, 31, ProcessInputRow()},
         {"OffsetWithSetupLine", status, 34, {W(0, 1), T(2, "P_OFFS"), W(4, 225), W(8, 0x42)}},
-        {"ErrorListToCell68", status, 36,
-         Vox1500Head(15, 0x58FFFFFF, "Error List", 40056) +
-             TCells{W(4, 40057), W(5, 35), W(6, 8200), W(8, 30), W(9, 255), W(10, 29)} + ErrorListItems(11)},
-        {"TestPositionOne", test, 1,
-         Vox1500Head(1, 0xFFFF, "Position 1 (P1)", 3502) +
-             TCells{W(4, 49), T(6, "Counts"), W(8, 0x2002), W(9, -67000000), W(10, 67000000), W(11, 1)}},
+        {"ErrorListToCell68", status, 36, ErrorListRow()},
+        {"TestPositionOne", test, 1, TestPositionOneRow()},
     };
 }
 

@@ -239,33 +239,17 @@ std::vector<TTellingRow> Vox400PanelRows()
                         {24, "Gear(Follow)"},
                         {25, "Index search"},
                         {26, "Quick index search"}})},
-        {"ActualVelocityAverageCountKept", ParamStatusList, 3,
-         Vox400Head(1, 0xFFFF, "Actual velocity", 40002) +
-             TCells{W(4, 11), T(6, "RPM"), T(7, "Cts/Smp"), W(8, 0x2), W(10, 5000), R(11, 0.352112629625), W(13, 10)}},
-        {"BusVoltageAbsolute", ParamStatusList, 14,
-         Vox400Head(1, 0xFFFF, "Bus voltage", 40013) +
-             TCells{W(4, 198), T(6, "Volts"), T(7, "Units"), W(8, 0x202), W(10, 2000), R(11, 0.8887978142076502)}},
-        {"VelocityOfInput", ParamStatusList, 16,
-         Vox400Head(1, 0x849, "Velocity of input", 40016) +
-             TCells{W(4, 163), T(6, "Cts/Smp"), W(8, 0x2), W(10, 5000), R(11, 769.201)}},
-        {"StandardInputsLampTexts", ParamStatusList, 20,
-         Vox400Head(23, 0x57FFFFFF, "Standard Inputs", 40022) +
-             TCells{W(4, 40023), W(5, 106), W(6, 8099), W(7, 8), W(8, 8), LampImages(10), W(12, 1), T(16, "ANINP"),
-                    T(17, "AIN1"), T(18, "---"), T(19, "---"), T(20, "MF2A"), T(21, "MF2B"), T(22, "MF1A"),
-                    T(23, "MF1B")}},
+        {"ActualVelocityAverageCountKept", ParamStatusList, 3, ActualVelocityRow(R(11, 0.352112629625))},
+        {"BusVoltageAbsolute", ParamStatusList, 14, BusVoltageRow()},
+        {"VelocityOfInput", ParamStatusList, 16, VelocityOfInputRow(R(11, 769.201))},
+        {"StandardInputsLampTexts", ParamStatusList, 20, StandardInputsRow()},
         {"ModuleOutputLamps", ParamStatusList, 23,
          Vox400Head(23, 0x57004000, "Outputs", 40040) +
              TCells{W(4, 40041), W(5, 257), W(8, 4), W(9, 1), LampImages(10), W(11, 2), W(12, 1), T(16, "O1"),
                     T(17, "O2"), T(18, "O3"), T(19, "O4")}},
-        {"ProcessInputOffsetAndDecimals", ParamStatusList, 31,
-         Vox400Head(1, 0x10000, "Process input", 40054) +
-             TCells{W(4, 220), T(6, "mA"), T(7, "Units"), W(8, 0x20202), R(11, 0.00030518043793392844), W(12, 13107),
-                    W(13, 2)}},
+        {"ProcessInputOffsetAndDecimals", ParamStatusList, 31, ProcessInputRow()},
         {"OffsetWithSetupLine", ParamStatusList, 34, {W(0, 1), T(2, "P_OFFS"), W(4, 225), W(8, 0x42)}},
-        {"ErrorListRawItemCells", ParamStatusList, 36,
-         Vox400Head(15, 0x58FFFFFF, "Error List", 40056) +
-             TCells{W(4, 40057), W(5, 35), W(6, 8200), W(8, 30), W(9, 255), W(10, 29)} +
-             ErrorListItems(11)},
+        {"ErrorListRawItemCells", ParamStatusList, 36, ErrorListRow()},
         {"StatusBits", ParamStatusList, 38,
          Vox400Head(8, 0x59FFFFFF, "Status", 40105) + TCells{W(4, 40106), W(5, 35), W(6, 8060), W(8, 21), W(10, 7)} +
              Items(11, {{4, "Motor in position"},
@@ -275,9 +259,7 @@ std::vector<TTellingRow> Vox400PanelRows()
                         {14, "Supervision of position limits disabled"},
                         {19, "Mains AC voltage"},
                         {20, "Driver stage disabled"}})},
-        {"TestPositionOne", ParamTestList, 1,
-         Vox400Head(1, 0xFFFF, "Position 1 (P1)", 3502) +
-             TCells{W(4, 49), T(6, "Counts"), W(8, 0x2002), W(9, -67000000), W(10, 67000000), W(11, 1)}},
+        {"TestPositionOne", ParamTestList, 1, TestPositionOneRow()},
     };
 }
 

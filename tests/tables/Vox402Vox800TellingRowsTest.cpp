@@ -71,11 +71,6 @@ TCells InputFunction(int visibility, int reg)
                       {15, "OnChange Copy register to register"}});
 }
 
-TCells VelocityOfInput(const TExpectedCell& scale)
-{
-    return Vox402Head(1, 0x849, "Velocity of input", 40016) + TCells{W(4, 163), T(6, "Cts/Smp"), W(8, 0x2), W(10, 5000), scale};
-}
-
 std::vector<TTellingRow> Vox402Rows()
 {
     const InitParamRow* pages = Vox402::ParamLists.Pages().FirstRow;
@@ -108,7 +103,7 @@ std::vector<TTellingRow> Vox402Rows()
         {"BusVoltageOneDecimal", status, 14,
          Vox402Head(1, 0xFFFF, "Bus voltage", 40013) +
              TCells{W(4, 198), T(6, "Volts"), T(7, "Units"), W(8, 0x202), R(11, 0.08628691983122364), W(12, 1)}},
-        {"VelocityOfInputAsVox400", status, 16, VelocityOfInput(R(11, 769.201))},
+        {"VelocityOfInputAsVox400", status, 16, VelocityOfInputRow(R(11, 769.201))},
     };
 }
 
@@ -134,18 +129,12 @@ std::vector<TTellingRow> Vox800Rows()
         {"LastInputSelectionInEveryMode", pages, 254, InputSelection(0x4FFFFFFF, 104)},
         {"LastInputFunctionInTheIoModes", pages, 255, InputFunction(0x4F0080FF, 104)},
         {"FirstInfoAfterEldegOffset", pages, 313, {W(0, 13), T(2, "PROG_VERSION"), W(4, 1), W(6, 2), R(7, 1.0)}},
-        {"ActualVelocityScale", status, 3,
-         Vox402Head(1, 0xFFFF, "Actual velocity", 40002) +
-             TCells{W(4, 11), T(6, "RPM"), T(7, "Cts/Smp"), W(8, 0x2), W(10, 5000), R(11, 0.3609375), W(13, 10)}},
-        {"VelocityOfInputWholeScale", status, 16, VelocityOfInput(W(11, 770))},
+        {"ActualVelocityScale", status, 3, ActualVelocityRow(R(11, 0.3609375))},
+        {"VelocityOfInputWholeScale", status, 16, VelocityOfInputRow(W(11, 770))},
         {"SecondAnalogueInputHidden", status, 18,
          Vox402Head(1, 0x00FE0000, "Analogue input AIN2", 40019) +
              TCells{W(4, 218), T(6, "Volts"), T(7, "Units"), W(8, 0x2), R(11, 0.004885197850512946), W(12, 2)}},
-        {"StandardInputsLamps", status, 20,
-         Vox402Head(23, 0x57FFFFFF, "Standard Inputs", 40022) +
-             TCells{W(4, 40023), W(5, 106), W(6, 8099), W(7, 8), W(8, 8), LampImages(10), W(12, 1), T(16, "ANINP"),
-                    T(17, "AIN1"), T(18, "---"), T(19, "---"), T(20, "MF2A"), T(21, "MF2B"), T(22, "MF1A"),
-                    T(23, "MF1B")}},
+        {"StandardInputsLamps", status, 20, StandardInputsRow()},
     };
 }
 

@@ -93,4 +93,54 @@ TCells ErrorListItems(int first)
                          {28, "Safe torque off STO"}});
 }
 
+TCells BigServoHead(int code, int visibility, std::string_view caption, int captionId)
+{
+    return {W(0, code), W(1, visibility), T(2, caption), W(3, captionId)};
+}
+
+TCells ActualVelocityRow(const TExpectedCell& scale)
+{
+    return BigServoHead(1, 0xFFFF, "Actual velocity", 40002) +
+           TCells{W(4, 11), T(6, "RPM"), T(7, "Cts/Smp"), W(8, 0x2), W(10, 5000), scale, W(13, 10)};
+}
+
+TCells BusVoltageRow()
+{
+    return BigServoHead(1, 0xFFFF, "Bus voltage", 40013) +
+           TCells{W(4, 198), T(6, "Volts"), T(7, "Units"), W(8, 0x202), W(10, 2000), R(11, 0.8887978142076502)};
+}
+
+TCells VelocityOfInputRow(const TExpectedCell& scale)
+{
+    return BigServoHead(1, 0x849, "Velocity of input", 40016) +
+           TCells{W(4, 163), T(6, "Cts/Smp"), W(8, 0x2), W(10, 5000), scale};
+}
+
+TCells StandardInputsRow()
+{
+    return BigServoHead(23, 0x57FFFFFF, "Standard Inputs", 40022) +
+           TCells{W(4, 40023), W(5, 106), W(6, 8099), W(7, 8), W(8, 8), LampImages(10), W(12, 1), T(16, "ANINP"),
+                  T(17, "AIN1"), T(18, "---"), T(19, "---"), T(20, "MF2A"), T(21, "MF2B"), T(22, "MF1A"),
+                  T(23, "MF1B")};
+}
+
+TCells ProcessInputRow()
+{
+    return BigServoHead(1, 0x10000, "Process input", 40054) +
+           TCells{W(4, 220), T(6, "mA"), T(7, "Units"), W(8, 0x20202), R(11, 0.00030518043793392844), W(12, 13107),
+                  W(13, 2)};
+}
+
+TCells ErrorListRow()
+{
+    return BigServoHead(15, 0x58FFFFFF, "Error List", 40056) +
+           TCells{W(4, 40057), W(5, 35), W(6, 8200), W(8, 30), W(9, 255), W(10, 29)} + ErrorListItems(11);
+}
+
+TCells TestPositionOneRow()
+{
+    return BigServoHead(1, 0xFFFF, "Position 1 (P1)", 3502) +
+           TCells{W(4, 49), T(6, "Counts"), W(8, 0x2002), W(9, -67000000), W(10, 67000000), W(11, 1)};
+}
+
 } // namespace vxtest

@@ -1,5 +1,6 @@
 #pragma once
-// Item lists that the Vox400, Vox402 and Vox800 rows share, as expected cells.
+// Item lists and rows that the Vox400 rows and the tables made from them share, as expected
+// cells.
 #include "TellingRowKit.h"
 
 namespace vxtest {
@@ -15,5 +16,16 @@ TCells Signals(int first);
 TCells StopDistances(int first);
 // The 29 items of the status panel's "Error List", by bit of register 35.
 TCells ErrorListItems(int first);
+
+
+// Whole status and test rows that the Vox400 rows and the tables made from them share.
+TCells BigServoHead(int code, int visibility, std::string_view caption, int captionId);
+TCells ActualVelocityRow(const TExpectedCell& scale);
+TCells BusVoltageRow();
+TCells VelocityOfInputRow(const TExpectedCell& scale);
+TCells StandardInputsRow();
+TCells ProcessInputRow();
+TCells ErrorListRow();
+TCells TestPositionOneRow();
 
 } // namespace vxtest
