@@ -177,10 +177,15 @@ TModuleKeys ModuleKeyGroup(const TSetupSections& s)
     return TModuleKeys::None;
 }
 
-// Shared by the two value passes.
+// Shared by the two value passes. A line's name has lost its trailing blanks, so a caption that
+// ends in a blank is compared without them as well.
 bool CaptionMatches(const std::string& caption, std::string_view name, const std::string& alternative)
 {
-    return EqualNoCase(caption, name) || (!alternative.empty() && EqualNoCase(caption, alternative));
+    std::string_view key = caption;
+    while (!key.empty() && key.back() == ' ')
+        key.remove_suffix(1);
+    auto equal = [&](std::string_view text) { return EqualNoCase(caption, text) || EqualNoCase(key, text); };
+    return equal(name) || (!alternative.empty() && equal(alternative));
 }
 
 std::string LowerText(std::string_view text)

@@ -43,14 +43,17 @@ std::vector<TConnectCase> ConnectCases()
     const std::vector<int> wide{0, 32, 64, 96, 128, 160, 192};
     std::vector<int> wide17 = wide;
     wide17.push_back(224);
+    // The status panel of the big-servo tables without a module.
+    const std::vector<int> bigServoStatus{2,   10,  11,  16,  18,  20,  21,  24,  25,  27,  29, 35,
+                                          106, 113, 163, 169, 170, 198, 218, 220, 223, 225, 226};
     return {
         {"small_servo_0", 0, {0, 64, 128}, {2, 10, 12, 35, 151}, {}, {}},
         {"stepper_1", 1, {0, 64, 128}, {3, 5, 6, 7, 33}, {}, {160}},
-        {"big_servo_6", 6, wide, {}, {0x91}, {}},
-        {"big_servo_14", 14, wide, {}, {0x91}, {}},
-        {"big_servo_46", 46, wide, {}, {0x91}, {}},
-        {"big_servo_70", 70, wide, {}, {0x91}, {}},
-        {"big_servo_94", 94, wide, {}, {0x91}, {}},
+        {"big_servo_6", 6, wide, bigServoStatus, {0x91}, {}},
+        {"big_servo_14", 14, wide, bigServoStatus, {0x91}, {}},
+        {"big_servo_46", 46, wide, bigServoStatus, {0x91}, {}},
+        {"big_servo_70", 70, wide, bigServoStatus, {0x91}, {}},
+        {"big_servo_94", 94, wide, bigServoStatus, {0x91}, {}},
         {"big_servo_22", 22, wide, {}, {0x91}, {}},
         {"big_servo_102", 102, wide, {}, {0x91}, {}},
         {"big_servo_110", 110, wide, {}, {0x91}, {}},

@@ -11,7 +11,6 @@
 #include "params/ParamBitLamps3.h"
 #include "params/ParamControlCombo.h"
 #include "params/ParamControlEdit.h"
-#include "params/ParamControlInfo.h"
 #include "params/ParamControlPage.h"
 #include "tables/FamilyTables.h"
 
@@ -65,39 +64,16 @@ const TBigServoCase BigServoTableCases[] = {
 const std::set<int> BigServoStatusPolls = {2,   10,  11,  16,  18,  20,  21,  24,  25,  27,  29, 35,
                                            106, 113, 163, 169, 170, 198, 218, 220, 223, 225, 226};
 
-std::int32_t BigServoMasked(std::int32_t value, std::uint32_t mask)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) & mask);
-}
-
 bool BigServoShown(const vx::CParamControl* control)
 {
     const auto widgets = control->OwnedWidgets();
     return std::any_of(widgets.begin(), widgets.end(), [&](QWidget* w) { return w->isVisibleTo(control->Parent()); });
 }
 
-// Counts the editor's online changes: the window tells it at every motor found and lost.
-class TBigServoOnlineEditor : public vx::IProgramEditor {
-public:
-    void SetOnline(bool online) override { (online ? Found : Lost)++; }
-    int Found = 0, Lost = 0;
-};
-
 class BigServoSession : public TSessionFixture {
 protected:
     // The window asks its editor at the close: it goes before the editor does.
     ~BigServoSession() override { Close(); }
-
-    // Creates the window with the counting editor and runs its start step.
-    void StartCounting()
-    {
-        Create();
-        vx::TSessionPeers peers;
-        peers.Boxes = &Boxes;
-        peers.ProgramEditor = &Editor;
-        Window->SetPeers(peers);
-        Window->StartUp("");
-    }
 
     // A big servo of the family on COM1, as vxsim builds it: the preset, its program module,
     // the built-in module and the absolute encoder asked for.
@@ -132,49 +108,6 @@ protected:
     {
         return Window->FOnline && Window->FMotorFamily == family && Window->FSerialNumber == BigServoSessionSerial &&
                Window->ControlCount() > 0;
-    }
-
-    // Distinct values for the registers that only edits show, apart from those that change the
-    // scaling, the layout or the motor's state.
-    std::set<int> SeedEditRegisters(const ::vxsim::TSimMotor& former)
-    {
-        std::set<int> seeded;
-        const std::set<int> special{1,   2,   17,  19,  35,  36,  37,  39,  42,  105, 113, 155,
-                                    157, 203, 204, 205, 206, 211, 225, 226, 236, 237};
-        for (int i = 0; i < Window->ControlCount(); ++i) {
-            const int reg = Window->Control(i)->Register();
-            if (reg < 3 || reg > 255 || special.count(reg) || former.Register(reg) != 0)
-                continue;
-            bool onlyEdits = true;
-            for (const vx::CParamControl* control : Window->RegisterControls(reg))
-                onlyEdits = onlyEdits && dynamic_cast<const vx::CParamControlEdit*>(control) != nullptr;
-            if (!onlyEdits)
-                continue;
-            Motor->SetRegister(reg, 100 + reg);
-            seeded.insert(reg);
-        }
-        return seeded;
-    }
-
-    // The controls that show a register and not the motor's value of it.
-    std::vector<std::string> Mismatches() const
-    {
-        const std::set<int> fedOtherwise{256, 257, 4103, 4143};
-        std::vector<std::string> wrong;
-        for (int i = 0; i < Window->ControlCount(); ++i) {
-            const vx::CParamControl* control = Window->Control(i);
-            const int reg = control->Register();
-            if (reg < 2 || reg > 255 || fedOtherwise.count(reg) || dynamic_cast<const vx::CParamControlInfo*>(control))
-                continue;
-            const auto& bound = Window->RegisterControls(reg);
-            if (std::find(bound.begin(), bound.end(), control) == bound.end())
-                continue;
-            const std::int32_t expected = BigServoMasked(Motor->Register(reg), control->Mask());
-            if (control->GetValue() != expected)
-                wrong.push_back(control->Caption() + " (" + std::to_string(reg) + "): " +
-                                std::to_string(control->GetValue()) + " != " + std::to_string(expected));
-        }
-        return wrong;
     }
 
     // The registers read from the start of the record until each status poll came three times.
@@ -265,7 +198,7 @@ protected:
 
     vxsim::TSimLine* Line = nullptr;
     std::shared_ptr<vxsim::TSimMotor> Motor;
-    TBigServoOnlineEditor Editor;
+    TOnlineEditor Editor;
 };
 
 class BigServoSessionTables : public BigServoSession, public testing::WithParamInterface<TBigServoCase> {};
@@ -276,15 +209,18 @@ TEST_P(BigServoSessionTables, IdentityControlsPollsEntryLostAndFound)
 {
     const TBigServoCase& c = GetParam();
     MotorOfFamily(c.Family);
-    const vxsim::TSimMotor preset(1, c.Family);
     // The window starts on the family's pages, the motor silent until the values are seeded.
     Seed("ComPort", 0);
     Seed("Baudrate", 1);
     Seed("LastGeneration", c.Family - 4);
     Motor->SetFault({vxsim::TSimFault::Silence});
-    StartCounting();
+    CreateWithEditor(Editor);
+    Window->StartUp("");
     ASSERT_EQ(Window->FMotorFamily, c.Family);
-    const std::set<int> seeded = SeedEditRegisters(preset);
+    // Apart from those that change the scaling, the layout or the motor's state.
+    const std::set<int> special{1,   2,   17,  19,  35,  36,  37,  39,  42,  105, 113, 155,
+                                157, 198, 203, 204, 205, 206, 211, 225, 226, 236, 237};
+    const std::set<int> seeded = SeedEditRegisters(*Motor, special);
     ASSERT_FALSE(seeded.empty());
     Motor->ClearFault();
     ASSERT_TRUE(WaitOnline());
@@ -292,8 +228,8 @@ TEST_P(BigServoSessionTables, IdentityControlsPollsEntryLostAndFound)
     EXPECT_EQ(Window->FModelCode, c.ModelCode);
     EXPECT_EQ(Window->FStatusText.rfind(c.Identity, 0), 0u) << Window->FStatusText;
     EXPECT_EQ(Window->ControlCount(), c.Controls);
-    const bool allShown = WaitUntil([&] { return Mismatches().empty(); }, 40000);
-    EXPECT_TRUE(allShown) << testing::PrintToString(Mismatches());
+    const bool allShown = WaitUntil([&] { return ControlsNotShowing(*Motor).empty(); }, 40000);
+    EXPECT_TRUE(allShown) << testing::PrintToString(ControlsNotShowing(*Motor));
 
     // No module: the twelve input selections hold the set without the module's inputs, and
     // the rows of the module and of the absolute encoder stay hidden.
@@ -320,7 +256,7 @@ TEST_P(BigServoSessionTables, IdentityControlsPollsEntryLostAndFound)
         [&] {
             const auto& bound = Window->RegisterControls(5);
             return std::all_of(bound.begin(), bound.end(), [&](const vx::CParamControl* control) {
-                return control->GetValue() == BigServoMasked(c.MaxVelocity1000, control->Mask());
+                return control->GetValue() == Masked(c.MaxVelocity1000, control->Mask());
             });
         },
         20000));
@@ -340,7 +276,7 @@ TEST_P(BigServoSessionTables, IdentityControlsPollsEntryLostAndFound)
     ASSERT_TRUE(WaitUntil([&] { return Found(c.Family); }, 30000));
     EXPECT_EQ(Editor.Found - foundBefore, 1);
     EXPECT_EQ(Window->ControlCount(), c.Controls);
-    EXPECT_TRUE(WaitUntil([&] { return Mismatches().empty(); }, 40000)) << testing::PrintToString(Mismatches());
+    EXPECT_TRUE(WaitUntil([&] { return ControlsNotShowing(*Motor).empty(); }, 40000)) << testing::PrintToString(ControlsNotShowing(*Motor));
 }
 
 TEST_P(BigServoSessionTables, TheBuiltInIoModuleOpensItsRowsAndItsOutputLampWrites113)

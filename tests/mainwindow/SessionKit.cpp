@@ -6,6 +6,8 @@
 #include "mainwindow/dialogs/PasswordSetup.h"
 #include "params/ParamControlInfo.h"
 #include "tables/FamilyTables.h"
+#include "params/ParamControlEdit.h"
+#include "params/ParamControlInfo.h"
 #include "ui/MsgDial.h"
 
 #include <QAction>
@@ -33,6 +35,11 @@ TModalAnswers::TModalAnswers()
 TModalAnswers::~TModalAnswers()
 {
     vx::SetModalHook(std::move(FFormer));
+}
+
+std::int32_t Masked(std::int32_t value, std::uint32_t mask)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) & mask);
 }
 
 TSessionFixture::TSessionFixture() = default;
@@ -131,6 +138,53 @@ void TSessionFixture::Start(const std::string& fileName)
 {
     Create();
     Window->StartUp(fileName);
+}
+
+void TSessionFixture::CreateWithEditor(vx::IProgramEditor& editor)
+{
+    Create();
+    vx::TSessionPeers peers;
+    peers.Boxes = &Boxes;
+    peers.ProgramEditor = &editor;
+    Window->SetPeers(peers);
+}
+
+std::set<int> TSessionFixture::SeedEditRegisters(vxsim::TSimMotor& motor, const std::set<int>& special)
+{
+    std::set<int> seeded;
+    for (int i = 0; i < Window->ControlCount(); ++i) {
+        const int reg = Window->Control(i)->Register();
+        if (reg < 3 || reg > 255 || special.count(reg))
+            continue;
+        bool onlyEdits = true;
+        for (const vx::CParamControl* control : Window->RegisterControls(reg))
+            onlyEdits = onlyEdits && dynamic_cast<const vx::CParamControlEdit*>(control) != nullptr;
+        if (!onlyEdits)
+            continue;
+        motor.SetRegister(reg, 100 + reg);
+        seeded.insert(reg);
+    }
+    return seeded;
+}
+
+std::vector<std::string> TSessionFixture::ControlsNotShowing(const vxsim::TSimMotor& motor) const
+{
+    const std::set<int> fedOtherwise{256, 257, 4103, 4143};
+    std::vector<std::string> wrong;
+    for (int i = 0; i < Window->ControlCount(); ++i) {
+        const vx::CParamControl* control = Window->Control(i);
+        const int reg = control->Register();
+        if (reg < 2 || reg > 255 || fedOtherwise.count(reg) || dynamic_cast<const vx::CParamControlInfo*>(control))
+            continue;
+        const auto& bound = Window->RegisterControls(reg);
+        if (std::find(bound.begin(), bound.end(), control) == bound.end())
+            continue;  // shown through no register (spacers)
+        const std::int32_t expected = Masked(motor.Register(reg), control->Mask());
+        if (control->GetValue() != expected)
+            wrong.push_back(control->Caption() + " (" + std::to_string(reg) + "): " + std::to_string(control->GetValue()) +
+                            " != " + std::to_string(expected));
+    }
+    return wrong;
 }
 
 void TSessionFixture::Close()

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,16 @@ void AnswerUnlockWithPassword(TModalAnswers& modal, const std::string& password)
 std::vector<std::string> ControlsOffTheMotorValues(const vx::TfrmVeltrix& window, const vxsim::TSimMotor& motor,
                                                    int firstRegister, bool withInfo);
 
+// Counts the editor's online changes: the window tells it at every motor found and lost.
+class TOnlineEditor : public vx::IProgramEditor {
+public:
+    void SetOnline(bool online) override { (online ? Found : Lost)++; }
+    int Found = 0, Lost = 0;
+};
+
+// The value's bits under the mask.
+std::int32_t Masked(std::int32_t value, std::uint32_t mask);
+
 class TSessionFixture : public testing::Test {
 protected:
     TSessionFixture();
@@ -71,6 +82,15 @@ protected:
     void Create();
     // Creates the window and runs its start step.
     void Start(const std::string& fileName = "");
+    // Creates the window with this program editor and the recorded boxes as its peers (the
+    // window must go before the editor does).
+    void CreateWithEditor(vx::IProgramEditor& editor);
+    // Distinct values (100 + the register) in the motor for the registers below 256 that only
+    // edits show, apart from the special ones; returns the registers seeded.
+    std::set<int> SeedEditRegisters(vxsim::TSimMotor& motor, const std::set<int>& special);
+    // The controls that show a register below 256 and not the motor's value of it (Info rows,
+    // unbound controls and the registers fed otherwise left out).
+    std::vector<std::string> ControlsNotShowing(const vxsim::TSimMotor& motor) const;
     // Destroys the window as the program's end does.
     void Close();
     void Seed(const std::string& name, int value);

@@ -338,11 +338,7 @@ protected:
     void SetUp() override
     {
         SilentOn(1);
-        Create();
-        vx::TSessionPeers peers;
-        peers.Boxes = &Boxes;
-        peers.ProgramEditor = &Editor;
-        Window->SetPeers(peers);
+        CreateWithEditor(Editor);
         Window->StartUp("");
         FFormerQueue = &Window->ComQueue();
         Window->SetComQueue(&Queue);

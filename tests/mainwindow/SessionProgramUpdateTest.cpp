@@ -83,11 +83,7 @@ protected:
     vxsim::TSimLine& StartOnline()
     {
         vxsim::TSimLine& line = MotorOn(1);
-        Create();
-        vx::TSessionPeers peers;
-        peers.Boxes = &Boxes;
-        peers.ProgramEditor = &Editor;
-        Window->SetPeers(peers);
+        CreateWithEditor(Editor);
         Window->StartUp("");
         const vx::SUpdateSettings settings = Site.Settings();
         Window->Registry()->WriteText("UpdateServer", settings.Server);

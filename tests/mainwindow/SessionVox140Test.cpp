@@ -4,7 +4,6 @@
 #include "WaitUntil.h"
 #include "mainwindow/StatusPanels.h"
 #include "params/ParamControlEdit.h"
-#include "params/ParamControlInfo.h"
 #include "platform/WindowMessages.h"
 
 #include <QLineEdit>
@@ -17,13 +16,6 @@ using namespace vxtest;
 namespace {
 
 constexpr int Vox140Serial = 123456;
-
-// Counts the editor's online changes: the window tells it at every motor found and lost.
-class TOnlineEditor : public vx::IProgramEditor {
-public:
-    void SetOnline(bool online) override { (online ? Found : Lost)++; }
-    int Found = 0, Lost = 0;
-};
 
 class Vox140Test : public TSessionFixture {
 protected:
@@ -38,48 +30,20 @@ protected:
         Motor->SetRegister(153, 3);     // Vox140
         Motor->SetRegister(154, Vox140Serial);
         Motor->SetRegister(211, 7);
-        Create();
-        vx::TSessionPeers peers;
-        peers.Boxes = &Boxes;
-        peers.ProgramEditor = &Editor;
-        Window->SetPeers(peers);
-    }
-
-    // Distinct values for the registers that only edits show.
-    std::set<int> SeedEditRegisters()
-    {
-        std::set<int> seeded;
-        const std::set<int> special{1, 2, 14, 15, 17, 19, 35, 36, 37, 39, 42, 153, 154, 157, 158, 211};
-        for (int i = 0; i < Window->ControlCount(); ++i) {
-            const int reg = Window->Control(i)->Register();
-            if (reg < 3 || reg > 255 || special.count(reg))
-                continue;
-            bool onlyEdits = true;
-            for (const vx::CParamControl* control : Window->RegisterControls(reg))
-                onlyEdits = onlyEdits && dynamic_cast<const vx::CParamControlEdit*>(control) != nullptr;
-            if (!onlyEdits)
-                continue;
-            Motor->SetRegister(reg, 100 + reg);
-            seeded.insert(reg);
-        }
-        return seeded;
+        CreateWithEditor(Editor);
     }
 
     std::shared_ptr<vxsim::TSimMotor> Motor;
     TOnlineEditor Editor;
 };
 
-std::int32_t Masked(std::int32_t value, std::uint32_t mask)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) & mask);
-}
-
 } // namespace
 
 TEST_F(Vox140Test, IdentityControlsWriteLostAndFound)
 {
     Window->StartUp("");
-    const std::set<int> seeded = SeedEditRegisters();
+    const std::set<int> special{1, 2, 14, 15, 17, 19, 35, 36, 37, 39, 42, 153, 154, 157, 158, 211};
+    const std::set<int> seeded = SeedEditRegisters(*Motor, special);
     ASSERT_FALSE(seeded.empty());
     ASSERT_TRUE(WaitOnline());
     ASSERT_TRUE(WaitUntil([&] { return Window->FSerialNumber == Vox140Serial; }, 20000));
@@ -91,26 +55,8 @@ TEST_F(Vox140Test, IdentityControlsWriteLostAndFound)
     EXPECT_EQ(Window->FirmwareDialog().FMotorVersion, 1803);
 
     // Every control shows the motor's value once the initial reads are through.
-    const std::set<int> fedOtherwise{256, 257, 4103, 4143};
-    auto mismatches = [&] {
-        std::vector<std::string> wrong;
-        for (int i = 0; i < Window->ControlCount(); ++i) {
-            const vx::CParamControl* control = Window->Control(i);
-            const int reg = control->Register();
-            if (reg < 2 || reg > 255 || fedOtherwise.count(reg) || dynamic_cast<const vx::CParamControlInfo*>(control))
-                continue;
-            const auto& bound = Window->RegisterControls(reg);
-            if (std::find(bound.begin(), bound.end(), control) == bound.end())
-                continue;  // shown through no register (spacers)
-            const std::int32_t expected = Masked(Motor->Register(reg), control->Mask());
-            if (control->GetValue() != expected)
-                wrong.push_back(control->Caption() + " (" + std::to_string(reg) + "): " +
-                                std::to_string(control->GetValue()) + " != " + std::to_string(expected));
-        }
-        return wrong;
-    };
-    const bool allShown = WaitUntil([&] { return mismatches().empty(); }, 30000);
-    EXPECT_TRUE(allShown) << testing::PrintToString(mismatches());
+    const bool allShown = WaitUntil([&] { return ControlsNotShowing(*Motor).empty(); }, 30000);
+    EXPECT_TRUE(allShown) << testing::PrintToString(ControlsNotShowing(*Motor));
     const vx::CParamControl* command = Window->FindControlByRegister(211);
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(command->GetValue(), Masked(7, command->Mask()));

@@ -1,6 +1,6 @@
 #pragma once
-// Loads into the program's window connected to a simulated Vox140, on COM1 or over UDP on
-// 127.0.0.2, judged by the frames the simulator received.
+// Loads into the program's window connected to a simulated motor (a Vox140 unless told), on
+// COM1 or over UDP on 127.0.0.2, judged by the frames the simulator received.
 #include "ScriptedChoosers.h"
 #include "SessionKit.h"
 #include "SetupFileLoadKit.h"
@@ -63,19 +63,26 @@ protected:
 
     // The motor is reached over UDP rather than on COM1.
     virtual bool OverUdp() const { return false; }
+    // The simulated motor's family preset, and what it reports beyond the preset; Connect waits
+    // for the serial number 4711.
+    virtual int MotorFamily() const { return 0; }
+    virtual void Identify(vxsim::TSimMotor& motor)
+    {
+        motor.SetRegister(1, 0x0123);  // firmware 18.03, which wants the second filter kind
+        motor.SetRegister(153, 3);     // Vox140
+        motor.SetRegister(154, 4711);
+    }
 
     void SetUp() override
     {
         if (OverUdp()) {
             SilentOn(1);
-            Line = &MotorOnUdp();
+            Line = &MotorOnUdp(MotorFamily());
         } else {
-            Line = &MotorOn(1);
+            Line = &MotorOn(1, MotorFamily());
         }
         Motor = Line->Motor();
-        Motor->SetRegister(1, 0x0123);  // firmware 18.03, which wants the second filter kind
-        Motor->SetRegister(153, 3);     // Vox140
-        Motor->SetRegister(154, 4711);
+        Identify(*Motor);
         Modal.Answers["frmLoadInformation"] = [this](QDialog& dialog) {
             Informed.push_back(dialog.windowTitle().toStdString());
             InformedTexts.push_back(static_cast<vx::TfrmLoadInformation&>(dialog).lblText->text().toStdString());
@@ -99,6 +106,12 @@ protected:
     void Connect()
     {
         Attach();
+        StartAttached();
+    }
+
+    // Connect on a window that Attach made.
+    void StartAttached()
+    {
         Window->StartUp("");
         if (OverUdp())
             EnterIpAddress("127.0.0.2");

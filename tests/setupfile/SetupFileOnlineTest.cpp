@@ -8,6 +8,7 @@
 #include "mainwindow/dialogs/DeviceNetParameters.h"
 #include "modules/FSSetup.h"
 #include "modules/ModulePages.h"
+#include "params/EditModel.h"
 #include "params/ParamControlInfo.h"
 #include "platform/WindowMessages.h"
 #include "setupfile/HexStreamText.h"

@@ -5,7 +5,6 @@
 #include "LoadWriteOrder.h"
 #include "SetupFileLoadKit.h"
 #include "SimMotion.h"
-#include "SimPresets.h"
 #include "StepperSessionKit.h"
 #include "mainwindow/LoadInformation.h"
 #include "modules/ModulePages.h"
@@ -109,11 +108,6 @@ protected:
         Line = &MotorOn(1, m.Family);
         Motor = Line->Motor();
         vxsim::ApplyFactoryValues(*Motor, m.Family, m.Serial);
-        if (!vxsim::BigServoPreset(m.Family)) { // TEMPHACK
-            vxsim::ApplyPreset(*Motor, 14);
-            vxsim::ApplyFactoryValues(*Motor, m.Family, m.Serial);
-            Motor->SetRegister(1, (m.Family << 14) | 0x8A);
-        }
         Motor->SetRegister(203, reportedModel);
         const auto moduleId = static_cast<std::uint32_t>(Motor->Register(VoxModuleIdRegister));
         Motor->SetRegister(VoxModuleIdRegister,
