@@ -76,6 +76,8 @@ TEST_P(BigServoMotorLoad, TheEncoderOffsetWithoutAnAbsoluteEncoder)
 
 const TBigServoModel MotorLoadModels[] = {
     {"Vox400", 14, 12, {}},
+    {"Vox1500", 22, 18, {}},
+    {"Vox3000", 38, 24, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Families, BigServoMotorLoad, testing::ValuesIn(MotorLoadModels),
                          [](const auto& info) { return std::string(info.param.Name); });

@@ -47,6 +47,8 @@ TEST_P(BigServoRoundTrip, EverySavedRegisterComesBackAndRegister37IsWrittenLast)
 const TBigServoModel RoundTripModels[] = {
     {"Vox400", 14, 12, {1, 35, 186, 187, 198, 199, 204, 205, 206}},
     {"Vox800", 6, 14, {1, 35, 186, 187, 188, 189, 198, 199, 204, 205, 206}},
+    {"Vox1500", 22, 18, {1, 35, 186, 187, 198, 199, 204, 205, 206}},
+    {"Vox3000", 38, 24, {1, 35, 186, 187, 198, 199, 204, 205, 206}},
 };
 INSTANTIATE_TEST_SUITE_P(Families, BigServoRoundTrip, testing::ValuesIn(RoundTripModels),
                          [](const auto& info) { return std::string(info.param.Name); });

@@ -39,12 +39,14 @@ struct TVoxBigServo {
     int Serial;
 };
 
+void PrintTo(const TVoxBigServo& motor, std::ostream* out)
+{
+    *out << motor.Name;
+}
+
 const TVoxBigServo BigVox1500{"Vox1500", 22, 18, 22, 15001};
 const TVoxBigServo BigVox3000{"Vox3000", 38, 24, 25, 30001};
 
-// The register of the module identification, whose top bit reports an absolute encoder.
-constexpr int VoxModuleIdRegister = 105;
-constexpr std::uint32_t VoxAbsEncoderBit = 0x80000000u;
 const std::string VoxRow269 = "Constant Stop distance selection P1-P8 [pulses] ";
 const std::string VoxHwCaptions[] = {"Input selection",   "Input function", "Input in-active register",
                                      "Input active register", "In-Active Source", "Active Source",
@@ -102,19 +104,14 @@ protected:
 
     // A new simulated motor of the family on COM1, reporting the model; `state` may change
     // its registers before the window starts and reads them.
-    void Connect(const TVoxBigServo& m, int reportedModel, bool absEncoder = false,
-                 const std::function<void(vxsim::TSimMotor&)>& state = {})
+    void Connect(const TVoxBigServo& m, int reportedModel, const std::function<void(vxsim::TSimMotor&)>& state = {})
     {
         Line = &MotorOn(1, m.Family);
         Motor = Line->Motor();
         vxsim::ApplyFactoryValues(*Motor, m.Family, m.Serial);
         Motor->SetRegister(203, reportedModel);
-        const auto moduleId = static_cast<std::uint32_t>(Motor->Register(VoxModuleIdRegister));
-        Motor->SetRegister(VoxModuleIdRegister,
-                           static_cast<std::int32_t>(absEncoder ? moduleId | VoxAbsEncoderBit : moduleId & ~VoxAbsEncoderBit));
         if (state)
             state(*Motor);
-        AbsEncoder = absEncoder;
         Start();
         ASSERT_TRUE(WaitThrough(m.Serial));
         ASSERT_EQ(Window->FMotorFamily, m.Family);
@@ -196,12 +193,6 @@ protected:
     {
         vx::TMessage message{vx::WM_VX_REGVALUE, reg, value, nullptr, 0};
         Window->Dispatch(message);
-    }
-
-    int BoxesWith(int textId) const
-    {
-        return static_cast<int>(std::count_if(Boxes.Shown.begin(), Boxes.Shown.end(),
-                                              [&](const TBoxCall& b) { return b.Text == Window->MsgText(textId); }));
     }
 
     // The saved line of each control that writes one, in creation order, with the control.
@@ -294,7 +285,6 @@ protected:
     std::unique_ptr<vx::TModulePages> Pages;
     std::unique_ptr<vx::TSetupFiles> Files;
     std::vector<std::pair<std::string, std::string>> Informed;  // text, caption
-    bool AbsEncoder = false;  // the motor connected reports one
 };
 
 class Vox1500SetupFamilies : public Vox1500SetupFiles, public testing::WithParamInterface<TVoxBigServo> {};
@@ -380,10 +370,10 @@ TEST_P(Vox1500SetupFamilies, RoundTripFromOneStateIntoAnother)
         };
     };
 
-    ASSERT_NO_FATAL_FAILURE(Connect(m, m.Model, false, setState(VoxStateA)));
+    ASSERT_NO_FATAL_FAILURE(Connect(m, m.Model, setState(VoxStateA)));
     const TVoxLines first = Save("a.vox");
     Disconnect();
-    ASSERT_NO_FATAL_FAILURE(Connect(m, m.Model, false, setState(VoxStateB)));
+    ASSERT_NO_FATAL_FAILURE(Connect(m, m.Model, setState(VoxStateB)));
     Load(first);
     ASSERT_TRUE(WaitWritesDone());
     EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Text;
@@ -433,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(BigServos, Vox1500SetupFamilies, testing::Values(BigVox
 // what the motor reported; five lines leave the sixth row as it stands.
 TEST_F(Vox1500SetupFiles, InvertLinesInRowOrder)
 {
-    ASSERT_NO_FATAL_FAILURE(Connect(BigVox1500, 18, false, [](vxsim::TSimMotor& motor) {
+    ASSERT_NO_FATAL_FAILURE(Connect(BigVox1500, 18, [](vxsim::TSimMotor& motor) {
         motor.SetRegister(215, 0x40200415);
     }));
     struct TVoxInvertCase {
@@ -479,44 +469,12 @@ TEST_F(Vox1500SetupFiles, CalibrationPairsAndDisabledRows)
 // The caption of row 269 ends in a blank: its saved line loads bits 0 to 3 of register 214.
 TEST_F(Vox1500SetupFiles, Row269LineLoads)
 {
-    ASSERT_NO_FATAL_FAILURE(Connect(BigVox1500, 18, false, [](vxsim::TSimMotor& motor) {
+    ASSERT_NO_FATAL_FAILURE(Connect(BigVox1500, 18, [](vxsim::TSimMotor& motor) {
         motor.SetRegister(214, 0x00003330);
     }));
     Load(VoxFileOf(18, {VoxRow269 + " = 9"}));
     ASSERT_TRUE(WaitWritesDone());
     EXPECT_EQ(Motor->Register(214), 0x00003339);
-}
-
-// "P_OFFS" with an absolute encoder warns while the file's position backup is off or missing;
-// in every case register 225 gets the file's value.
-TEST_F(Vox1500SetupFiles, EncoderOffsetLine)
-{
-    struct TVoxOffsetCase {
-        bool AbsEncoder;
-        const char* Backup;  // the position-backup line, or none
-        int Boxes;
-    };
-    const TVoxOffsetCase cases[] = {{true, "Enable position backup at powerloss = 0", 1},
-                                    {true, nullptr, 1},
-                                    {true, "Enable position backup at powerloss = 1", 0},
-                                    {false, "Enable position backup at powerloss = 0", 0}};
-    std::int32_t offset = 123456;
-    for (const TVoxOffsetCase& c : cases) {
-        const std::string name = std::string(c.AbsEncoder ? "absolute encoder, " : "no absolute encoder, ") +
-                                 (c.Backup ? c.Backup : "no backup line");
-        if (!Window || AbsEncoder != c.AbsEncoder) {
-            Disconnect();
-            ASSERT_NO_FATAL_FAILURE(Connect(BigVox1500, 18, c.AbsEncoder)) << name;
-        }
-        TVoxLines lines;
-        if (c.Backup)
-            lines.push_back(c.Backup);
-        lines.push_back("P_OFFS = " + std::to_string(++offset));
-        Load(VoxFileOf(18, lines));
-        ASSERT_TRUE(WaitWritesDone()) << name;
-        EXPECT_EQ(BoxesWith(2071), c.Boxes) << name;
-        EXPECT_EQ(Motor->Register(225), offset) << name;
-    }
 }
 
 // A Vox1500 file loads into a Vox1500 with brake (model 22) and the reverse; a Vox3000 file
@@ -552,7 +510,7 @@ TEST_F(Vox1500SetupFiles, ModelPairs)
 // again it gives the same lines but those of the Info rows, which keep the model's values.
 TEST_F(Vox1500SetupFiles, OfflineOpenSwitchesTheModel)
 {
-    ASSERT_NO_FATAL_FAILURE(Connect(BigVox1500, 18, false, [](vxsim::TSimMotor& motor) {
+    ASSERT_NO_FATAL_FAILURE(Connect(BigVox1500, 18, [](vxsim::TSimMotor& motor) {
         for (int reg : {17, 19, 155, 157, 174, 214, 215, 236})
             motor.SetRegister(reg, VoxStateA(reg));
     }));
