@@ -1,28 +1,16 @@
 // Setup files on the simulated Vox1500 and Vox3000: the lines the writer gives on the real rows,
 // connected and offline; lines loaded into the connected motor (the repeated captions, the
-// calibration pairs, "P_OFFS", the model pairs); the round trip from one motor state into
+// calibration pairs, row 269, the model pairs); the round trip from one motor state into
 // another; a Vox1500 file opened offline while the window shows another family.
 #include "LoadWriteOrder.h"
-#include "SetupFileLoadKit.h"
+#include "SetupFileSessionKit.h"
 #include "SimMotion.h"
-#include "StepperSessionKit.h"
-#include "mainwindow/LoadInformation.h"
-#include "modules/ModulePages.h"
-#include "params/ParamControlInfo.h"
-#include "platform/WindowMessages.h"
 #include "setupfile/SetupFileReader.h"
-#include "setupfile/SetupFiles.h"
 #include "tables/FamilyTables.h"
-#include "ui/MsgDial.h"
-
-#include <QLabel>
-#include <QPushButton>
 
 #include <bit>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 using namespace vxtest;
 
@@ -80,14 +68,6 @@ std::vector<std::int64_t> VoxValuesOf(const TVoxLines& lines, const std::string&
     return values;
 }
 
-TVoxLines VoxFileOf(int model, const TVoxLines& parameters)
-{
-    TVoxLines lines{"[Vox Setup file]", "[Halvex]", "[Motor type " + std::to_string(model) + "]", "[Filter Type 2]"};
-    lines.insert(lines.end(), parameters.begin(), parameters.end());
-    lines.push_back("[ModuleType 0]");
-    return lines;
-}
-
 struct TVoxWrite {
     int Reg;
     std::int32_t Value;
@@ -98,10 +78,8 @@ bool VoxIsInfo(const vx::CParamControl& control)
     return dynamic_cast<const vx::CParamControlInfo*>(&control) != nullptr;
 }
 
-class Vox1500SetupFiles : public TStepperSession {
+class Vox1500SetupFiles : public TSetupFileSession {
 protected:
-    ~Vox1500SetupFiles() override { Close(); }
-
     // A new simulated motor of the family on COM1, reporting the model; `state` may change
     // its registers before the window starts and reads them.
     void Connect(const TVoxBigServo& m, int reportedModel, const std::function<void(vxsim::TSimMotor&)>& state = {})
@@ -139,47 +117,6 @@ protected:
         fs::remove_all(fs::path(Config.Str()) / "Halvex");
     }
 
-    void Attach()
-    {
-        vx::TSessionPeers peers;
-        peers.Boxes = &Boxes;
-        peers.ProgramEditor = &Editor;
-        Pages = vx::TModulePages::Attach(*Window, peers);
-        Files = vx::TSetupFiles::Attach(*Window, Pages.get());
-        Modal.Answers["frmLoadInformation"] = [this](QDialog& dialog) {
-            auto& box = static_cast<vx::TfrmLoadInformation&>(dialog);
-            Informed.push_back({box.lblText->text().toStdString(), box.windowTitle().toStdString()});
-            return 1;
-        };
-        Modal.Answers["Form2"] = [](QDialog& dialog) {
-            auto& form = static_cast<vx::TForm2&>(dialog);
-            form.Button1->click();  // Yes to the transfer
-            return form.FResult;
-        };
-    }
-
-    TVoxLines Save(const std::string& name)
-    {
-        const fs::path path = Dir / name;
-        EXPECT_TRUE(Files->SaveSetupFile(path.string()));
-        std::ifstream in(path, std::ios::binary);
-        return vx::SetupFileLinesOf(std::string(std::istreambuf_iterator<char>(in), {}));
-    }
-
-    // Loads the lines as a file; the frames the simulator received before are forgotten.
-    void Load(const TVoxLines& lines)
-    {
-        const fs::path path = Dir / "load.vox";
-        WriteSetupLines(path, lines);
-        Informed.clear();
-        Boxes.Shown.clear();
-        if (Line)
-            Line->ClearRecord();
-        Window->FLoadSetupFile(path.string());
-    }
-
-    bool WaitWritesDone() { return WaitLoadWritten(*Window) == 100; }
-
     // The registers written since the load began, with their last values.
     std::map<int, std::int32_t> LastWrites() const
     {
@@ -187,12 +124,6 @@ protected:
         for (const auto& [reg, value] : WritesSince(0))
             last[reg] = value;
         return last;
-    }
-
-    void Report(int reg, std::int32_t value)
-    {
-        vx::TMessage message{vx::WM_VX_REGVALUE, reg, value, nullptr, 0};
-        Window->Dispatch(message);
     }
 
     // The saved line of each control that writes one, in creation order, with the control.
@@ -203,16 +134,6 @@ protected:
             if (std::string line = Window->Control(i)->GetSaveLine(); !line.empty())
                 lines.emplace_back(Window->Control(i), line);
         return lines;
-    }
-
-    // The bits of each register below 300 that the savable controls other than Info rows own.
-    std::map<int, std::uint32_t> LoadedRegisters() const
-    {
-        std::map<int, std::uint32_t> owned;
-        for (const auto& [control, line] : SaveLinesOfControls())
-            if (!VoxIsInfo(*control) && control->Register() >= 0 && control->Register() < 300)
-                owned[control->Register()] |= control->Mask();
-        return owned;
     }
 
     // What the writer must give on these rows, against the registers as `held` gives them.
@@ -275,16 +196,6 @@ protected:
         }
         EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong);
     }
-
-    TTempDir Data;
-    TScopedEnv DataHome{"XDG_DATA_HOME", Data.Str()};
-    TScopedEnv ProgramDir{"VELTRIX_PROGRAM_DIR", fs::path(VX_DEFAULT_LANGUAGE_DLL).parent_path().string()};
-    TScopedEnv NoDefaults{"VELTRIX_NO_DEFAULT_COMS", "1"};
-    TTempDir Dir;
-    TRecordingEditor Editor;
-    std::unique_ptr<vx::TModulePages> Pages;
-    std::unique_ptr<vx::TSetupFiles> Files;
-    std::vector<std::pair<std::string, std::string>> Informed;  // text, caption
 };
 
 class Vox1500SetupFamilies : public Vox1500SetupFiles, public testing::WithParamInterface<TVoxBigServo> {};
@@ -356,13 +267,21 @@ TEST_P(Vox1500SetupFamilies, RoundTripFromOneStateIntoAnother)
     SilentOn(1);
     Start();
     Window->SwitchMotorFamily(m.Family);
-    const std::map<int, std::uint32_t> loaded = LoadedRegisters();
+    const std::map<int, std::uint32_t> loaded = CoveredRegisters();
     std::vector<bool> infoLines;
-    for (const auto& [control, line] : SaveLinesOfControls())
+    std::vector<int> hardwareFunctions;
+    for (const auto& [control, line] : SaveLinesOfControls()) {
         infoLines.push_back(VoxIsInfo(*control));
+        if (control->Caption() == "Destination")
+            hardwareFunctions.push_back(control->Register());
+    }
     Disconnect();
     for (int reg : {17, 19, 36, 39, 121, 149, 155, 157, 172, 173, 174, 188, 189, 214, 215, 236})
         EXPECT_EQ(loaded.count(reg), 1u) << reg;
+    // The hardware function registers come back bit for bit.
+    ASSERT_EQ(hardwareFunctions.size(), 12u);
+    for (int reg : hardwareFunctions)
+        EXPECT_EQ(loaded.at(reg), 0xFFFFFFFFu) << reg;
     const auto setState = [&](std::int32_t (*state)(int)) {
         return [&loaded, state](vxsim::TSimMotor& motor) {
             for (const auto& [reg, mask] : loaded)
@@ -438,7 +357,7 @@ TEST_F(Vox1500SetupFiles, InvertLinesInRowOrder)
         TVoxLines lines;
         for (int v : c.Lines)
             lines.push_back("Invert                    = " + std::to_string(v));
-        Load(VoxFileOf(18, lines));
+        Load(FileOf(18, lines));
         ASSERT_TRUE(WaitWritesDone());
         EXPECT_EQ(static_cast<std::uint32_t>(Motor->Register(215)), c.Expected) << c.Lines.size() << " lines";
         EXPECT_EQ(LastWrites().count(215), 1u);
@@ -450,7 +369,7 @@ TEST_F(Vox1500SetupFiles, InvertLinesInRowOrder)
 TEST_F(Vox1500SetupFiles, CalibrationPairsAndDisabledRows)
 {
     ASSERT_NO_FATAL_FAILURE(Connect(BigVox1500, 18));
-    Load(VoxFileOf(18, {"KIA = 1234", "KIA = 999", "KIB = -4321", "KIB = 888", "Eldeg Offset = 345",
+    Load(FileOf(18, {"KIA = 1234", "KIA = 999", "KIB = -4321", "KIB = 888", "Eldeg Offset = 345",
                         "ELDEG_OFFSET = 777", "Filter ID = 9849154"}));
     ASSERT_TRUE(WaitWritesDone());
     EXPECT_TRUE(Informed.empty());
@@ -472,7 +391,7 @@ TEST_F(Vox1500SetupFiles, Row269LineLoads)
     ASSERT_NO_FATAL_FAILURE(Connect(BigVox1500, 18, [](vxsim::TSimMotor& motor) {
         motor.SetRegister(214, 0x00003330);
     }));
-    Load(VoxFileOf(18, {VoxRow269 + " = 9"}));
+    Load(FileOf(18, {VoxRow269 + " = 9"}));
     ASSERT_TRUE(WaitWritesDone());
     EXPECT_EQ(Motor->Register(214), 0x00003339);
 }
@@ -492,7 +411,7 @@ TEST_F(Vox1500SetupFiles, ModelPairs)
         const std::string name = "file " + std::to_string(c.FileModel) + " into " + std::to_string(c.Reported);
         Disconnect();
         ASSERT_NO_FATAL_FAILURE(Connect(BigVox1500, c.Reported)) << name;
-        Load(VoxFileOf(c.FileModel, {"Max velocity = " + std::to_string(++velocity)}));
+        Load(FileOf(c.FileModel, {"Max velocity = " + std::to_string(++velocity)}));
         if (c.Loads) {
             ASSERT_TRUE(WaitWritesDone()) << name;
             EXPECT_TRUE(Informed.empty()) << name << ": " << Informed.front().second;
