@@ -23,6 +23,8 @@ struct TBigServoModel {
     int Model;
     // The registers whose only savable rows are Info rows.
     std::vector<int> InfoOnly;
+    // The parameter lines of its setup file.
+    std::size_t LineCount = 0;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const TBigServoModel& model)

@@ -74,8 +74,31 @@ TEST_P(BigServoMotorLoad, TheEncoderOffsetWithoutAnAbsoluteEncoder)
     ExpectOffsetLoads(false);
 }
 
+// A file of another model loads no parameter: the model check's box, and no write.
+TEST_P(BigServoMotorLoad, AFileOfTheOtherModelLoadsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const int otherModel = GetParam().Model == 12 ? 16 : 12;
+    TOnlineLines lines = SavedWith({{"Max velocity", vx::FormatSaveLine("Max velocity", 1500)}});
+    const std::string head = "[Motor type " + std::to_string(GetParam().Model) + "]";
+    const auto at = std::find(lines.begin(), lines.end(), head);
+    ASSERT_NE(at, lines.end());
+    *at = "[Motor type " + std::to_string(otherModel) + "]";
+    const std::int32_t velocity = Motor->Register(5);
+    AnswerTransfer(true);
+    Load(lines);
+    Drain();
+    EXPECT_EQ(InformedTexts, std::vector<std::string>{Window->MsgText(2074)});
+    EXPECT_EQ(Informed, std::vector<std::string>{Window->MsgText(2075)});
+    const std::vector<int> written = WrittenRegisters();
+    EXPECT_EQ(std::count(written.begin(), written.end(), 5), 0);
+    EXPECT_EQ(Motor->Register(5), velocity);
+    EXPECT_EQ(Window->FModelCode, GetParam().Model);
+}
+
 const TBigServoModel MotorLoadModels[] = {
     {"Vox400", 14, 12, {}},
+    {"Vox402", 46, 16, {}},
     {"Vox1500", 22, 18, {}},
     {"Vox3000", 38, 24, {}},
 };

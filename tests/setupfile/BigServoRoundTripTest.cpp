@@ -5,6 +5,7 @@
 #include "LoadWriteOrder.h"
 
 #include "params/ParamControl.h"
+#include "platform/WindowMessages.h"
 
 #include <algorithm>
 
@@ -23,8 +24,19 @@ TEST_P(BigServoRoundTrip, EverySavedRegisterComesBackAndRegister37IsWrittenLast)
     const std::set<int> infoOnly = InfoOnlyRegisters(*Window);
     EXPECT_EQ(infoOnly, std::set<int>(GetParam().InfoOnly.begin(), GetParam().InfoOnly.end()));
     const TOnlineLines lines = SavedWith({});
-    for (const auto& [reg, value] : values)
+    const auto parameters = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l[0] != '['; });
+    EXPECT_EQ(static_cast<std::size_t>(parameters), GetParam().LineCount);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(vx::LineName(lines[lines.size() - 2]), "P_OFFS");
+    // The motor's registers cleared, and the window shown the cleared values as if it read them.
+    for (const auto& [reg, value] : values) {
         Motor->SetRegister(reg, 0);
+        vx::PostMessage(Window->Window(), vx::WM_VX_REGVALUE, reg, 0);
+    }
+    Drain();
+    // What the window sends on the cleared values goes before the load's record starts.
+    ASSERT_TRUE(WaitUntil([&] { return Window->Link()->IsQueueEmpty(); }, 30000));
+    Drain();
 
     AnswerTransfer(true);
     Load(lines);
@@ -45,10 +57,11 @@ TEST_P(BigServoRoundTrip, EverySavedRegisterComesBackAndRegister37IsWrittenLast)
 }
 
 const TBigServoModel RoundTripModels[] = {
-    {"Vox400", 14, 12, {1, 35, 186, 187, 198, 199, 204, 205, 206}},
-    {"Vox800", 6, 14, {1, 35, 186, 187, 188, 189, 198, 199, 204, 205, 206}},
-    {"Vox1500", 22, 18, {1, 35, 186, 187, 198, 199, 204, 205, 206}},
-    {"Vox3000", 38, 24, {1, 35, 186, 187, 198, 199, 204, 205, 206}},
+    {"Vox400", 14, 12, {1, 35, 186, 187, 198, 199, 204, 205, 206}, 248},
+    {"Vox402", 46, 16, {1, 35, 186, 187, 198, 199, 204, 205, 206}, 248},
+    {"Vox800", 6, 14, {1, 35, 186, 187, 188, 189, 198, 199, 204, 205, 206}, 246},
+    {"Vox1500", 22, 18, {1, 35, 186, 187, 198, 199, 204, 205, 206}, 248},
+    {"Vox3000", 38, 24, {1, 35, 186, 187, 198, 199, 204, 205, 206}, 248},
 };
 INSTANTIATE_TEST_SUITE_P(Families, BigServoRoundTrip, testing::ValuesIn(RoundTripModels),
                          [](const auto& info) { return std::string(info.param.Name); });
