@@ -8,10 +8,12 @@ namespace vx {
 
 namespace {
 
-// A model and its brake variant (the next odd code) count as one.
+// A model and its brake variant (the next odd code) count as one. The Vox1500's brake
+// variant is the exception: it took code 22, not 19.
 constexpr int ModelPair(int code)
 {
-    return code & 0xFFFE;
+    const int pair = code & 0xFFFE;
+    return pair == 22 ? 18 : pair;
 }
 
 // The small servo's firmware takes the second filter kind from this version on; the older

@@ -99,6 +99,8 @@ TEST_P(BigServoMotorLoad, AFileOfTheOtherModelLoadsNothing)
 const TBigServoModel MotorLoadModels[] = {
     {"Vox400", 14, 12, {}},
     {"Vox402", 46, 16, {}},
+    {"Vox1500", 22, 18, {}},
+    {"Vox3000", 38, 24, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Families, BigServoMotorLoad, testing::ValuesIn(MotorLoadModels),
                          [](const auto& info) { return std::string(info.param.Name); });

@@ -60,6 +60,8 @@ const TBigServoModel RoundTripModels[] = {
     {"Vox400", 14, 12, {1, 35, 186, 187, 198, 199, 204, 205, 206}, 248},
     {"Vox402", 46, 16, {1, 35, 186, 187, 198, 199, 204, 205, 206}, 248},
     {"Vox800", 6, 14, {1, 35, 186, 187, 188, 189, 198, 199, 204, 205, 206}, 246},
+    {"Vox1500", 22, 18, {1, 35, 186, 187, 198, 199, 204, 205, 206}, 248},
+    {"Vox3000", 38, 24, {1, 35, 186, 187, 198, 199, 204, 205, 206}, 248},
 };
 INSTANTIATE_TEST_SUITE_P(Families, BigServoRoundTrip, testing::ValuesIn(RoundTripModels),
                          [](const auto& info) { return std::string(info.param.Name); });

@@ -250,6 +250,8 @@ const TBigTable BigTables[] = {
     {"Vox400", 12, 14, 248, 2, "KIB"},
     {"Vox402", 16, 46, 248, 2, "KIB"},
     {"Vox800", 14, 6, 246, 1, "Eldeg Offset"},
+    {"Vox1500", 18, 22, 248, 2, "KIB"},
+    {"Vox3000", 24, 38, 248, 2, "KIB"},
 };
 INSTANTIATE_TEST_SUITE_P(Tables, BigServoTableLines, testing::ValuesIn(BigTables),
                          [](const auto& info) { return std::string(info.param.Name); });

@@ -2,24 +2,14 @@
 // and loaded back into it, the old captions of a Dul75 file, the Dul85's zero search input of
 // an offline file, and a Dul75 file offered to a Dul85.
 #include "LoadWriteOrder.h"
-#include "SetupFileLoadKit.h"
-#include "StepperSessionKit.h"
+#include "SetupFileSessionKit.h"
 #include "SimProgramModule.h"
-#include "mainwindow/LoadInformation.h"
-#include "modules/ModulePages.h"
 #include "params/ParamControlCombo.h"
-#include "platform/WindowMessages.h"
 #include "setupfile/SetupFileReader.h"
-#include "setupfile/SetupFiles.h"
-#include "ui/MsgDial.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 using namespace vxtest;
 
@@ -49,9 +39,8 @@ const TStepperMotor StepperDul85{"Dul85", 17, 82, 85085,
 // analogue filter's status and the serial number.
 const std::set<int> StepperNeverWritten{1, 3, 24, 81, 89, 101, 102, 103, 104, 105, 106, 152};
 
-class StepperLoad : public TStepperSession {
+class StepperLoad : public TSetupFileSession {
 protected:
-    ~StepperLoad() override { Close(); }
 
     // Seeded as the stepper session tests seed it, then started and its values read.
     void Connect(const TStepperMotor& m)
@@ -79,88 +68,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return Mismatches().empty(); }, 30000)) << testing::PrintToString(Mismatches());
     }
 
-    void Attach()
-    {
-        vx::TSessionPeers peers;
-        peers.Boxes = &Boxes;
-        peers.ProgramEditor = &Editor;
-        Pages = vx::TModulePages::Attach(*Window, peers);
-        Files = vx::TSetupFiles::Attach(*Window, Pages.get());
-        Modal.Answers["frmLoadInformation"] = [this](QDialog& dialog) {
-            auto& box = static_cast<vx::TfrmLoadInformation&>(dialog);
-            Informed.push_back({box.lblText->text().toStdString(), box.windowTitle().toStdString()});
-            return 1;
-        };
-        Modal.Answers["Form2"] = [](QDialog& dialog) {
-            auto& form = static_cast<vx::TForm2&>(dialog);
-            form.Button1->click();  // Yes to the transfer
-            return form.FResult;
-        };
-    }
-
-    TStepperLines Save(const std::string& name)
-    {
-        const fs::path path = Dir / name;
-        EXPECT_TRUE(Files->SaveSetupFile(path.string()));
-        std::ifstream in(path, std::ios::binary);
-        return vx::SetupFileLinesOf(std::string(std::istreambuf_iterator<char>(in), {}));
-    }
-
-    // Loads the lines as a file; the frames the simulator received before are forgotten.
-    void Load(const TStepperLines& lines)
-    {
-        const fs::path path = Dir / "load.vox";
-        WriteSetupLines(path, lines);
-        Informed.clear();
-        Boxes.Shown.clear();
-        if (Line)
-            Line->ClearRecord();
-        Window->FLoadSetupFile(path.string());
-    }
-
-    bool WaitWritesDone() { return WaitLoadWritten(*Window) == 100; }
-
-    void Report(int reg, std::int32_t value)
-    {
-        vx::TMessage message{vx::WM_VX_REGVALUE, reg, value, nullptr, 0};
-        Window->Dispatch(message);
-    }
-
-    // The bits of each register that the controls writing a setup-file line own (the Info rows,
-    // which take nothing from a file, aside).
-    std::map<int, std::uint32_t> CoveredRegisters() const
-    {
-        std::map<int, std::uint32_t> owned;
-        for (int i = 0; i < Window->ControlCount(); ++i) {
-            const vx::CParamControl* control = Window->Control(i);
-            const int reg = control->Register();
-            if (reg < 0 || reg > 255 || control->GetSaveLine().empty() ||
-                dynamic_cast<const vx::CParamControlInfo*>(control))
-                continue;
-            owned[reg] |= control->Mask();
-        }
-        return owned;
-    }
-
-
-    static TStepperLines FileOf(int model, const TStepperLines& parameters)
-    {
-        TStepperLines lines{"[Vox Setup file]", "[Halvex]", "[Motor type " + std::to_string(model) + "]"};
-        lines.insert(lines.end(), parameters.begin(), parameters.end());
-        lines.push_back("[ModuleType 0]");
-        return lines;
-    }
-
-    TTempDir Data;
-    TScopedEnv DataHome{"XDG_DATA_HOME", Data.Str()};
-    TScopedEnv ProgramDir{"VELTRIX_PROGRAM_DIR", fs::path(VX_DEFAULT_LANGUAGE_DLL).parent_path().string()};
-    TScopedEnv NoDefaults{"VELTRIX_NO_DEFAULT_COMS", "1"};
-    TTempDir Dir;
     std::shared_ptr<vxsim::TSimProgramModule> Program;
-    TRecordingEditor Editor;
-    std::unique_ptr<vx::TModulePages> Pages;
-    std::unique_ptr<vx::TSetupFiles> Files;
-    std::vector<std::pair<std::string, std::string>> Informed;  // text, caption
 };
 
 class StepperRoundTrip : public StepperLoad, public testing::WithParamInterface<TStepperMotor> {};
