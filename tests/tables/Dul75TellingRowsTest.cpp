@@ -168,16 +168,8 @@ std::vector<TTellingRow> PanelRows()
     };
 }
 
-class Dul75TellingRow : public testing::TestWithParam<TTellingRow> {};
-
-TEST_P(Dul75TellingRow, HoldsExactlyItsCells)
-{
-    const TTellingRow& expected = GetParam();
-    ExpectExactly(expected.List[expected.Row], expected.Cells);
-}
-
-INSTANTIATE_TEST_SUITE_P(Pages, Dul75TellingRow, testing::ValuesIn(PageRows()), TellingRowName);
-INSTANTIATE_TEST_SUITE_P(Panels, Dul75TellingRow, testing::ValuesIn(PanelRows()), TellingRowName);
+INSTANTIATE_TEST_SUITE_P(Dul75Pages, TellingRow, testing::ValuesIn(PageRows()), TellingRowName);
+INSTANTIATE_TEST_SUITE_P(Dul75Panels, TellingRow, testing::ValuesIn(PanelRows()), TellingRowName);
 
 } // namespace
 } // namespace vx

@@ -136,16 +136,8 @@ std::vector<TTellingRow> Dul85PanelRows()
     };
 }
 
-class Dul85TellingRow : public testing::TestWithParam<TTellingRow> {};
-
-TEST_P(Dul85TellingRow, HoldsExactlyItsCells)
-{
-    const TTellingRow& expected = GetParam();
-    ExpectExactly(expected.List[expected.Row], expected.Cells);
-}
-
-INSTANTIATE_TEST_SUITE_P(Pages, Dul85TellingRow, testing::ValuesIn(Dul85PageRows()), TellingRowName);
-INSTANTIATE_TEST_SUITE_P(Panels, Dul85TellingRow, testing::ValuesIn(Dul85PanelRows()), TellingRowName);
+INSTANTIATE_TEST_SUITE_P(Dul85Pages, TellingRow, testing::ValuesIn(Dul85PageRows()), TellingRowName);
+INSTANTIATE_TEST_SUITE_P(Dul85Panels, TellingRow, testing::ValuesIn(Dul85PanelRows()), TellingRowName);
 
 } // namespace
 } // namespace vx

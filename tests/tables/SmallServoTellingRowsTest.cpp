@@ -126,15 +126,7 @@ std::vector<TTellingRow> TellingRows()
     };
 }
 
-class SmallServoTellingRow : public testing::TestWithParam<TTellingRow> {};
-
-TEST_P(SmallServoTellingRow, HoldsExactlyItsCells)
-{
-    const TTellingRow& expected = GetParam();
-    ExpectExactly(expected.List[expected.Row], expected.Cells);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, SmallServoTellingRow, testing::ValuesIn(TellingRows()),
+INSTANTIATE_TEST_SUITE_P(SmallServoTable, TellingRow, testing::ValuesIn(TellingRows()),
                          [](const testing::TestParamInfo<TTellingRow>& info) { return std::string(info.param.Name); });
 
 } // namespace

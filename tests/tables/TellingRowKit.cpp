@@ -63,4 +63,10 @@ std::string TellingRowName(const testing::TestParamInfo<TTellingRow>& info)
     return info.param.Name;
 }
 
+TEST_P(TellingRow, HoldsExactlyItsCells)
+{
+    const TTellingRow& expected = GetParam();
+    ExpectExactly(expected.List[expected.Row], expected.Cells);
+}
+
 } // namespace vxtest

@@ -50,4 +50,7 @@ std::string TellingRowName(const testing::TestParamInfo<TTellingRow>& info);
 // Non-fatal expectations on every cell of the row.
 void ExpectExactly(const vx::InitParamRow& row, const TCells& cells);
 
+// Each table's cases are instantiated in its own file.
+class TellingRow : public testing::TestWithParam<TTellingRow> {};
+
 } // namespace vxtest

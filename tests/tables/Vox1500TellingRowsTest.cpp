@@ -88,15 +88,7 @@ std::vector<TTellingRow> Vox1500Rows()
     };
 }
 
-class Vox1500TellingRow : public testing::TestWithParam<TTellingRow> {};
-
-TEST_P(Vox1500TellingRow, HoldsExactlyItsCells)
-{
-    const TTellingRow& expected = GetParam();
-    ExpectExactly(expected.List[expected.Row], expected.Cells);
-}
-
-INSTANTIATE_TEST_SUITE_P(Vox1500, Vox1500TellingRow, testing::ValuesIn(Vox1500Rows()), TellingRowName);
+INSTANTIATE_TEST_SUITE_P(Vox1500, TellingRow, testing::ValuesIn(Vox1500Rows()), TellingRowName);
 
 } // namespace
 } // namespace vx

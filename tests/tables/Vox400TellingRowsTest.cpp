@@ -263,18 +263,10 @@ std::vector<TTellingRow> Vox400PanelRows()
     };
 }
 
-class Vox400TellingRow : public testing::TestWithParam<TTellingRow> {};
-
-TEST_P(Vox400TellingRow, HoldsExactlyItsCells)
-{
-    const TTellingRow& expected = GetParam();
-    ExpectExactly(expected.List[expected.Row], expected.Cells);
-}
-
-INSTANTIATE_TEST_SUITE_P(Pages, Vox400TellingRow, testing::ValuesIn(Vox400PageRows()), TellingRowName);
-INSTANTIATE_TEST_SUITE_P(Advanced, Vox400TellingRow, testing::ValuesIn(AdvancedRows()), TellingRowName);
-INSTANTIATE_TEST_SUITE_P(Filter, Vox400TellingRow, testing::ValuesIn(FilterRows()), TellingRowName);
-INSTANTIATE_TEST_SUITE_P(Panels, Vox400TellingRow, testing::ValuesIn(Vox400PanelRows()), TellingRowName);
+INSTANTIATE_TEST_SUITE_P(Vox400Pages, TellingRow, testing::ValuesIn(Vox400PageRows()), TellingRowName);
+INSTANTIATE_TEST_SUITE_P(Vox400Advanced, TellingRow, testing::ValuesIn(AdvancedRows()), TellingRowName);
+INSTANTIATE_TEST_SUITE_P(Vox400Filter, TellingRow, testing::ValuesIn(FilterRows()), TellingRowName);
+INSTANTIATE_TEST_SUITE_P(Vox400Panels, TellingRow, testing::ValuesIn(Vox400PanelRows()), TellingRowName);
 
 } // namespace
 } // namespace vx

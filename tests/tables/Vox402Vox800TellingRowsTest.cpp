@@ -138,16 +138,8 @@ std::vector<TTellingRow> Vox800Rows()
     };
 }
 
-class PatchedTellingRow : public testing::TestWithParam<TTellingRow> {};
-
-TEST_P(PatchedTellingRow, HoldsExactlyItsCells)
-{
-    const TTellingRow& expected = GetParam();
-    ExpectExactly(expected.List[expected.Row], expected.Cells);
-}
-
-INSTANTIATE_TEST_SUITE_P(Vox402, PatchedTellingRow, testing::ValuesIn(Vox402Rows()), TellingRowName);
-INSTANTIATE_TEST_SUITE_P(Vox800, PatchedTellingRow, testing::ValuesIn(Vox800Rows()), TellingRowName);
+INSTANTIATE_TEST_SUITE_P(Vox402, TellingRow, testing::ValuesIn(Vox402Rows()), TellingRowName);
+INSTANTIATE_TEST_SUITE_P(Vox800, TellingRow, testing::ValuesIn(Vox800Rows()), TellingRowName);
 
 } // namespace
 } // namespace vx
