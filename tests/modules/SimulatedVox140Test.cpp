@@ -23,7 +23,9 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
+#include <string>
 
 using namespace vxtest;
 
@@ -92,6 +94,16 @@ protected:
     {
         const vx::CParamControl* control = Window->FindControlByCaption(caption);
         return control && control->GetValue() == value;
+    }
+    // What the controls of the captions show, and whether the window is online, for a failure.
+    std::string Showing(std::initializer_list<const char*> captions) const
+    {
+        std::string text = Window->FOnline ? "online" : "offline";
+        for (const char* caption : captions) {
+            const vx::CParamControl* control = Window->FindControlByCaption(caption);
+            text += std::string("; ") + caption + " " + (control ? std::to_string(control->GetValue()) : "none");
+        }
+        return text;
     }
     // The register writes the simulator received since the mark.
     std::vector<TWrite> WritesSince(const vxsim::TSimLine& line, std::size_t mark) const
@@ -178,7 +190,9 @@ TEST_F(SimulatedVox140, LoggerWritesTheStatusValuesEveryEleventhTick)
                    Shows("Function error", -3) && Shows("Actual motor torque", 100) && Shows("Supply voltage", 450) &&
                    Shows("Analogue input", 512) && Shows("Error List", 3);
         },
-        60000));
+        60000))
+        << Showing({"Actual position", "Actual velocity", "Follow error", "Function error", "Actual motor torque",
+                    "Supply voltage", "Analogue input", "Error List"});
     LogMenu();
     Tick(25);
     const std::vector<std::string> lines = FileLines(LogFile(12345));
