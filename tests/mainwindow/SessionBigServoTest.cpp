@@ -29,8 +29,6 @@ namespace {
 
 constexpr std::int32_t BigServoSessionSerial = 271828;
 constexpr int BigServoReadCommand = 'P';
-constexpr int BigServoModuleRegister = 105;
-constexpr std::uint32_t BigServoAbsEncoderBit = 0x80000000u;
 
 // What the window shows of a family's motor.
 struct TBigServoCase {
@@ -89,12 +87,7 @@ protected:
     {
         motor.SetRegister(204, BigServoSessionSerial);
         vxsim::TSimProgramModule::Install(motor, family);
-        if (module != 0)
-            vxsim::TSimModule::Fit(motor, module, family);
-        if (absEncoder) {
-            const auto id = static_cast<std::uint32_t>(motor.Register(BigServoModuleRegister));
-            motor.SetRegister(BigServoModuleRegister, static_cast<std::int32_t>(id | BigServoAbsEncoderBit));
-        }
+        FitBigServoOptions(motor, family, module, absEncoder);
     }
 
     // Starts the window and waits until it has found the motor and built the family's pages.

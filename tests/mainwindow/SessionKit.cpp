@@ -1,5 +1,6 @@
 #include "SessionKit.h"
 
+#include "SimModules.h"
 #include "SimPresets.h"
 #include "WaitUntil.h"
 #include "mainwindow/dialogs/PasswordEntry.h"
@@ -224,6 +225,16 @@ std::vector<std::string> ControlsOffTheMotorValues(const vx::TfrmVeltrix& window
                             " != " + std::to_string(expected));
     }
     return wrong;
+}
+
+std::shared_ptr<vxsim::TSimModule> FitBigServoOptions(vxsim::TSimMotor& motor, int family, int module, bool absEncoder)
+{
+    std::shared_ptr<vxsim::TSimModule> fitted;
+    if (module != 0)
+        fitted = vxsim::TSimModule::Fit(motor, module, family);
+    if (absEncoder)
+        motor.SetRegister(105, static_cast<std::int32_t>(static_cast<std::uint32_t>(motor.Register(105)) | 0x80000000u));
+    return fitted;
 }
 
 } // namespace vxtest

@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+namespace vxsim {
+class TSimModule;
+}
+
 namespace vxtest {
 
 // Answers the modal dialogs in place of the user, and records which were shown.
@@ -57,6 +61,10 @@ std::int32_t Masked(std::int32_t value, std::uint32_t mask);
 // of their field; the Info rows among them only when withInfo is set.
 std::vector<std::string> ControlsOffTheMotorValues(const vx::TfrmVeltrix& window, const vxsim::TSimMotor& motor,
                                                    int firstRegister, bool withInfo);
+
+// Fits a big servo's built-in module (type 0 fits none) and, when asked, its absolute encoder
+// (bit 31 of register 105); the module fitted, or none.
+std::shared_ptr<vxsim::TSimModule> FitBigServoOptions(vxsim::TSimMotor& motor, int family, int module, bool absEncoder);
 
 class TSessionFixture : public testing::Test {
 protected:

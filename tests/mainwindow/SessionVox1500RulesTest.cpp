@@ -40,7 +40,6 @@ namespace {
 constexpr int Vox1500Family = 22;
 constexpr int Vox3000Family = 38;
 constexpr int Wz501Family = 102;
-constexpr std::uint32_t AbsEncoderFlag = 0x80000000u;
 
 // One register write the motor received: its register, width and value.
 struct TVoxWrite {
@@ -61,10 +60,7 @@ protected:
     {
         Line = &MotorOn(1, family);
         Motor = Line->Motor();
-        if (module)
-            Module = vxsim::TSimModule::Fit(*Motor, module, family);
-        if (absEncoder)
-            Motor->SetRegister(105, static_cast<std::int32_t>(static_cast<std::uint32_t>(Motor->Register(105)) | AbsEncoderFlag));
+        Module = FitBigServoOptions(*Motor, family, module, absEncoder);
         return *Motor;
     }
     // The program started against it, once the initial reads are through.
