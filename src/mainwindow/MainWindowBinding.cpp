@@ -107,6 +107,8 @@ void TfrmVeltrix::WMWriteRegister(const TMessage& message)
         return;
     const int reg = static_cast<int>(message.WParam);
     const std::intptr_t extra = message.LParam;
+    for (CParamControl* control : FRegisterControls[static_cast<std::size_t>(reg)])
+        control->WriteTaken();
     if (FRegisterControls[static_cast<std::size_t>(reg)].empty())
         return;
     if (reg == 4103) {

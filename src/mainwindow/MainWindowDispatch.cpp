@@ -27,7 +27,8 @@ void TfrmVeltrix::WMRegisterValue(const TMessage& message)
             ids.push_back(control->Id());
         for (const TControlId id : ids) {
             CParamControl* control = LiveControl(id);
-            if (!control)
+            // An entry waiting for its write outranks what the motor said before it.
+            if (!control || control->WritePending())
                 continue;
             try {
                 control->SetValue(value);

@@ -106,6 +106,12 @@ void CParamControl::Post(std::uint32_t code, std::intptr_t wParam, std::intptr_t
     PostMessage(FWindow, code, wParam, lParam, std::move(payload));
 }
 
+void CParamControl::PostWrite(std::intptr_t extra)
+{
+    FWritePending = true;
+    Post(WM_VX_WRITEREG, FRegister, extra);
+}
+
 void CParamControl::PostBind() const
 {
     PostBind(FRegister);

@@ -67,6 +67,10 @@ public:
     bool Savable() const { return FSavable; }
     bool Modified() const { return FModified; }
     std::int32_t StoredValue() const { return FValue; }
+    // A change whose write the window has not taken yet: a value arriving meanwhile is older
+    // than it and must not replace it.
+    bool WritePending() const { return FWritePending; }
+    void WriteTaken() { FWritePending = false; }
     QWidget* Parent() const { return FParent; }
     int StartX() const { return FX; }
     int StartY() const { return FY; }
@@ -81,6 +85,8 @@ protected:
               std::unique_ptr<TPayload> payload = nullptr) const;
     void PostBind() const;
     void PostBind(int reg) const;
+    // Asks the window to write the register with the value the controls now hold.
+    void PostWrite(std::intptr_t extra = 0);
     // A cyclic read of reg (width 2 or 4); replaces names the register whose read it takes over.
     void PostPoll(int reg, int width, int replaces = 0) const;
     // Width of the poll request of a bit kind: 4 when the mask reaches above bit 15.
@@ -113,6 +119,7 @@ protected:
     std::uint32_t FMask = 0xFFFF;
     int FHintId = 0;
     bool FModified = false;
+    bool FWritePending = false;
     QPointer<QWidget> FParent;
     int FX = 0, FY = 0;
     WindowId FWindow = NoWindow;

@@ -40,7 +40,7 @@ void CParamControlCheckBox::CheckClick(bool checked)
     if (state == GetFieldValue())
         return;
     SetFieldValue(state);
-    Post(WM_VX_WRITEREG, FRegister, 0);
+    PostWrite();
 }
 
 QPoint CParamControlCheckBox::Layout(bool visible, int x, int y)

@@ -41,7 +41,7 @@ void CParamControlCheckBoxBit::CheckClick(bool checked)
     const auto value = static_cast<std::uint32_t>(FValue);
     FValue = static_cast<std::int32_t>(checked ? (value | bit) : (value & ~bit));
     FModified = true;
-    Post(WM_VX_WRITEREG, FRegister, 0);
+    PostWrite();
 }
 
 QPoint CParamControlCheckBoxBit::Layout(bool visible, int x, int y)

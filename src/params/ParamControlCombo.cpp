@@ -65,7 +65,7 @@ void CParamControlCombo::ComboChange(int index)
         return;
     SetFieldValue(value);
     FModified = true;
-    Post(WM_VX_WRITEREG, FRegister, 0);
+    PostWrite();
 }
 
 int CParamControlCombo::FittedListWidth() const

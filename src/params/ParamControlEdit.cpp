@@ -219,7 +219,7 @@ void CParamControlEdit::EntryConfirmed()
         return;
     SyncValue();
     FModified = true;
-    Post(WM_VX_WRITEREG, FRegister, 0);
+    PostWrite();
 }
 
 void CParamControlEdit::Step(bool up)
@@ -228,7 +228,7 @@ void CParamControlEdit::Step(bool up)
     if (!FModel->Step(up))
         return;
     SyncValue();
-    Post(WM_VX_WRITEREG, FRegister, 0);
+    PostWrite();
 }
 
 void CParamControlEdit::ToggleUnits()

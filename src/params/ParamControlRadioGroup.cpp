@@ -91,7 +91,7 @@ void CParamControlRadioGroup::RadioMouseUp(int index, QPoint pos)
         return;
     SetFieldValue(FValueTable.ValueOf(index));
     OptionChosen();
-    Post(WM_VX_WRITEREG, FRegister, WriteExtra());
+    PostWrite(WriteExtra());
 }
 
 } // namespace vx

@@ -48,6 +48,29 @@ TEST_F(Binding, AnEditOfMaxVelocityWritesTheRawValueAndEveryControlOfTheRegister
     EXPECT_TRUE(Queue.Modified);
 }
 
+// A reply that was on its way when the user confirmed an entry is older than the entry.
+TEST_F(Binding, AValueArrivingBeforeAnEntryIsWrittenDoesNotReplaceIt)
+{
+    Switch(0);
+    Queue.Take();
+    Queue.EchoTo = Window->Window();
+    auto* edit = dynamic_cast<CParamControlEdit*>(Find(5, "Max velocity"));
+    ASSERT_NE(edit, nullptr);
+    PostMessage(Window->Window(), WM_VX_REGVALUE, 5, 1111);
+    edit->Entry()->setText("1000");
+    edit->EntryConfirmed();
+    Drain();
+
+    ASSERT_EQ(Writes().size(), 1u);
+    EXPECT_EQ(Writes()[0].Value, 2097);
+    for (const CParamControl* control : Window->RegisterControls(5))
+        EXPECT_EQ(control->StoredValue(), 2097) << control->Caption();
+    // Once the write is taken, the motor's values show again.
+    PostMessage(Window->Window(), WM_VX_REGVALUE, 5, 1111);
+    Drain();
+    EXPECT_EQ(edit->StoredValue(), 1111);
+}
+
 TEST_F(Binding, TheCompositionCasesOfOneRegister)
 {
     struct TCase {
