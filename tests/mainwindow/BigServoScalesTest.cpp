@@ -47,6 +47,7 @@ protected:
     std::vector<int> Enter(CParamControlEdit* edit, const std::string& text)
     {
         Queue.Calls.clear();
+        const TStatusHeld held(*Window);
         TfrmVeltrix::LastStatusCode = -1;
         edit->Entry()->setText(QString::fromStdString(text));
         edit->EntryConfirmed();

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalBlocker>
+#include <QTimer>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -292,6 +295,16 @@ vx::InitParamRow ErrorListRow(std::uint32_t visibility);
 // Delivers what is queued for the windows.
 void Drain();
 void PressKey(QWidget* widget, int key);
+
+// While it lives, the window's error-clear timer cannot fire: it would forget the status code
+// and the warning an entry just gave before the test reads them.
+class TStatusHeld {
+public:
+    explicit TStatusHeld(vx::TfrmVeltrix& window) : FBlocker(window.tiErrorClear) {}
+
+private:
+    QSignalBlocker FBlocker;
+};
 
 class TWindowFixture : public testing::Test {
 protected:

@@ -103,6 +103,7 @@ protected:
         vx::CParamControlEdit* edit = Edit(reg, caption);
         if (!edit || !edit->Entry())
             return -1;
+        const TStatusHeld held(*Window);
         vx::TfrmVeltrix::LastStatusCode = -1;
         edit->Entry()->setText(text);
         edit->EntryConfirmed();

@@ -47,6 +47,7 @@ protected:
     // line the entry left (empty when accepted).
     std::string Enter(vx::CParamControlEdit& edit, const char* text)
     {
+        const TStatusHeld held(*Window);
         vx::TfrmVeltrix::LastStatusCode = -1;
         Window->FStatusPanels->FWarningText.clear();
         edit.Entry()->setText(text);
