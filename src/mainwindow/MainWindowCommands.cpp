@@ -99,17 +99,23 @@ void TfrmVeltrix::Resetposition1Click()
     int width = 0;
     const auto value = [&](int reg) { return GetRegisterValue(reg, width); };
     const auto write = [&](int reg, int v, int n) { Queue().QueueWriteRegister(FMotorAddress, reg, v, n); };
+    // The command bits of register 36 are the motor's to clear: what the window keeps of the
+    // register must come from the motor again, or the next write of 36 would reset once more.
+    const auto commandBits = [&](int bits, int n) {
+        write(36, value(36) | bits, n);
+        ReadOnce(36, ReadWidthOf(36));
+    };
     const int fw = FFirmwareVersion;
     const int family = FMotorFamily;
     if (family == 0) {
         if (fw >= 112) {
             write(163, -value(10), 4);
-            write(36, value(36) | 0x1400, 2);
+            commandBits(0x1400, 2);
             write(3, 0, 4);
         } else if (fw >= 95) {
             write(10, 0, 4);
             write(3, 0, 4);
-            write(36, value(36) | 0x400, 4);
+            commandBits(0x400, 4);
         } else {
             write(10, 0, 4);
             write(8, 0, 4);
@@ -118,7 +124,7 @@ void TfrmVeltrix::Resetposition1Click()
     } else if ((family == 6 || family == 94) && fw < 72) {
         write(10, 0, 4);
         write(3, 0, 4);
-        write(36, value(36) | 0x40, 4);
+        commandBits(0x40, 4);
     } else if (IsBigServoFamily(family)) {
         if (Queue().AbsEncoder() && !FPositionBackup) {
             if (CGauge1.Colour() == TEncoderGauge::Red &&
@@ -133,7 +139,7 @@ void TfrmVeltrix::Resetposition1Click()
             FPeers.Boxes->Show(MsgText(2025), "", TBoxIcon::Information, TBoxButtons::Ok);
         } else {
             write(4, -value(10), 4);
-            write(36, value(36) | 0x140, 4);
+            commandBits(0x140, 4);
             write(3, 0, 4);
         }
     } else if (family == 1) {

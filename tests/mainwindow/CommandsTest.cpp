@@ -38,6 +38,8 @@ protected:
         return n;
     }
     static TQueueCall W(int reg, int value, int width) { return {"write", reg, value, width, 0, 255}; }
+    // The read of register 36 that follows a write of its command bits.
+    static TQueueCall ReadBack36(int width) { return {"read", 36, 0, width, -1, 255}; }
     static TQueueCall C(int code) { return {"command", 0, code, 0, 0, 255}; }
 };
 
@@ -142,8 +144,8 @@ TEST_F(CommandsTest, ResetPositionOnFamily0ByFirmware)
         std::vector<TQueueCall> Expected;
     };
     const std::vector<Case> cases{
-        {112, {W(163, 0, 4), W(36, 0x1400 | 0x3, 2), W(3, 0, 4)}},
-        {111, {W(10, 0, 4), W(3, 0, 4), W(36, 0x400 | 0x3, 4)}},
+        {112, {W(163, 0, 4), W(36, 0x1400 | 0x3, 2), ReadBack36(2), W(3, 0, 4)}},
+        {111, {W(10, 0, 4), W(3, 0, 4), W(36, 0x400 | 0x3, 4), ReadBack36(2)}},
         {94, {W(10, 0, 4), W(8, 0, 4), W(3, 0, 4)}},
     };
     for (const Case& c : cases) {
@@ -166,8 +168,8 @@ TEST_F(CommandsTest, ResetPositionTakesTheActualPosition)
         std::vector<TQueueCall> Expected;
     };
     const std::vector<Case> cases{
-        {0, 112, {W(163, -1234, 4), W(36, 0x1400 | 0x3, 2), W(3, 0, 4)}},
-        {14, 80, {W(4, -1234, 4), W(36, 0x140, 4), W(3, 0, 4)}},  // no control holds 36 there
+        {0, 112, {W(163, -1234, 4), W(36, 0x1400 | 0x3, 2), ReadBack36(2), W(3, 0, 4)}},
+        {14, 80, {W(4, -1234, 4), W(36, 0x140, 4), ReadBack36(2), W(3, 0, 4)}},  // no control holds 36 there
     };
     for (const Case& c : cases) {
         At(c.Family, c.Firmware);

@@ -4,6 +4,7 @@
 #include "LampPictures.h"
 #include "SessionKit.h"
 #include "SimModules.h"
+#include "SimMotion.h"
 #include "SimPresets.h"
 #include "WaitUntil.h"
 #include "link/ComThread.h"
@@ -639,6 +640,7 @@ TEST_F(VoxStatusPanel, AnAbsoluteEncoderReadsItsPositionAndResetsThroughTheOffse
         if (w.Reg == 4 || w.Reg == 36 || w.Reg == 3)
             reset.push_back(w);
     EXPECT_EQ(reset, (std::vector<TVoxWrite>{{4, 4, -4000}, {36, 4, 0x142}, {3, 4, 0}}));
+
 }
 
 namespace {
@@ -655,6 +657,49 @@ bool VoxShown(const vx::CParamControl* control)
 }
 
 } // namespace
+
+namespace {
+
+class VoxResetPosition : public VoxSession {
+protected:
+    QCheckBox* CheckBoxOf(int reg, const char* caption) const
+    {
+        if (const vx::CParamControl* row = Control(reg, caption))
+            for (QWidget* widget : row->OwnedWidgets())
+                if (auto* box = qobject_cast<QCheckBox*>(widget))
+                    return box;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+// The motor clears the apply bit (0x100) it was sent; a later change of another bit of register
+// 36 must not send it again and move the position once more.
+TEST_F(VoxResetPosition, TheNextWriteOfRegister36DoesNotResetAgain)
+{
+    vxsim::TSimMotor& motor = MotorFor(Vox1500Family);
+    motor.SetRegister(36, 0x2);
+    const auto motion = vxsim::InstallMotion(motor, Vox1500Family, 7);
+    ASSERT_NO_FATAL_FAILURE(Online(Vox1500Family));
+    std::size_t mark = Mark();
+    Window->Resetposition1Click();
+    Drain();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(WritesSince(mark, 36), (std::vector<TVoxWrite>{{36, 4, 0x142}}));
+    ASSERT_TRUE(WaitUntil([&] { return (motor.Register(36) & 0x100) == 0; }, 20000));
+
+    QCheckBox* brake = CheckBoxOf(36, "Disable brake");
+    ASSERT_NE(brake, nullptr);
+    mark = Mark();
+    brake->click();
+    Drain();
+    ASSERT_TRUE(Idle());
+    const std::vector<TVoxWrite> after = WritesSince(mark, 36);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].Value & 0x100, 0) << std::hex << after[0].Value;
+    EXPECT_NE(after[0].Value & 0x80, 0) << std::hex << after[0].Value;
+}
 
 TEST_F(VoxStatusPanel, TheProcessModuleShowsItsRowsInPlaceOfAin1)
 {
