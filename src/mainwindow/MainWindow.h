@@ -26,7 +26,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -529,8 +528,6 @@ public:
     bool FIpDigitsTyped = false, FIpNameTyped = false, FIpDotTyped = false;
     std::string FLastIpEntry;
     bool FIpEntryInvalid = false;
-    // Keys pressed with Ctrl, Alt or Meta held: commands of the entry, not typing.
-    std::set<int> FIpCommandKeys;
 
     // The session's parts.
     QMenu* COMPort1 = nullptr;
@@ -602,8 +599,6 @@ public:
     bool FEZekCapable = false;
     bool FRotaryTableActive = false;
     bool FUploadProgramOnConnect = true;
-    // A big servo's sweep waits for the motor's own registers 237 and 205 to choose its program path.
-    bool FProgramChoicePending = false;
     bool FModuleConfigured = false;
     bool FClosing = false;
     std::array<std::uint8_t, 148> FEthernetSetupBlock{};
@@ -701,7 +696,6 @@ private:
     void BootStateRecovery(std::uint32_t word);
     void ShowSplash(bool show);
     void MarkIpEntryInvalid();
-    void IpEntryKeyEvent(const QKeyEvent& event);
     void SetIpEntryColour(bool red);
     bool WaitForConnect(unsigned requestsBefore);
     void ApplyAddressBox();
@@ -749,7 +743,6 @@ private:
     // the whole register, whatever its width, and does not.
     static bool NeedsWideAccess(const CParamControl& control);
     void QueueSessionToken(int width);
-    void ChooseProgramAfterConnect();
 
     // Layout
     CParamControl* MakeControl(QWidget* parent, const InitParamRow& row, int x, int y);
