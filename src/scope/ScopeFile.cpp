@@ -86,18 +86,34 @@ void WriteChannel(const SChannelData& channel, std::vector<std::string>& lines)
     lines.emplace_back();
 }
 
-void FillSamples(SChannelData& channel, std::string_view value)
+std::string LineName(int index)
 {
-    if (value.empty())
-        return;
-    std::size_t index = 0;
-    while (index < channel.Data.size()) {
-        const auto comma = value.find(',');
-        channel.Data[index++] = ToInt(value.substr(0, comma));
-        if (comma == std::string_view::npos)
-            break;
-        value.remove_prefix(comma + 1);
+    return "Line " + FormatInt(index + 1);
+}
+
+// A channel's samples, at most its count. A line with fewer is refused: a cut file would
+// otherwise show zeros that were never measured.
+void FillSamples(SChannelData& channel, std::string_view value, int index)
+{
+    const std::string where = LineName(index) + " (the samples of channel \"" + channel.ChannelName + "\")";
+    std::size_t filled = 0;
+    try {
+        while (!value.empty() && filled < channel.Data.size()) {
+            const auto comma = value.find(',');
+            channel.Data[filled++] = ToInt(value.substr(0, comma));
+            if (comma == std::string_view::npos)
+                break;
+            value.remove_prefix(comma + 1);
+            if (value.empty())
+                ToInt(value);  // a line that ends in a comma was cut
+        }
+    } catch (const Exception& e) {
+        throw Exception(where + ": " + e.what());
     }
+    if (filled < channel.Data.size())
+        throw Exception(where + " holds " + FormatInt(static_cast<long long>(filled)) + " of the " +
+                        FormatInt(static_cast<long long>(channel.Data.size())) +
+                        " samples its set's Count gives: the file may have been cut");
 }
 
 std::unique_ptr<SChannelData> NewChannel(std::int32_t count, std::int64_t& samplesLeft)
@@ -109,7 +125,7 @@ std::unique_ptr<SChannelData> NewChannel(std::int32_t count, std::int64_t& sampl
 }
 
 // A key of the current channel; false for any other key.
-bool ReadChannelKey(SChannelData* channel, const std::string& key, std::string_view value)
+bool ReadChannelKey(SChannelData* channel, const std::string& key, std::string_view value, int index)
 {
     if (key != "channelname" && key != "unitname" && key != "factor" && key != "color" && key != "data")
         return false;
@@ -124,11 +140,19 @@ bool ReadChannelKey(SChannelData* channel, const std::string& key, std::string_v
     else if (key == "color")
         channel->Color = ToInt(value);
     else
-        FillSamples(*channel, value);
+        FillSamples(*channel, value, index);
     return true;
 }
 
-void ReadSetKey(TSampleSet& set, const std::string& key, std::string_view value)
+// A time or a count that later figures divide by.
+double Positive(double value, std::string_view key, int index)
+{
+    if (value <= 0)
+        throw Exception(LineName(index) + ": " + std::string(key) + "=" + FormatReal(value) + " is not above 0");
+    return value;
+}
+
+void ReadSetKey(TSampleSet& set, const std::string& key, std::string_view value, int index)
 {
     if (key == "zoomxtype") {
         const std::int32_t zoom = ToInt(value);
@@ -136,7 +160,7 @@ void ReadSetKey(TSampleSet& set, const std::string& key, std::string_view value)
     } else if (key == "sampledivider") {
         set.SampleDivider = ToInt(value);
     } else if (key == "sampletime") {
-        set.SampleTime = ToReal(value);
+        set.SampleTime = Positive(ToReal(value), "SampleTime", index);
     } else if (key == "zeropoint") {
         set.ZeroPoint = ToReal(value);
     } else if (key == "count") {
@@ -152,7 +176,7 @@ void ReadSetKey(TSampleSet& set, const std::string& key, std::string_view value)
     } else if (key == "scurve") {
         set.Scurve = ToInt(value);
     } else if (key == "revcounts") {
-        set.Revcounts = ToInt(value);
+        set.Revcounts = static_cast<std::int32_t>(Positive(ToInt(value), "Revcounts", index));
     } else if (key == "scopename") {
         set.ScopeName = value;
     }
@@ -201,6 +225,8 @@ int ReadSampleSet(TSampleSet& set, const std::vector<std::string>& lines, int fi
         if (Contains(lower, setupStart)) {
             for (++i; i < count && !Contains(Lower(lines[static_cast<std::size_t>(i)]), setupEnd); ++i)
                 set.SetupLines.push_back(lines[static_cast<std::size_t>(i)]);
+            if (i >= count)
+                return count;  // a set whose setup end is missing keeps every later line
             ++i;  // past the end line
             continue;
         }
@@ -212,11 +238,25 @@ int ReadSampleSet(TSampleSet& set, const std::vector<std::string>& lines, int fi
             equals == std::string::npos ? std::string_view(line) : std::string_view(line).substr(equals + 1);
         if (key == "newchannel")
             channel = &set.AddChannel(NewChannel(set.Count, samplesLeft));
-        else if (!ReadChannelKey(channel, key, value))
-            ReadSetKey(set, key, value);
+        else if (!ReadChannelKey(channel, key, value, i))
+            ReadSetKey(set, key, value, i);
         ++i;
     }
-    return count;
+    // Only a set cut short ends outside its setup lines without its end line.
+    throw Exception("The file ends at line " + FormatInt(count) + " before the \"" + std::string(SetEnd) +
+                    "\" line of the set \"" + set.ScopeName + "\": the file may have been cut");
+}
+
+std::string ScopeNameProblem(std::string_view name)
+{
+    const std::string lower = Lower(name);
+    for (const std::string_view marker : {SetEnd, SetupStart})
+        if (Contains(lower, Lower(marker)))
+            return "The name \"" + std::string(name) + "\" cannot be used: a scope file reads \"" +
+                   std::string(marker) + "\" in it as a marker";
+    if (name.find_first_of("\r\n") != std::string_view::npos)
+        return "The name cannot be used: a scope file reads a line break in it as the end of the name";
+    return {};
 }
 
 std::string ReadSampleSets(const std::vector<std::string>& lines, std::vector<std::unique_ptr<TSampleSet>>& sets)
@@ -269,9 +309,13 @@ std::string LoadScopeFile(const std::string& path, std::vector<std::unique_ptr<T
 std::string SaveScopeFile(const std::string& path, const std::vector<const TSampleSet*>& sets)
 {
     std::vector<std::string> lines;
-    for (const TSampleSet* set : sets)
-        if (set)
-            WriteSampleSet(*set, lines);
+    for (const TSampleSet* set : sets) {
+        if (!set)
+            continue;
+        if (const std::string problem = ScopeNameProblem(set->ScopeName); !problem.empty())
+            return std::string(ScopeFileSaveFailure) + problem;
+        WriteSampleSet(*set, lines);
+    }
     std::string bytes;
     for (const std::string& line : lines) {
         const auto encoded = EncodeWindows1252(line);

@@ -22,10 +22,15 @@ inline constexpr std::string_view ScopeFileSaveFailure = "Could not save the fil
 void WriteSampleSet(const TSampleSet& set, std::vector<std::string>& lines);
 
 // Reads one set from the line after its "[Scope v0.9]" line; returns the index of its
-// "[Scope end]" line, or the number of lines. A value that does not convert, and a channel
-// whose samples would take the load past samplesLeft, throw vx::Exception; samplesLeft drops by
-// the samples allocated.
+// "[Scope end]" line, or the number of lines when the set's setup lines run to the end. A value
+// that does not convert, a sample time or revcount not above 0, a channel with fewer samples
+// than the count, a set cut short before its end line, and a channel whose samples would take
+// the load past samplesLeft, throw vx::Exception; samplesLeft drops by the samples allocated.
 int ReadSampleSet(TSampleSet& set, const std::vector<std::string>& lines, int first, std::int64_t& samplesLeft);
+
+// Why a set cannot carry this name in a scope file (a marker the reader would take, a line
+// break); empty when it can.
+std::string ScopeNameProblem(std::string_view name);
 
 // Every set of the lines, appended to sets in order. Empty, or the load failure text; the sets
 // read before a failure stay.

@@ -5,6 +5,7 @@
 #include "scope/ScopeScaling.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vx {
 namespace {
@@ -12,6 +13,13 @@ namespace {
 // A stepper's requested values come in motor units already.
 constexpr double StepperVelocityDivisor = 1.0;
 constexpr double StepperAccelerationDivisor = 0.10482180293501049;
+
+// A quotient that has no figure (a set without sample time or revcount) shows as nothing.
+std::string QuotientText(double value, double divisor)
+{
+    const double quotient = value / divisor;
+    return std::isfinite(quotient) ? FormatPattern(quotient, 0) : std::string();
+}
 
 std::size_t LabelledChannels(const TSampleSet& set)
 {
@@ -100,8 +108,8 @@ std::vector<TInfoLine> InfoBoxLines(const TSampleSet& set, int family)
         a = set.SampleTime * v;
     }
     std::vector<TInfoLine> lines = {
-        {"Max velocity", FormatPattern(set.Load(&TSampleSet::V_Soll) / v, 0), "RPM"},
-        {"Acceleration", FormatPattern(set.Load(&TSampleSet::A_Soll) / a, 0), "RPM/s"},
+        {"Max velocity", QuotientText(set.Load(&TSampleSet::V_Soll), v), "RPM"},
+        {"Acceleration", QuotientText(set.Load(&TSampleSet::A_Soll), a), "RPM/s"},
     };
     if (!stepper) {
         lines.push_back({"Torque", FormatPattern(set.Load(&TSampleSet::T_Soll) * (100.0 / 1023) * 3, 0), "%"});

@@ -1,11 +1,15 @@
 // The scope file: the lines of a set, the reading of them, and whole files on disk.
 #include "TempDir.h"
 #include "scope/ScopeFile.h"
+#include "scope/ScopeLabels.h"
+#include "scope/ScopeScaling.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -135,26 +139,24 @@ TEST(ScopeFileRead, KeysAndTheirEdges)
              EXPECT_EQ(s.Channels[0]->Count, 5);
              EXPECT_EQ(Samples(*s.Channels[0]), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
          }},
-        {"fewer samples than the count leave zeros", {"Count=4", "NewChannel", "Data=-7,8"},
-         [](const TSampleSet& s) { EXPECT_EQ(Samples(*s.Channels[0]), (std::vector<std::int32_t>{-7, 8, 0, 0})); }},
-        {"keys in capitals are recognised", {"SCOPENAME=Big", "ZOOMXTYPE=1", "NEWCHANNEL", "CHANNELNAME=Torque"},
+        {"keys in capitals are recognised", {"SCOPENAME=Big", "ZOOMXTYPE=1", "NEWCHANNEL", "CHANNELNAME=Torque", "[Scope end]"},
          [](const TSampleSet& s) {
              EXPECT_EQ(s.ScopeName, "Big");
              EXPECT_EQ(s.ZoomXType, 1);
              EXPECT_EQ(s.Channels.at(0)->ChannelName, "Torque");
          }},
-        {"a blank before the equals sign hides the key", {"Count =5", "ScopeName =x", "Count= 3"},
+        {"a blank before the equals sign hides the key", {"Count =5", "ScopeName =x", "Count= 3", "[Scope end]"},
          [](const TSampleSet& s) {
              EXPECT_EQ(s.Count, 3);
              EXPECT_EQ(s.ScopeName, "");
          }},
-        {"a negative count counts as 0", {"Count=-5", "NewChannel", "Data=1"},
+        {"a negative count counts as 0", {"Count=-5", "NewChannel", "Data=1", "[Scope end]"},
          [](const TSampleSet& s) {
              EXPECT_EQ(s.Count, 0);
              EXPECT_TRUE(s.Channels.at(0)->Data.empty());
          }},
         {"channel keys before the first channel are ignored",
-         {"ChannelName=lost", "Factor=2", "Data=1,2", "Color=5", "Count=1", "NewChannel"},
+         {"ChannelName=lost", "Factor=2", "Data=1,2", "Color=5", "Count=1", "NewChannel", "[Scope end]"},
          [](const TSampleSet& s) {
              ASSERT_EQ(s.Channels.size(), 1u);
              EXPECT_EQ(s.Channels[0]->ChannelName, "");
@@ -162,15 +164,15 @@ TEST(ScopeFileRead, KeysAndTheirEdges)
              EXPECT_TRUE(s.Channels[0]->Visible);
              EXPECT_EQ(s.Channels[0]->MotorSlot, -1);
          }},
-        {"a zoom outside 0 to 2 reads as All", {"ZoomXType=7"}, [](const TSampleSet& s) { EXPECT_EQ(s.ZoomXType, 0); }},
-        {"a negative zoom reads as All", {"ZoomXType=-1"}, [](const TSampleSet& s) { EXPECT_EQ(s.ZoomXType, 0); }},
-        {"either form of exponent", {"SampleTime=1E-5", "ZeroPoint=1e-05", "Kvout=+2.5"},
+        {"a zoom outside 0 to 2 reads as All", {"ZoomXType=7", "[Scope end]"}, [](const TSampleSet& s) { EXPECT_EQ(s.ZoomXType, 0); }},
+        {"a negative zoom reads as All", {"ZoomXType=-1", "[Scope end]"}, [](const TSampleSet& s) { EXPECT_EQ(s.ZoomXType, 0); }},
+        {"either form of exponent", {"SampleTime=1E-5", "ZeroPoint=1e-05", "Kvout=+2.5", "[Scope end]"},
          [](const TSampleSet& s) {
              EXPECT_EQ(s.SampleTime, 1e-5);
              EXPECT_EQ(s.ZeroPoint, 1e-5);
              EXPECT_EQ(s.Kvout, 2.5);
          }},
-        {"values keep what follows the first equals sign", {"ScopeName=a=b", "NewChannel", "UnitName==x"},
+        {"values keep what follows the first equals sign", {"ScopeName=a=b", "NewChannel", "UnitName==x", "[Scope end]"},
          [](const TSampleSet& s) {
              EXPECT_EQ(s.ScopeName, "a=b");
              EXPECT_EQ(s.Channels.at(0)->UnitName, "=x");
@@ -182,7 +184,7 @@ TEST(ScopeFileRead, KeysAndTheirEdges)
                                              "ScopeName=2"}));
              EXPECT_EQ(s.ScopeName, "");
          }},
-        {"unknown keys are ignored", {"Colour=5", "Pixels=x", "", "garbage"},
+        {"unknown keys are ignored", {"Colour=5", "Pixels=x", "", "garbage", "[Scope end]"},
          [](const TSampleSet& s) { EXPECT_EQ(s.Count, 0); }},
     };
     for (const TCase& c : cases) {
@@ -193,7 +195,8 @@ TEST(ScopeFileRead, KeysAndTheirEdges)
 
 TEST(ScopeFileRead, ValuesThatDoNotConvertFailTheLoadAndKeepTheSetsBefore)
 {
-    const TLines good = Concat({Head, SetupBlock});
+    TLines good = Concat({Head, SetupBlock});
+    good[4] = "SampleTime=0.00192";
     struct TCase {
         const char* Line;
         const char* Shown;
@@ -205,7 +208,7 @@ TEST(ScopeFileRead, ValuesThatDoNotConvertFailTheLoadAndKeepTheSetsBefore)
         {"Kvout=1e400", "'1e400' is not a valid floating point value"},
         {"V_Soll=2147483648", "'2147483648' is not a valid integer value"},
         {"Count=12a", "'12a' is not a valid integer value"},
-        {"Data=1,,2", "'' is not a valid integer value"},
+        {"Data=1,,2", "Line 24 (the samples of channel \"\"): '' is not a valid integer value"},
         {"Count=1000000000", "The file holds more than 16777216 samples"},
     };
     for (const TCase& c : cases) {
@@ -314,4 +317,106 @@ TEST(ScopeFileDisk, LinesEndedByLineFeedsOrReturnsReadToo)
     ASSERT_EQ(sets.size(), 1u);
     EXPECT_EQ(sets[0]->ScopeName, "\xC2\xB5s");
     EXPECT_EQ(Samples(*sets[0]->Channels.at(0)), (std::vector<std::int32_t>{4, 5}));
+}
+
+namespace {
+
+// Every text the labels and the information box show for the set.
+std::vector<std::string> ShownTexts(TSampleSet& set)
+{
+    SetZoom(set, 0, 600);
+    TScopeLabels labels;
+    UpdateLabels(labels, &set, false);
+    ShowReadout(labels, &set, 10);
+    std::vector<std::string> texts = {labels.TimeScale, labels.Time};
+    for (const TChannelLabels& row : labels.Rows) {
+        texts.push_back(row.Value);
+        texts.push_back(row.Scale);
+    }
+    for (const TInfoLine& line : InfoBoxLines(set, 0))
+        texts.push_back(line.Value);
+    return texts;
+}
+
+void ExpectNoInfOrNan(TSampleSet& set)
+{
+    for (const std::string& text : ShownTexts(set)) {
+        EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+        EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+    }
+}
+
+} // namespace
+
+// A set either comes back from its file as it was saved, or its save or load is refused with a
+// reason; nothing shows inf or nan on the way.
+TEST(ScopeFileCases, EachSetIsReadBackOrRefusedWithItsReason)
+{
+    const std::string saveFails(ScopeFileSaveFailure);
+    const std::string loadFails(ScopeFileLoadFailure);
+    struct TCase {
+        const char* Name;
+        std::function<void(TSampleSet&)> Edit;
+        std::function<std::string(const std::string&)> Cut;  // of the saved bytes
+        std::string Refusal;                                  // empty: read back identically
+    };
+    const auto cutAfter = [](const char* text) {
+        return [text](const std::string& bytes) { return bytes.substr(0, bytes.find(text) + std::strlen(text)); };
+    };
+    const auto none = [](const std::string& bytes) { return bytes; };
+    const std::vector<TCase> cases = {
+        {"the end marker in a name", [](TSampleSet& s) { s.ScopeName = "Tuning A [scope end] B"; }, none,
+         saveFails + "The name \"Tuning A [scope end] B\" cannot be used: a scope file reads \"[Scope end]\" in it as a marker"},
+        {"the setup marker in a name", [](TSampleSet& s) { s.ScopeName = "[Setup file start] x"; }, none,
+         saveFails + "The name \"[Setup file start] x\" cannot be used: a scope file reads \"[Setup file start]\" in it as a marker"},
+        {"a line break in a name", [](TSampleSet& s) { s.ScopeName = "two\nlines"; }, none,
+         saveFails + "The name cannot be used: a scope file reads a line break in it as the end of the name"},
+        {"a name the markers only resemble", [](TSampleSet& s) { s.ScopeName = "[Scope] end [Setup file]"; }, none, ""},
+        {"sample time 0", [](TSampleSet& s) { s.SampleTime = 0; }, none, loadFails + "Line 5: SampleTime=0 is not above 0"},
+        {"a negative sample time", [](TSampleSet& s) { s.SampleTime = -1.0 / 770; }, none,
+         loadFails + "Line 5: SampleTime=-0.0012987012987013 is not above 0"},
+        {"revcount 0", [](TSampleSet& s) { s.Revcounts = 0; }, none, loadFails + "Line 13: Revcounts=0 is not above 0"},
+        {"an empty set",
+         [](TSampleSet& s) {
+             s = TSampleSet();
+             s.SampleTime = 1.0 / 770;
+         },
+         none, ""},
+        {"a file cut in a number", nullptr, cutAfter("Data=-5000,2"),
+         loadFails + "Line 20 (the samples of channel \"Channel 0\") holds 2 of the 4 samples its set's Count gives: the file may "
+                     "have been cut"},
+        {"a file cut after a comma", nullptr, cutAfter("Data=-5000,"),
+         loadFails + "Line 20 (the samples of channel \"Channel 0\"): '' is not a valid integer value"},
+        {"a file cut in its last number", nullptr, cutAfter("Data=15000,-8757,-32514,-562"),
+         loadFails + "The file ends at line 27 before the \"[Scope end]\" line of the set \"Run\": the file may have been cut"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir dir;
+        const auto path = dir / "set.VoxScopes";
+        auto set = RecordedSet("Run", 4);
+        if (c.Edit)
+            c.Edit(*set);
+        ExpectNoInfOrNan(*set);
+        const std::string saved = SaveScopeFile(path.string(), {set.get()});
+        if (!saved.empty()) {
+            EXPECT_EQ(saved, c.Refusal);
+            EXPECT_FALSE(std::filesystem::exists(path));
+            continue;
+        }
+        const std::string bytes = FileBytes(path);
+        WriteFile(path, c.Cut(bytes));
+        TSets sets;
+        EXPECT_EQ(LoadScopeFile(path.string(), sets), c.Refusal);
+        if (!c.Refusal.empty()) {
+            EXPECT_TRUE(sets.empty());
+            continue;
+        }
+        ASSERT_EQ(sets.size(), 1u);
+        EXPECT_EQ(sets[0]->ScopeName, set->ScopeName);
+        ExpectNoInfOrNan(*sets[0]);
+        const auto again = dir / "again.VoxScopes";
+        ASSERT_EQ(SaveScopeFile(again.string(), {sets[0].get()}), "");
+        EXPECT_EQ(FileBytes(again), bytes);
+    }
 }

@@ -173,6 +173,20 @@ TEST_F(ScopeSets, RenameTakesTheAnswerAndACancelKeepsTheName)
     Choose(0, "miRename");
     EXPECT_EQ(Tabs(), (std::vector<std::string>{"Ramp"}));
     EXPECT_EQ(Scope->Sets()[0]->ScopeName, "Ramp");
+
+    // A name a scope file could not give back is refused with the text that cannot be used.
+    const std::pair<const char*, const char*> refused[] = {{"[Scope end]", "[Scope end]"},
+                                                           {"[setup FILE start]", "[Setup file start]"}};
+    for (const auto& [typed, marker] : refused) {
+        const std::string name = std::string("Tuning A ") + typed + " B";
+        answer(QDialog::Accepted, name.c_str());
+        const std::size_t shown = Boxes.Shown.size();
+        Choose(0, "miRename");
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Ramp"}));
+        ASSERT_EQ(Boxes.Shown.size(), shown + 1);
+        EXPECT_NE(Boxes.Shown.back().Text.find(std::string("\"") + marker + "\" in it as a marker"), std::string::npos)
+            << Boxes.Shown.back().Text;
+    }
 }
 
 TEST_F(ScopeSets, TheMenuOpensOnlyOverATab)

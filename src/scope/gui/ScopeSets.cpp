@@ -131,8 +131,13 @@ void TfrmScope::RenameClick()
     box.setWindowTitle("Sample rename");
     box.setLabelText("Enter a new name for the sample set");
     box.setTextValue(QString::fromStdString(set->ScopeName));
-    if (RunModal(box) == QDialog::Accepted)
-        set->ScopeName = box.textValue().toStdString();
+    if (RunModal(box) == QDialog::Accepted) {
+        const std::string name = box.textValue().toStdString();
+        if (const std::string problem = ScopeNameProblem(name); !problem.empty())
+            FBoxes.Show(problem, "Error", TBoxIcon::Error, TBoxButtons::Ok);
+        else
+            set->ScopeName = name;
+    }
     RebuildTabs();
 }
 
