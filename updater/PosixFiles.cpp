@@ -130,4 +130,17 @@ bool TSystemFiles::Write(const std::string& path, const std::string& bytes)
     return true;
 }
 
+bool TSystemFiles::Rename(const std::string& from, const std::string& to)
+{
+    if (rename(from.c_str(), to.c_str()) != 0)
+        return false;
+    SyncFolder(ParentOf(to));
+    return true;
+}
+
+bool TSystemFiles::Remove(const std::string& path)
+{
+    return unlink(path.c_str()) == 0;
+}
+
 } // namespace updater

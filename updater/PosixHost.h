@@ -40,6 +40,8 @@ public:
     std::string ReplaceWith(const std::string& from, const std::string& to) override;
     std::optional<std::string> Read(const std::string& path) override;
     bool Write(const std::string& path, const std::string& bytes) override;
+    bool Rename(const std::string& from, const std::string& to) override;
+    bool Remove(const std::string& path) override;
 };
 
 class TSpawnStarter : public IUpdaterStarter {

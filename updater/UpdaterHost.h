@@ -41,6 +41,10 @@ public:
     // Writes bytes to a temporary name beside path, then renames it; the folders are made as
     // needed. False on failure, with path as it was.
     virtual bool Write(const std::string& path, const std::string& bytes) = 0;
+    // Renames from over to; false on failure.
+    virtual bool Rename(const std::string& from, const std::string& to) = 0;
+    // Deletes the file (a link itself, never what it names); false on failure.
+    virtual bool Remove(const std::string& path) = 0;
 };
 
 class IUpdaterStarter {

@@ -6,6 +6,9 @@ namespace updater {
 constexpr const char* ProgramName = "Veltrix";
 constexpr const char* NewProgramName = "VeltrixU";
 constexpr const char* MutexFileName = "VELTRIX.MUTEX";
+// The files placed with VeltrixU, one a line: name, a tab, and its backup's name (empty for a
+// new file), relative to the program folder.
+constexpr const char* PlacedListName = "VeltrixU.placed";
 // In the user data folder ($XDG_DATA_HOME/Veltrix).
 constexpr const char* OutcomeFileName = "update-result.txt";
 

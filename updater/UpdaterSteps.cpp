@@ -3,6 +3,8 @@
 #include "Registration.h"
 #include "UpdaterNames.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace updater {
@@ -57,13 +59,64 @@ std::string ApplyNewProgram(const TUpdaterPaths& paths, TUpdaterHost& host)
         return "not applied: VeltrixU is not a regular file";
     const std::string program = paths.InProgramDir(ProgramName);
     if (!WaitForProgramEnd(program, host))
-        return "not applied: the program did not end";
+        return "not applied: the program did not end (another Veltrix window may still be open)";
     const std::string error = host.Files.ReplaceWith(newProgram, program);
     host.Locks.ReleaseProgramLock();
     return error.empty() ? "applied" : "not applied: " + error;
 }
 
+// A name of the placed list: relative, and never above the program folder.
+bool IsInsideName(const std::string& name)
+{
+    if (name.empty() || name.front() == '/')
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        const std::string part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 } // namespace
+
+void SettlePlacedFiles(const TUpdaterPaths& paths, TUpdaterHost& host, bool applied)
+{
+    const std::string list = paths.InProgramDir(PlacedListName);
+    std::optional<std::string> text;
+    try {
+        text = host.Files.Read(list);
+    } catch (...) {
+    }
+    std::size_t start = 0;
+    while (text && start < text->size()) {
+        const std::size_t end = std::min(text->find('\n', start), text->size());
+        const std::string line = text->substr(start, end - start);
+        start = end + 1;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        const std::string name = line.substr(0, tab);
+        const std::string backup = line.substr(tab + 1);
+        if (!IsInsideName(name) || (!backup.empty() && !IsInsideName(backup)))
+            continue;
+        if (applied) {
+            if (!backup.empty())
+                host.Files.Remove(paths.InProgramDir(backup.c_str()));
+        } else if (!backup.empty()) {
+            host.Files.Rename(paths.InProgramDir(backup.c_str()), paths.InProgramDir(name.c_str()));
+        } else {
+            host.Files.Remove(paths.InProgramDir(name.c_str()));
+        }
+    }
+    if (!applied && host.Files.Kind(paths.InProgramDir(NewProgramName)) != TFileKind::Missing)
+        host.Files.Remove(paths.InProgramDir(NewProgramName));
+    if (text)
+        host.Files.Remove(list);
+}
 
 std::string TUpdaterPaths::InProgramDir(const char* name) const
 {
@@ -89,6 +142,7 @@ void SwapProgram(const TUpdaterPaths& paths, TUpdaterHost& host)
     if (paths.ProgramDir.empty() || host.Files.Kind(paths.InProgramDir(NewProgramName)) == TFileKind::Missing)
         return;
     const std::string outcome = ApplyNewProgram(paths, host);
+    SettlePlacedFiles(paths, host, outcome == "applied");
     host.Files.Write(paths.OutcomeFile(), outcome + "\n");
 }
 

@@ -28,5 +28,8 @@ void RunUpdater(const TUpdaterPaths& paths, TUpdaterHost& host);
 // The steps of RunUpdater. Register swallows every failure and stops at the first one.
 void Register(const TUpdaterPaths& paths, TUpdaterHost& host);
 void SwapProgram(const TUpdaterPaths& paths, TUpdaterHost& host);
+// After the swap: deletes the backups of the files placed with VeltrixU when it was applied,
+// else puts every placed file back and deletes VeltrixU, so that the folder holds the old set.
+void SettlePlacedFiles(const TUpdaterPaths& paths, TUpdaterHost& host, bool applied);
 
 } // namespace updater

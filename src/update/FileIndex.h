@@ -25,11 +25,13 @@ struct SFileInfo {
 
 struct SFileScan {
     std::vector<SFileInfo> Files;
-    // Name of the file that failed and ended the scan; empty when every file was read.
-    std::string FailedFile;
+    // Names of the files that could not be read, left out of the index; empty when every file
+    // was read.
+    std::vector<std::string> FailedFiles;
 };
 
-// The pattern "*.vaf*": ".vaf" anywhere in the name, letter case ignored.
+// The pattern "*.vaf*": ".vaf" anywhere in the name, letter case ignored; a signature
+// ("*.sig") is no container.
 bool IsContainerFileName(const std::string& name);
 
 // The folders containers are read from: the user data folder (where downloads go) first, then
@@ -44,7 +46,7 @@ std::vector<std::string> FindFirmwareFiles(const std::vector<std::string>& folde
 // LoadFile fails.
 bool AddFileInfo(TVoxLoadCore& indexLoader, const std::string& fileName, std::vector<SFileInfo>& index);
 
-// The index of the folders' containers; the first file that fails ends it.
+// The index of the folders' containers; a file that fails is left out and named.
 SFileScan RefreshFileList(TVoxLoadCore& indexLoader, const std::vector<std::string>& folders);
 
 // What the list is filled for: the dialog's state and the connected motor and module.

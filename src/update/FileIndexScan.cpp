@@ -26,7 +26,8 @@ std::string Folded(const std::string& text)
 
 bool IsContainerFileName(const std::string& name)
 {
-    return Folded(name).find(".vaf") != std::string::npos;
+    const std::string folded = Folded(name);
+    return folded.find(".vaf") != std::string::npos && !folded.ends_with(".sig");
 }
 
 std::vector<std::string> FirmwareFolders()
@@ -74,10 +75,8 @@ SFileScan RefreshFileList(TVoxLoadCore& indexLoader, const std::vector<std::stri
 {
     SFileScan scan;
     for (const std::string& file : FindFirmwareFiles(folders)) {
-        if (!AddFileInfo(indexLoader, file, scan.Files)) {
-            scan.FailedFile = std::filesystem::path(file).filename().string();
-            break;
-        }
+        if (!AddFileInfo(indexLoader, file, scan.Files))
+            scan.FailedFiles.push_back(std::filesystem::path(file).filename().string());
     }
     return scan;
 }

@@ -6,6 +6,9 @@ namespace vx {
 constexpr const char* ProgramFileName = "Veltrix";
 constexpr const char* NewProgramFileName = "VeltrixU";
 constexpr const char* UpdaterFileName = "Updater";
+// In the program folder: the files an update placed beside the new executable, with their
+// backups, which the updater deletes after the swap or puts back when the swap fails.
+constexpr const char* PlacedListFileName = "VeltrixU.placed";
 // The updater's outcome, in the user data folder: "applied", or "not applied: " and the reason.
 constexpr const char* UpdateOutcomeFileName = "update-result.txt";
 

@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <string>
 
 namespace vx {
 
@@ -23,6 +24,46 @@ enum class TStop { None, Status, TooLarge, NoLength, Sink, Stalled, Terminated }
 bool IsSuccess(long status)
 {
     return status >= 200 && status <= 299;
+}
+
+struct TCurlReason {
+    std::string Text;
+    bool Permanent = false;
+};
+
+// What a failed transfer's code and libcurl's error text say, in words.
+TCurlReason ReasonOf(int code, const std::string& detail)
+{
+    switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return {"only https addresses are allowed", true};
+    case CURLE_PEER_FAILED_VERIFICATION:
+        if (detail.find("subject name") != std::string::npos || detail.find("does not match") != std::string::npos)
+            return {"the server's certificate does not match its name", true};
+        return {"the server's certificate is not trusted", true};
+    case CURLE_SSL_CACERT_BADFILE:
+        return {"the certificate authority file cannot be read", true};
+    case CURLE_URL_MALFORMAT:
+        return {"the address is not valid", true};
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return {"the server's name is not known"};
+    case CURLE_COULDNT_CONNECT:
+        return {"the server cannot be reached"};
+    case CURLE_OPERATION_TIMEDOUT:
+        return {"the server did not answer in time"};
+    case CURLE_SSL_CONNECT_ERROR:
+        return {"no secure connection could be made"};
+    case CURLE_PARTIAL_FILE:
+        return {"the connection closed before the whole file came"};
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return {"the connection was lost"};
+    case CURLE_TOO_MANY_REDIRECTS:
+        return {"the server redirects too often", true};
+    default:
+        return {curl_easy_strerror(static_cast<CURLcode>(code))};
+    }
 }
 
 void InitCurlOnce()
@@ -213,6 +254,8 @@ void THTTPClient::PrepareRequest(const std::string& url, TTransfer& transfer)
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &TTransfer::OnTick);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    FErrorText[0] = '\0';
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, FErrorText);
     transfer.Curl = curl;
     transfer.StallLimitMs = FLimits.StallLimitMs;
     transfer.Reset();
@@ -254,22 +297,29 @@ bool THTTPClient::CheckOutcome(int code, TTransfer& transfer, int attempt)
     const bool answered = status != 0 || transfer.AnyHeader;
     if (code == CURLE_OK && !transfer.BodyStarted)
         transfer.StartBody();  // an empty body is checked like any other
+    const EWininet::TKind failed = answered ? EWininet::TKind::Reading : EWininet::TKind::Connection;
     switch (transfer.Stop) {
     case TStop::None:
         break;
     case TStop::Status:
-        throw EWininet(EWininet::TKind::Reading, static_cast<int>(status));
+        throw EWininet(EWininet::TKind::Reading, static_cast<int>(status), false,
+                       "the server answered " + std::to_string(status));
     case TStop::TooLarge:
-        throw EWininet(EWininet::TKind::Reading, 0, true);
+        throw EWininet(EWininet::TKind::Reading, 0, true, "the file is larger than allowed");
     case TStop::NoLength:
-        throw EWininet(EWininet::TKind::FileSize);
+        throw EWininet(EWininet::TKind::FileSize, 0, false, "the server did not give the file's size");
     case TStop::Sink:
+        throw EWininet(failed, 0, false, "the file could not be written");
     case TStop::Stalled:
+        throw EWininet(failed, 0, false,
+                       "no data came for " + std::to_string(transfer.StallLimitMs / 1000) + " s");
     case TStop::Terminated:
-        throw EWininet(answered ? EWininet::TKind::Reading : EWininet::TKind::Connection);
+        throw EWininet(failed, 0, false, "stopped");
     }
-    if (code != CURLE_OK)
-        throw EWininet(answered ? EWininet::TKind::Reading : EWininet::TKind::Connection);
+    if (code != CURLE_OK) {
+        const TCurlReason reason = ReasonOf(code, FErrorText);
+        throw EWininet(failed, 0, false, reason.Text, reason.Permanent);
+    }
     return false;
 }
 

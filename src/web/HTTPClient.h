@@ -78,6 +78,8 @@ private:
     // What the source gave, kept for the client's later requests (in memory only).
     TProxyCredentials FProxy;
     bool FHaveProxyCredentials = false;
+    // libcurl's text of the last failure.
+    char FErrorText[256] = {};
 };
 
 } // namespace vx

@@ -191,6 +191,34 @@ void TPackagePlacement::RollBack()
     FDone = true;
 }
 
+bool TPackagePlacement::WriteList(const std::string& path) const
+{
+    std::string text;
+    for (const TFile& file : FFiles) {
+        const std::string backup = file.Replaced ? fs::path(file.Backup).lexically_relative(FProgramDir).generic_string() : "";
+        text += file.Relative + "\t" + backup + "\n";
+    }
+    int fd = -1;
+    const std::string temporary = ReserveBeside(path, ".new-", fd);
+    if (fd < 0)
+        return false;
+    bool ok = fchmod(fd, 0644) == 0;
+    for (std::size_t at = 0; ok && at < text.size();) {
+        const ssize_t written = write(fd, text.data() + at, text.size() - at);
+        if (written < 0 && errno == EINTR)
+            continue;
+        ok = written > 0;
+        at += ok ? static_cast<std::size_t>(written) : 0;
+    }
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 void TPackagePlacement::Commit()
 {
     for (TFile& file : FFiles)

@@ -2,7 +2,8 @@
 // Placing the staged files of a program update in the program folder, in two steps: every file
 // is first written to a temporary name beside its final one, then the temporaries are renamed
 // over their final names, each replaced file kept under a backup name. Any failure, and
-// RollBack after a successful Swap, leave the program folder as it was.
+// RollBack after a successful Swap, leave the program folder as it was. After HandOver the
+// updater, which swaps the program, deletes the backups or puts them back by the list.
 //
 // Threading: used by one thread at a time (the GUI thread).
 #include <string>
@@ -26,6 +27,11 @@ public:
     void RollBack();
     // Deletes the backups: the placed files stay.
     void Commit();
+    // Writes the list the updater settles after its swap: one line a placed file, its name and
+    // its backup's (empty for a new file), relative to the program folder, split by a tab.
+    bool WriteList(const std::string& path) const;
+    // Leaves the placed files and their backups to the updater; RollBack still puts them back.
+    void HandOver() { FDone = true; }
 
 private:
     struct TFile {

@@ -15,9 +15,34 @@ namespace vx {
 
 namespace {
 
+// What a libzip error says of the package, as the end of a sentence.
+std::string ZipErrorText(int code)
+{
+    switch (code) {
+    case ZIP_ER_NOZIP: return "it is not a zip archive";
+    case ZIP_ER_WRONGPASSWD: return "its password does not match the program's";
+    case ZIP_ER_NOPASSWD: return "it needs a password and none is set";
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC: return "it is damaged";
+    case ZIP_ER_WRITE: return "a file could not be written in the staging folder";
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ: return "it cannot be read";
+    case ZIP_ER_MEMORY: return "there is not enough memory";
+    case ZIP_ER_COMPNOTSUPP: return "it is compressed in a way the program does not support";
+    case ZIP_ER_ENCRNOTSUPP: return "it is encrypted in a way the program does not support";
+    default: {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        std::string text = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        return "the unpacker reports: " + text;
+    }
+    }
+}
+
 [[noreturn]] void ThrowZipError(int code)
 {
-    throw std::runtime_error("Unpacker returned errorcode " + std::to_string(code));
+    throw std::runtime_error("The update package cannot be unpacked: " + ZipErrorText(code) + ".");
 }
 
 [[noreturn]] void ThrowArchiveError(zip_t* archive)

@@ -10,7 +10,7 @@ namespace vx {
 
 // Unpacks package (a zip file, entries encrypted with password or not) into folder, which must
 // exist and hold no entry's name yet. Throws std::runtime_error with the text for the user:
-// "Unpacker returned errorcode <n>" for a libzip failure, the entry check's text for a refused
+// "The update package cannot be unpacked: " and the reason, for a libzip failure, the entry check's text for a refused
 // package.
 void UnpackPackage(const std::string& package, const std::string& folder, const std::string& password);
 

@@ -121,26 +121,34 @@ std::string FetchSignature(THTTPClient& client, const std::string& url)
 } // namespace
 
 TSignedOutcome DownloadSigned(THTTPClient& client, const std::string& url, const std::string& folder,
-                              const std::string& name, const TTrustedKeys& keys, std::uint64_t maxBytes)
+                              const std::string& name, const TTrustedKeys& keys, std::uint64_t maxBytes,
+                              std::string* failure)
 {
-    if (!IsPlainFileName(name) || !MakeDirs(folder))
+    const auto fail = [failure](const std::string& reason) {
+        if (failure)
+            *failure = reason;
         return TSignedOutcome::Failed;
+    };
+    if (!IsPlainFileName(name))
+        return fail("the name is no plain file name");
+    if (!MakeDirs(folder))
+        return fail("the folder " + folder + " cannot be made");
     TTemporaryFile file(folder);
     if (!file.Open())
-        return TSignedOutcome::Failed;
+        return fail("no file can be made in " + folder);
     std::string signature;
     try {
         client.Download(url, [&file](const char* data, std::size_t size) { return file.WriteAll(data, size); },
                         maxBytes);
         signature = FetchSignature(client, url + ".sig");
-    } catch (const EWininet&) {
-        return TSignedOutcome::Failed;
+    } catch (const EWininet& error) {
+        return fail(error.Reason());
     }
     if (signature.empty())
         return TSignedOutcome::NoSignature;
     if (!SignatureVerifies(file.Fd(), keys, signature))
         return TSignedOutcome::BadSignature;
-    return file.Keep(folder + "/" + name) ? TSignedOutcome::Kept : TSignedOutcome::Failed;
+    return file.Keep(folder + "/" + name) ? TSignedOutcome::Kept : fail("a file of that name is already there");
 }
 
 bool NamesExistingFile(const std::string& name, const std::vector<std::string>& folders)

@@ -20,9 +20,11 @@ enum class TSignedOutcome {
     BadSignature,
 };
 
-// Fetches url (the file) and url + ".sig" into folder/name; name must be a plain file name.
+// Fetches url (the file) and url + ".sig" into folder/name; name must be a plain file name. For
+// Failed, failure (when given) receives the reason in words.
 TSignedOutcome DownloadSigned(THTTPClient& client, const std::string& url, const std::string& folder,
-                              const std::string& name, const TTrustedKeys& keys, std::uint64_t maxBytes);
+                              const std::string& name, const TTrustedKeys& keys, std::uint64_t maxBytes,
+                              std::string* failure = nullptr);
 
 // True when one of the folders holds a file of that name, letter case ignored.
 bool NamesExistingFile(const std::string& name, const std::vector<std::string>& folders);

@@ -112,10 +112,12 @@ void TWebUpdate2::Execute()
         case TState::Fetch:
             if (Fetch(client))
                 FState = TState::Wait;
+            else if (FState.load() != TState::Fetch)
+                break;  // a failure that another attempt cannot change
             else if (FRetries > 0)
                 --FRetries;
             else {
-                PostMessage(FWindow, WM_VX_PROGUPDATE, puFailed, 0);
+                Fail(FFetchFailure);
                 FState = TState::Idle;
             }
             break;
@@ -126,8 +128,10 @@ void TWebUpdate2::Execute()
                 FState = TState::Install;
             break;
         case TState::Install:
-            Install(client);
-            return;
+            if (Install(client))
+                return;
+            FState = TState::Wait;  // a failed install may be asked again
+            break;
         case TState::Idle:
             WaitForTermination();
             break;
@@ -152,12 +156,20 @@ bool TWebUpdate2::Fetch(THTTPClient& client)
         return false;
     }
     SReleaseInfo info;
+    const std::string what = "The release information could not be read: ";
     try {
-        if (!ParseReleaseInfo(client.ReadText(FAccess.BaseUrl + ReleaseInfoName, ListFileCap), info))
+        if (!ParseReleaseInfo(client.ReadText(FAccess.BaseUrl + ReleaseInfoName, ListFileCap), info)) {
+            FFetchFailure = what + "the server's answer is no release information";
             return false;
+        }
     } catch (const EWininet& error) {
         if (error.Kind() == EWininet::TKind::Authentication)
             ForgetProxyLogin(EnvironmentProxy());
+        FFetchFailure = what + error.Reason();
+        if (error.Permanent()) {
+            Fail(FFetchFailure);
+            FState = TState::Idle;
+        }
         return false;
     }
     {
@@ -175,21 +187,31 @@ void TWebUpdate2::Fail(const std::string& text)
     PostMessage(FWindow, WM_VX_PROGUPDATE, puFailed, 0);
 }
 
-void TWebUpdate2::Install(THTTPClient& client)
+bool TWebUpdate2::Install(THTTPClient& client)
 {
-    // Execute returns after this step. The thread is not marked terminated here: that would end
-    // the client's transfers.
+    // Execute returns once the package is staged. The thread is not marked terminated here: that
+    // would end the client's transfers.
+    bool staged = false;
     if (FDownloadRequested.load()) {
         std::string failure;
         if (InstallSteps(client, failure)) {
             FStaged = true;
+            staged = true;
             FDownloadRequested = false;
             PostMessage(FWindow, WM_VX_PROGUPDATE, puStaged, 0);
         } else {
+            // Nothing half-fetched stays behind.
+            std::error_code ec;
+            fs::remove_all(StagingDir(), ec);
             Fail(failure);
         }
     }
     FStartRequested = false;
+    FRequest.Reset();
+    // A StartDownload between the two lines above is not lost.
+    if (FDownloadRequested.load() && !staged && FStartRequested.load())
+        FRequest.Set();
+    return staged;
 }
 
 bool TWebUpdate2::InstallSteps(THTTPClient& client, std::string& failure)
@@ -200,21 +222,25 @@ bool TWebUpdate2::InstallSteps(THTTPClient& client, std::string& failure)
         return false;
     }
     const std::string staging = StagingDir();
-    if (!MakeEmptyStaging(staging))
+    if (!MakeEmptyStaging(staging)) {
+        failure = "The staging folder cannot be made: " + staging;
         return false;
+    }
     std::string name;
     {
         std::lock_guard lock(FInfoMutex);
         name = FInfo.PackageName;
     }
     client.SetOnProgress(&TWebUpdate2::DownloadProgress, this);
+    std::string reason;
     const TSignedOutcome outcome = DownloadSigned(client, FAccess.BaseUrl + PercentEncoded(LowerCase(name)), staging,
-                                                  name, FAccess.Keys, PackageFileCap);
+                                                  name, FAccess.Keys, PackageFileCap, &reason);
     client.SetOnProgress(nullptr, nullptr);
     switch (outcome) {
     case TSignedOutcome::Kept:
         break;
     case TSignedOutcome::Failed:
+        failure = "The update package " + name + " could not be downloaded: " + reason;
         return false;
     case TSignedOutcome::NoSignature:
         failure = "The update package " + name + " has no signature";
@@ -223,7 +249,6 @@ bool TWebUpdate2::InstallSteps(THTTPClient& client, std::string& failure)
         failure = "The signature of the update package " + name + " does not match";
         return false;
     }
-    PostMessage(FWindow, WM_VX_PROGUPDATE, puProgress, 100);
     const std::string package = staging + "/" + name;
     // Unpacked beside the package file: a folder of its own keeps the two apart.
     const std::string unpacked = staging + "/files";
@@ -236,6 +261,7 @@ bool TWebUpdate2::InstallSteps(THTTPClient& client, std::string& failure)
         return false;
     }
     unlink(package.c_str());
+    PostMessage(FWindow, WM_VX_PROGUPDATE, puProgress, 100);
     return true;
 }
 
@@ -244,7 +270,10 @@ void TWebUpdate2::DownloadProgress(void* context, int kind, std::uint64_t done, 
     auto* self = static_cast<TWebUpdate2*>(context);
     if (kind != 1 || total == 0)
         return;
+    // 100 is posted once the package is verified and unpacked, not when its last byte came.
     const int percent = static_cast<int>(std::min<std::uint64_t>(done, total) * 100 / total);
+    if (percent >= 100)
+        return;
     // Posted only when it rises, so the bar never falls and the queue stays short.
     if (percent <= self->FLastPercent)
         return;
@@ -260,19 +289,24 @@ bool TWebUpdate2::ApplyUpdate(std::string& failure)
         return false;
     }
     const std::string programDir = ProgramDir();
-    TPackagePlacement placement(StagingDir() + "/files", programDir);
-    if (!placement.Write() || !placement.Swap()) {
+    const std::string list = programDir + "/" + PlacedListFileName;
+    auto placement = std::make_unique<TPackagePlacement>(StagingDir() + "/files", programDir);
+    if (!placement->Write() || !placement->Swap() || !placement->WriteList(list)) {
+        placement->RollBack();
         failure = "The update could not be placed in the program folder: " + programDir;
         return false;
     }
     try {
         FUpdater.Start(programDir);
     } catch (const std::runtime_error& error) {
-        placement.RollBack();
+        placement->RollBack();
+        unlink(list.c_str());
         failure = error.what();
         return false;
     }
-    placement.Commit();
+    // The updater deletes the backups once the program is swapped, or puts them back.
+    placement->HandOver();
+    FPlacement = std::move(placement);
     FPlacedNewProgram = true;
     FStaged = false;
     std::error_code ec;
@@ -285,6 +319,11 @@ void TWebUpdate2::DiscardUpdate()
     std::error_code ec;
     fs::remove_all(StagingDir(), ec);
     FStaged = false;
+    if (FPlacement) {
+        FPlacement->RollBack();
+        unlink((ProgramDir() + "/" + PlacedListFileName).c_str());
+        FPlacement.reset();
+    }
     if (FPlacedNewProgram)
         unlink((ProgramDir() + "/" + NewProgramFileName).c_str());
     FPlacedNewProgram = false;

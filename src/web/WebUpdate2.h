@@ -1,6 +1,7 @@
 #pragma once
 // The program update thread: fetches the release information "releaseinfoA.txt" of the
-// program's web folder (up to 21 attempts), then waits for StartDownload, then installs: checks
+// program's web folder (up to 21 attempts; one for a failure that cannot change, such as a
+// certificate or an address that is not https), then waits for StartDownload, then installs: checks
 // that the program folder is writable, downloads the package and its signature into a private
 // staging folder of the user data folder, verifies it and unpacks it there. Nothing in the
 // program folder changes until ApplyUpdate, which the dialog runs when the user says OK; Cancel
@@ -8,8 +9,8 @@
 //
 // Messages WM_VX_PROGUPDATE to the creator's window (wParam the code):
 //   4 fetching, 5 release information read, 6 download progress (lParam percent, never falling,
-//   100 at the end), 7 package unpacked and checked in staging, 2 failure of the fetch, the
-//   download or the install. 8 is sent (SendMessage) before 2 for a failure with a text: lParam
+//   100 once the package is verified and unpacked), 7 package unpacked and checked in staging, 2 failure of
+//   the fetch, the download or the install. 8 is sent (SendMessage) before 2 with the reason: lParam
 //   is a const char* that stays the sender's, valid while the handler runs.
 //
 // Threading: Execute runs on the thread. StartDownload may be called from any thread; the
@@ -22,8 +23,11 @@
 #include "web/UpdateSettings.h"
 #include "web/UpdaterProcess.h"
 
+#include "web/PackagePlacement.h"
+
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -64,7 +68,7 @@ public:
     // Places the staged files in the program folder and starts the updater; on a failure the
     // program folder is left as it was and failure holds the text for code 8.
     bool ApplyUpdate(std::string& failure);
-    // Removes the staging folder, and the new executable when ApplyUpdate placed it.
+    // Removes the staging folder, and puts back every file ApplyUpdate placed.
     void DiscardUpdate();
     void StopUpdater();
     bool UpdaterRunning() const { return FUpdater.Running(); }
@@ -78,7 +82,8 @@ protected:
 
 private:
     bool Fetch(THTTPClient& client);
-    void Install(THTTPClient& client);
+    // True when the package is staged; after a failure the thread waits for the next StartDownload.
+    bool Install(THTTPClient& client);
     // Empty when the package is unpacked in staging; else the text of code 8 ("" for a failure
     // without one).
     bool InstallSteps(THTTPClient& client, std::string& failure);
@@ -91,6 +96,8 @@ private:
     std::string FPackagePassword;
     std::atomic<TState> FState{TState::Fetch};
     int FRetries = ReleaseFetchRetries;
+    // Why the last fetch failed.
+    std::string FFetchFailure;
     mutable std::mutex FInfoMutex;
     SReleaseInfo FInfo;
     std::atomic<bool> FDownloadRequested{false};
@@ -98,6 +105,8 @@ private:
     TEvent FRequest{true};
     std::atomic<bool> FStaged{false};
     bool FPlacedNewProgram = false;
+    // What ApplyUpdate placed, for DiscardUpdate to put back.
+    std::unique_ptr<TPackagePlacement> FPlacement;
     int FLastPercent = -1;
     TUpdaterProcess FUpdater;
 };

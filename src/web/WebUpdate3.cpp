@@ -74,19 +74,10 @@ void TWebUpdate3::DownloadMissingFiles()
         if (CurrentWorkerTerminated())
             return;
         const std::string url = FAccess.BaseUrl + PercentEncoded(name);
-        switch (DownloadSigned(client, url, target, name, FAccess.Keys, LanguageFileCap)) {
-        case TSignedOutcome::Kept:
-            break;
-        case TSignedOutcome::Failed:
-            failed = true;
-            break;
-        case TSignedOutcome::NoSignature:
-            refused.push_back({name, false});
-            break;
-        case TSignedOutcome::BadSignature:
-            refused.push_back({name, true});
-            break;
-        }
+        std::string failure;
+        const TSignedOutcome outcome = DownloadSigned(client, url, target, name, FAccess.Keys, LanguageFileCap, &failure);
+        NoteDownload(outcome, name, failure, refused);
+        failed = failed || outcome == TSignedOutcome::Failed;
     }
     if (!refused.empty())
         PostMessage(FWindow, WM_VX_WEBREFUSED, 0, 0, MakePayload(RefusedFilesText(refused)));

@@ -1,5 +1,6 @@
 #pragma once
-// The failure of a web request, with one of the four texts the windows show.
+// The failure of a web request, with one of the four texts the windows show and the reason in
+// words ("the server's certificate does not match its name").
 #include "platform/Errors.h"
 
 #include <string>
@@ -10,8 +11,9 @@ class EWininet : public Exception {
 public:
     enum class TKind { Connection, Authentication, Reading, FileSize };
 
-    explicit EWininet(TKind kind, int status = 0, bool tooLarge = false)
-        : Exception(TextOf(kind)), FKind(kind), FStatus(status), FTooLarge(tooLarge)
+    explicit EWininet(TKind kind, int status = 0, bool tooLarge = false, std::string reason = {}, bool permanent = false)
+        : Exception(TextOf(kind)), FKind(kind), FStatus(status), FTooLarge(tooLarge), FReason(std::move(reason)),
+          FPermanent(permanent)
     {
     }
 
@@ -20,6 +22,10 @@ public:
     int Status() const { return FStatus; }
     // The resource is larger than the caller allows.
     bool TooLarge() const { return FTooLarge; }
+    // Why, in words; the kind's text when nothing more is known.
+    std::string Reason() const { return FReason.empty() ? std::string(what()) : FReason; }
+    // Asking again cannot help (a certificate, an address that is not https).
+    bool Permanent() const { return FPermanent; }
 
     static const char* TextOf(TKind kind)
     {
@@ -36,6 +42,8 @@ private:
     TKind FKind;
     int FStatus;
     bool FTooLarge;
+    std::string FReason;
+    bool FPermanent;
 };
 
 } // namespace vx

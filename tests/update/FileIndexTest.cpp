@@ -60,7 +60,7 @@ protected:
     std::vector<vx::SFileItem> Rows(const vx::SFileListFilter& filter)
     {
         FScan = Scan();
-        EXPECT_EQ(FScan.FailedFile, "");
+        EXPECT_TRUE(FScan.FailedFiles.empty());
         return vx::FillFileList(FScan.Files, filter);
     }
 
@@ -235,7 +235,7 @@ TEST_F(FileIndexTest, EmptyFoldersGiveAnEmptyList)
     EXPECT_TRUE(vx::RefreshFileList(FIndexLoader, {(FUser / "gone").string()}).Files.empty());
 }
 
-TEST_F(FileIndexTest, BadFileEndsTheScanAndNamesItself)
+TEST_F(FileIndexTest, DamagedFilesAreNamedAndLeftOutAndTheOthersListed)
 {
     WriteFile("a.vaf", 3, 0x0131, "FCx");
     TContainerBuilder().Header({.LoaderKind = 0, .Target = 3, .VersionWord = 0x0140, .Description = "FCx"})
@@ -243,10 +243,14 @@ TEST_F(FileIndexTest, BadFileEndsTheScanAndNamesItself)
         .WrongCrc()
         .WriteTo(FProgram / "b.vaf");
     WriteFile("c.vaf", 3, 0x0150, "FCx");
+    WriteFile("d_trunc.vaf", 3, 0x0160, "FCx");
+    fs::resize_file(FProgram / "d_trunc.vaf", fs::file_size(FProgram / "d_trunc.vaf") - 3);
     const vx::SFileScan scan = Scan();
-    EXPECT_EQ(scan.FailedFile, "b.vaf");
-    ASSERT_EQ(scan.Files.size(), 1u);
-    EXPECT_EQ(fs::path(scan.Files[0].FileName).filename(), "a.vaf");
+    EXPECT_EQ(scan.FailedFiles, (Names{"b.vaf", "d_trunc.vaf"}));
+    Names listed;
+    for (const vx::SFileInfo& info : scan.Files)
+        listed.push_back(fs::path(info.FileName).filename().string());
+    EXPECT_EQ(listed, (Names{"a.vaf", "c.vaf"}));
 }
 
 TEST_F(FileIndexTest, ScanFindsVafNamesInNameOrderUserCopyFirst)
@@ -256,6 +260,7 @@ TEST_F(FileIndexTest, ScanFindsVafNamesInNameOrderUserCopyFirst)
     WriteFile("B.vaf.new", 5, 0x0101);
     WriteFile("a.Vaf", 5, 0x0101);
     WriteFile("c.bin", 5, 0x0101);
+    WriteFile("a.Vaf.sig", 5, 0x0101);
     WriteFile("vaf", 5, 0x0101);
     fs::create_directory(FProgram / "d.vaf");
     TContainerBuilder().Append({'n', 'o', 't', ' ', 'o', 'n', 'e'}).WriteTo(FProgram / "e.vaf");
@@ -263,7 +268,7 @@ TEST_F(FileIndexTest, ScanFindsVafNamesInNameOrderUserCopyFirst)
 
     const vx::SFileScan scan = Scan();
     EXPECT_EQ(fs::current_path(), before);
-    EXPECT_EQ(scan.FailedFile, "");
+    EXPECT_TRUE(scan.FailedFiles.empty());
     FScan = scan;
     std::vector<std::string> names;
     for (const vx::SFileInfo& info : scan.Files)

@@ -70,6 +70,21 @@ bool TFakeHost::Write(const std::string& path, const std::string& bytes)
     return true;
 }
 
+bool TFakeHost::Rename(const std::string& from, const std::string& to)
+{
+    const auto it = Files.find(from);
+    if (it == Files.end())
+        return false;
+    Files[to] = it->second;
+    Files.erase(from);
+    return true;
+}
+
+bool TFakeHost::Remove(const std::string& path)
+{
+    return Files.erase(path) > 0;
+}
+
 void TFakeHost::StartProgram(const std::string& path)
 {
     const auto it = Files.find(path);

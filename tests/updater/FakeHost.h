@@ -43,6 +43,8 @@ public:
     std::string ReplaceWith(const std::string& from, const std::string& to) override;
     std::optional<std::string> Read(const std::string& path) override;
     bool Write(const std::string& path, const std::string& bytes) override;
+    bool Rename(const std::string& from, const std::string& to) override;
+    bool Remove(const std::string& path) override;
     std::map<std::string, TFakeFile> Files;
     std::vector<std::string> ReadOnly;
     std::string RenameError;

@@ -205,7 +205,9 @@ TEST_F(UpdaterProgramTest, ALinkInPlaceOfTheNewProgramIsNeitherFollowedNorApplie
     ExpectEndedCleanly(*child);
     ASSERT_TRUE(WaitForMark());
     EXPECT_EQ(Marks(), "Veltrix [] " + Program.string() + "\n");
-    EXPECT_TRUE(fs::is_symlink(Program / "VeltrixU"));
+    // The link itself goes with the update that was not applied; what it names stays.
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Program / "VeltrixU")));
+    EXPECT_EQ(ReadFile(Work / "target"), "keep");
     EXPECT_EQ(fs::status(Work / "target").permissions(), fs::perms(0600));
     EXPECT_EQ(ReadFile(Work / "data/Veltrix/update-result.txt"), "not applied: VeltrixU is not a regular file\n");
 }

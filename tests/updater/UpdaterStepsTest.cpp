@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace vxtest {
@@ -61,7 +62,7 @@ TEST(UpdaterSteps, CaseTable)
     };
     const char* applied = "applied\n";
     const char* notRegular = "not applied: VeltrixU is not a regular file\n";
-    const char* notEnded = "not applied: the program did not end\n";
+    const char* notEnded = "not applied: the program did not end (another Veltrix window may still be open)\n";
     const TCase cases[] = {
         {TNew::Present, TLock::Free, true, 2000, applied},
         {TNew::Present, TLock::ReleasedAfter5s, true, 6000, applied},
@@ -83,7 +84,8 @@ TEST(UpdaterSteps, CaseTable)
             updater::RunUpdater(Paths, parts);
 
             EXPECT_EQ(host.Files.at(Program).Bytes, c.Swapped ? "new" : "old");
-            EXPECT_EQ(host.Files.count(NewProgram), c.Swapped ? 0u : (c.Kind == TNew::Absent ? 0u : 1u));
+            // What was not swapped in does not stay beside the old program.
+            EXPECT_EQ(host.Files.count(NewProgram), 0u);
             if (c.Swapped) {
                 EXPECT_EQ(host.Files.at(Program).Mode, 0755u);
             }
@@ -114,17 +116,66 @@ TEST(UpdaterSteps, LockAttemptsComeAtOnceThenEveryTwoSecondsElevenAtMost)
     EXPECT_EQ(host.LockAttemptsAtMs, expected);
 }
 
-TEST(UpdaterSteps, ARenameThatFailsKeepsBothFilesAndSaysWhy)
+// The program folder as an update leaves it before the updater runs: the new executable, a new
+// library, a replaced library with its backup, and the list of what was placed.
+TFakeHost PlacedHost(TLock lock)
 {
-    TFakeHost host = HostWith(TNew::Present, TLock::Free, false);
-    host.RenameError = "Permission denied";
+    TFakeHost host = HostWith(TNew::Present, lock, false);
+    host.Files["/opt/vx/libold.so"] = {TFileKind::Regular, "new library", 0644};
+    host.Files["/opt/vx/libold.so.old-Ab12Cd"] = {TFileKind::Regular, "old library", 0644};
+    host.Files["/opt/vx/lang/de.txt"] = {TFileKind::Regular, "Deutsch", 0644};
+    host.Files["/opt/vx/VeltrixU.placed"] = {
+        TFileKind::Regular, "VeltrixU\t\nlibold.so\tlibold.so.old-Ab12Cd\nlang/de.txt\t\n../../etc/x\t\n", 0644};
+    return host;
+}
+
+std::map<std::string, std::string> ProgramFolder(const TFakeHost& host)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& [path, file] : host.Files)
+        if (path.rfind("/opt/vx/", 0) == 0)
+            files[path] = file.Bytes;
+    return files;
+}
+
+TEST(UpdaterSteps, ASwapThatFailsPutsBackEveryPlacedFileAndSaysWhy)
+{
+    struct TCase {
+        const char* Name;
+        TLock Lock;
+        const char* RenameError;
+        const char* Outcome;
+    };
+    const TCase cases[] = {
+        {"the rename fails", TLock::Free, "Permission denied", "not applied: Permission denied\n"},
+        {"another window holds the program", TLock::HeldFor25s, "",
+         "not applied: the program did not end (another Veltrix window may still be open)\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFakeHost host = PlacedHost(c.Lock);
+        host.Files["/etc/x"] = {TFileKind::Regular, "outside", 0644};
+        host.RenameError = c.RenameError;
+        updater::TUpdaterHost parts = host.Host();
+        updater::RunUpdater(Paths, parts);
+        const std::map<std::string, std::string> old = {{Program, "old"}, {"/opt/vx/libold.so", "old library"}};
+        EXPECT_EQ(ProgramFolder(host), old);
+        EXPECT_EQ(host.Files.count("/etc/x"), 1u) << "a name outside the program folder is never touched";
+        EXPECT_EQ(host.Read(Outcome).value_or(""), c.Outcome);
+        ASSERT_EQ(host.Started.size(), 1u);
+        EXPECT_EQ(host.Started[0].second, "old");
+    }
+}
+
+TEST(UpdaterSteps, ASwapThatWorksKeepsThePlacedFilesAndDropsTheBackups)
+{
+    TFakeHost host = PlacedHost(TLock::Free);
     updater::TUpdaterHost parts = host.Host();
     updater::RunUpdater(Paths, parts);
-    EXPECT_EQ(host.Files.at(Program).Bytes, "old");
-    EXPECT_EQ(host.Files.at(NewProgram).Bytes, "new");
-    EXPECT_EQ(host.Read(Outcome).value_or(""), "not applied: Permission denied\n");
-    ASSERT_EQ(host.Started.size(), 1u);
-    EXPECT_EQ(host.Started[0].second, "old");
+    const std::map<std::string, std::string> placed = {
+        {Program, "new"}, {"/opt/vx/libold.so", "new library"}, {"/opt/vx/lang/de.txt", "Deutsch"}};
+    EXPECT_EQ(ProgramFolder(host), placed);
+    EXPECT_EQ(host.Read(Outcome).value_or(""), "applied\n");
 }
 
 TEST(UpdaterSteps, TheMutexIsHeldFromTheStartUntilJustBeforeTheProgramStarts)

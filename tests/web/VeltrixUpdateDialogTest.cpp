@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -269,9 +270,22 @@ TEST_F(VeltrixUpdateDialogTest, AFailedStartOrARefusedPackageSaysWhyAndChangesNo
             lines.push_back(Dialog->FTexts[4]);
         lines.push_back(c.Failure);
         lines.push_back("Internet update failed");
+        if (!c.SignedByStranger)
+            lines.push_back("Close this window and open it again to try once more");
         ASSERT_TRUE(WaitForLines(lines.size())) << Lines();
         EXPECT_EQ(StatusLines(*Dialog), lines);
         EXPECT_EQ(Prompts.size(), c.SignedByStranger ? 0u : 1u);
+        EXPECT_EQ(Dialog->pbDownload->value(), 0);
+        // A refused download may be asked again; a staged package that could not be applied
+        // is gone, and the button says so by being off.
+        EXPECT_EQ(Dialog->btnUpdate->isEnabled(), c.SignedByStranger);
+        if (c.SignedByStranger) {
+            Dialog->btnUpdate->click();
+            lines.push_back(c.Failure);
+            lines.push_back("Internet update failed");
+            ASSERT_TRUE(WaitForLines(lines.size())) << Lines();
+            EXPECT_EQ(StatusLines(*Dialog), lines);
+        }
         EXPECT_TRUE(Dialog->isVisible());
         EXPECT_FALSE(fs::exists(Site.NewProgram()));
         EXPECT_FALSE(fs::exists(Site.ProgramDir() + "/libnew.so"));

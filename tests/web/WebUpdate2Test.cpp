@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <dirent.h>
 #include <filesystem>
@@ -175,8 +176,10 @@ protected:
         ASSERT_TRUE(Saw(vx::puReleaseRead));
         FUpdate->StartDownload();
         ASSERT_TRUE(FTarget.WaitFor([this](auto&) { return Saw(vx::puStaged) || Saw(vx::puFailed); }, Update2RunBoundMs));
-        // 7 or 2 is the last message of an install, so everything before it was recorded.
-        ASSERT_TRUE(FUpdate->WaitFor(Update2StopBoundMs));
+        // 7 or 2 is the last message of an install, so everything before it was recorded. After
+        // 7 the thread ends; after 2 it waits for another StartDownload.
+        if (Saw(vx::puStaged))
+            ASSERT_TRUE(FUpdate->WaitFor(Update2StopBoundMs));
     }
 
     std::string Staged() const { return vx::TWebUpdate2::StagingDir() + "/files"; }
@@ -225,9 +228,27 @@ TEST_F(WebUpdate2Test, StagesTheSignedPackageAndPlacesItOnlyWhenApplied)
     EXPECT_EQ(after.at("libold.so"), (TFileState{"replaced library", S_IFREG | 0644}));
     EXPECT_EQ(after.at("lang/de.txt"), (TFileState{"Deutsch", S_IFREG | 0644}));
     EXPECT_EQ(after.at("Veltrix"), before.at("Veltrix"));
-    // No temporaries or backups stay behind, and staging is gone.
-    EXPECT_EQ(after.size(), before.size() + 4);
+    // The replaced library's backup and the list stay for the updater; no temporaries stay,
+    // and staging is gone.
+    std::string backup;
+    for (const auto& [name, state] : after)
+        if (name.rfind("libold.so.old-", 0) == 0)
+            backup = name;
+    ASSERT_FALSE(backup.empty());
+    EXPECT_EQ(after.at(backup), before.at("libold.so"));
+    std::vector<std::string> listed;
+    std::istringstream list(after.at("VeltrixU.placed").Bytes);
+    for (std::string line; std::getline(list, line);)
+        listed.push_back(line);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"VeltrixU\t", "lang/de.txt\t", "libnew.so\t", "libold.so\t" + backup}));
+    EXPECT_EQ(after.size(), before.size() + 6);
     EXPECT_FALSE(fs::exists(vx::TWebUpdate2::StagingDir()));
+
+    // Called off (the program was not closed): every placed file goes back.
+    FUpdate->StopUpdater();
+    FUpdate->DiscardUpdate();
+    EXPECT_EQ(SnapshotOf(ProgramDir()), before);
 }
 
 TEST_F(WebUpdate2Test, DiscardLeavesTheProgramFolderAsItWas)
@@ -289,8 +310,10 @@ TEST_F(WebUpdate2Test, AFetchThatFailsTwentyOneTimesEndsInOneFailure)
     ASSERT_TRUE(FUpdate->WaitFor(Update2StopBoundMs));
     DeliverQueued();
     std::vector<int> expected(21, vx::puFetching);
+    expected.push_back(vx::puFailureText);
     expected.push_back(vx::puFailed);
     EXPECT_EQ(FRun.Codes, expected);
+    EXPECT_EQ(FRun.Texts, std::vector<std::string>{"The release information could not be read: the server answered 404"});
     EXPECT_EQ(Requests().size(), 21u);
 }
 
@@ -358,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"NoSignature", [] { return WithNewProgram().Bytes(); }, "",
                  "The update package VeltrixPKG.zip has no signature"},
         TRefusal{"WrongPassword", [] { return WithNewProgram().Password("not the one").Bytes(); }, "trusted",
-                 "Unpacker returned errorcode 27"},
+                 "The update package cannot be unpacked: its password does not match the program's."},
         TRefusal{"ParentPart", [] { return WithNewProgram().File("../x", "x").Bytes(); }, "trusted",
                  "The update package holds an entry that is not unpacked: ../x"},
         TRefusal{"Absolute", [] { return WithNewProgram().File("/etc/x", "x").Bytes(); }, "trusted",

@@ -134,7 +134,12 @@ TEST_F(WebUpdateTest, EntriesThatFailLeaveNothingAndTheNextIsStillFetched)
               "forged.vaf: the signature does not match\n"
               "tampered.vaf: the signature does not match\n"
               "short.vaf: no signature\n"
-              "long.vaf: no signature");
+              "long.vaf: no signature\n\n"
+              "These files could not be downloaded:\n"
+              "gone.vaf: the server answered 404\n"
+              "cut.vaf: the connection closed before the whole file came\n"
+              "nolength.vaf: the server did not give the file's size\n"
+              "big.vaf: the file is larger than allowed");
     EXPECT_EQ(run.Order, (std::vector<std::uint32_t>{WM_VX_WEBREFUSED, WM_VX_WEBFILES}));
     // A file that never came is not blamed on its signature.
     EXPECT_FALSE(Requested("gone.vaf.sig"));

@@ -175,6 +175,7 @@ void TfrmUpdate::FormShow()
     sbInfo->clearMessage();
     lblCurVersion->clear();
     lblLoadVersion->clear();
+    lblStatus->clear();  // the dialog is shown again after earlier runs
     StartWebCheck();
     if (FAutoStart && lvFiles->topLevelItemCount() > 0) {
         lvFiles->setCurrentItem(lvFiles->topLevelItem(0));
@@ -199,8 +200,12 @@ void TfrmUpdate::RefreshFileList()
 {
     const SFileScan scan = vx::RefreshFileList(FIndexLoader, FirmwareFolders());
     FFiles = scan.Files;
-    if (!scan.FailedFile.empty())
-        ShowPrompt(this, TPromptKind::Message, FTexts[33] + scan.FailedFile, {}, {TPromptIcon::None, false});
+    if (!scan.FailedFiles.empty()) {
+        std::string names;
+        for (const std::string& name : scan.FailedFiles)
+            names += (names.empty() ? "" : ", ") + name;
+        ShowPrompt(this, TPromptKind::Message, FTexts[33] + names, {}, {TPromptIcon::None, false});
+    }
     FillList();
 }
 
@@ -284,9 +289,11 @@ void TfrmUpdate::Receive(TMessage& message)
     case WM_VX_FWCURRENTVERSION:
         WMCurrentVersion(id, static_cast<int>(message.WParam));
         break;
-    case WM_VX_WEBFILES:
-        WMWebFiles(static_cast<int>(message.WParam));
+    case WM_VX_WEBFILES: {
+        const auto* reason = message.PayloadAs<std::string>();
+        WMWebFiles(static_cast<int>(message.WParam), reason ? *reason : std::string());
         break;
+    }
     case WM_VX_WEBREFUSED:
         if (const auto* text = message.PayloadAs<std::string>())
             ShowPrompt(this, TPromptKind::Message, *text, FTexts[43], {TPromptIcon::Warning, false});
@@ -310,12 +317,14 @@ void TfrmUpdate::WMCurrentVersion(std::uint64_t run, int word)
         lblCurVersion->setText(QString::fromStdString(FormatFirmwareVersion(word)));
 }
 
-void TfrmUpdate::WMWebFiles(int code)
+void TfrmUpdate::WMWebFiles(int code, const std::string& reason)
 {
     if (code == wfNothingNew) {
         sbInfo->showMessage(QString::fromStdString(FTexts[31]));
     } else if (code == wfListFailed) {
-        sbInfo->showMessage(QString::fromStdString(FTexts[32]));
+        sbInfo->showMessage(QString::fromStdString(FTexts[32] + (reason.empty() ? "" : ": " + reason)));
+    } else if (code == wfDownloadFailed) {
+        sbInfo->showMessage(QStringLiteral("New updates could not be downloaded"));
     } else if (code == wfDownloaded) {
         sbInfo->showMessage(QString::fromStdString(FTexts[30]));
         RefreshFileList();

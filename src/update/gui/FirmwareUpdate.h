@@ -148,7 +148,7 @@ private:
     void Receive(TMessage& message);
     void WMFirmwareStatus(std::uint64_t run, int code, int value);
     void WMCurrentVersion(std::uint64_t run, int word);
-    void WMWebFiles(int code);
+    void WMWebFiles(int code, const std::string& reason = {});
     void RunEnded(int code, int value);
     void FillList();
     void StartWebCheck();

@@ -28,6 +28,7 @@ constexpr int StatusFailed = 9;
 constexpr int LastStatusWithTimer = 4;
 constexpr int HardwareFlawKind = 1;
 constexpr std::size_t HardwareFlawLines = 5;
+constexpr std::string_view NoFileChosen = "No file chosen: choose a firmware file in the list";
 
 void PaintText(QWidget* widget, const QColor& color)
 {
@@ -80,8 +81,10 @@ void TfrmUpdate::btnStartClick()
 {
     lblCurVersion->clear();
     const SFileInfo* file = SelectedFile();
-    if (!file)
+    if (!file) {
+        lblStatus->setText(QString::fromUtf8(NoFileChosen.data(), static_cast<qsizetype>(NoFileChosen.size())));
         return;
+    }
     const int mismatch = CheckVersionJump();
     if (mismatch != 0) {
         static constexpr int Texts[] = {0, 17, 15, 16};

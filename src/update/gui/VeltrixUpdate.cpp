@@ -37,6 +37,7 @@ constexpr const char* DefaultTexts[] = {
 };
 // The thread posts its last message just before it returns.
 constexpr int ThreadEndBoundMs = 10000;
+constexpr const char* ReopenToRetry = "Close this window and open it again to try once more";
 constexpr int VersionLabelGap = 5;
 // The beta sign of the Windows code page.
 constexpr char BetaSign = '\xDF';
@@ -175,6 +176,7 @@ void TfrmVeltrixUpdate::Receive(TMessage& message)
 void TfrmVeltrixUpdate::AddStatus(const std::string& text)
 {
     lbStatus->addItem(QString::fromStdString(text));
+    lbStatus->scrollToBottom();
 }
 
 void TfrmVeltrixUpdate::WMProgramUpdate(int code, std::intptr_t value)
@@ -182,6 +184,7 @@ void TfrmVeltrixUpdate::WMProgramUpdate(int code, std::intptr_t value)
     switch (code) {
     case puFailed:
         AddStatus(FTexts[3]);
+        pbDownload->setValue(0);
         break;
     case puFetching:
         AddStatus(FTexts[0]);
@@ -241,12 +244,19 @@ void TfrmVeltrixUpdate::UpdateStaged()
     }
     // The placing belongs to this thread once the worker has returned.
     std::string failure = "Could not start updater";
-    if (FWebUpdate->WaitFor(ThreadEndBoundMs) && FWebUpdate->ApplyUpdate(failure)) {
+    const bool ended = FWebUpdate->WaitFor(ThreadEndBoundMs);
+    if (ended && FWebUpdate->ApplyUpdate(failure)) {
         done(QDialog::Accepted);
         return;
     }
     AddStatus(FTexts[7] + failure);
     AddStatus(FTexts[3]);
+    // The thread that staged the package has ended: a new try starts from a new showing.
+    if (ended)
+        FWebUpdate->DiscardUpdate();
+    btnUpdate->setEnabled(false);
+    pbDownload->setValue(0);
+    AddStatus(ReopenToRetry);
 }
 
 void TfrmVeltrixUpdate::TakeBackUpdate()

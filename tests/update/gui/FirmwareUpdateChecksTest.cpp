@@ -6,6 +6,7 @@
 #include "update/VoxLoad.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -64,6 +65,27 @@ TEST_F(FirmwareUpdateTest, ListsTheNewestFileOfTheFamilyOrAllOfThemWithTips)
     FDialog->cbShowAll->click();
     EXPECT_EQ(list.topLevelItemCount(), 1);
     EXPECT_EQ(list.columnWidth(2), 195);
+}
+
+TEST_F(FirmwareUpdateTest, ADamagedFileIsNamedOnceAndTheGoodOnesAreListed)
+{
+    Write("a205.vaf", BigServoFile(Vox1500v205));
+    Write("b_damaged.vaf", BigServoFile(Vox1500v210).WrongCrc());
+    Write("c210.vaf", BigServoFile(Vox1500v210));
+    Write("c210.vaf.sig", TContainerBuilder().Append(std::vector<std::uint8_t>(64, 0x5A)));
+    FDialog->FMotorFamily = 22;
+    FDialog->cbShowAll->setChecked(true);
+    FDialog->lblStatus->setText("Done");  // left from an earlier run
+    Show();
+
+    EXPECT_EQ(PromptTexts(), (std::vector<std::string>{"error in .vaf file:b_damaged.vaf"}));
+    EXPECT_EQ(Column(*FDialog->lvFiles, 1), (std::vector<std::string>{"2.10", "2.05"}));
+    EXPECT_EQ(StatusLabel(), "");
+
+    FDialog->lvFiles->clearSelection();
+    FDialog->btnStartClick();
+    EXPECT_EQ(StatusLabel(), "No file chosen: choose a firmware file in the list");
+    EXPECT_EQ(FDialog->Loader(), nullptr);
 }
 
 TEST_F(FirmwareUpdateTest, ReleaseNotesOpenTheirWindowOrSayWhyNot)
