@@ -143,4 +143,9 @@ bool TSystemFiles::Remove(const std::string& path)
     return unlink(path.c_str()) == 0;
 }
 
+bool TSystemFiles::RemoveFolder(const std::string& path)
+{
+    return rmdir(path.c_str()) == 0;
+}
+
 } // namespace updater

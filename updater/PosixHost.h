@@ -42,6 +42,7 @@ public:
     bool Write(const std::string& path, const std::string& bytes) override;
     bool Rename(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;
+    bool RemoveFolder(const std::string& path) override;
 };
 
 class TSpawnStarter : public IUpdaterStarter {

@@ -45,6 +45,8 @@ public:
     virtual bool Rename(const std::string& from, const std::string& to) = 0;
     // Deletes the file (a link itself, never what it names); false on failure.
     virtual bool Remove(const std::string& path) = 0;
+    // Deletes the folder when it is empty; false otherwise.
+    virtual bool RemoveFolder(const std::string& path) = 0;
 };
 
 class IUpdaterStarter {

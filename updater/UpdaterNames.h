@@ -7,7 +7,8 @@ constexpr const char* ProgramName = "Veltrix";
 constexpr const char* NewProgramName = "VeltrixU";
 constexpr const char* MutexFileName = "VELTRIX.MUTEX";
 // The files placed with VeltrixU, one a line: name, a tab, and its backup's name (empty for a
-// new file), relative to the program folder.
+// new file), relative to the program folder; then the folders made for them, each name ending
+// in "/", the deepest first.
 constexpr const char* PlacedListName = "VeltrixU.placed";
 // In the user data folder ($XDG_DATA_HOME/Veltrix).
 constexpr const char* OutcomeFileName = "update-result.txt";

@@ -99,11 +99,17 @@ void SettlePlacedFiles(const TUpdaterPaths& paths, TUpdaterHost& host, bool appl
         const std::size_t tab = line.find('\t');
         if (tab == std::string::npos)
             continue;
-        const std::string name = line.substr(0, tab);
+        std::string name = line.substr(0, tab);
         const std::string backup = line.substr(tab + 1);
+        const bool folder = !name.empty() && name.back() == '/';
+        if (folder)
+            name.pop_back();
         if (!IsInsideName(name) || (!backup.empty() && !IsInsideName(backup)))
             continue;
-        if (applied) {
+        if (folder) {
+            if (!applied)
+                host.Files.RemoveFolder(paths.InProgramDir(name.c_str()));
+        } else if (applied) {
             if (!backup.empty())
                 host.Files.Remove(paths.InProgramDir(backup.c_str()));
         } else if (!backup.empty()) {

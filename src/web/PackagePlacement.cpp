@@ -198,6 +198,9 @@ bool TPackagePlacement::WriteList(const std::string& path) const
         const std::string backup = file.Replaced ? fs::path(file.Backup).lexically_relative(FProgramDir).generic_string() : "";
         text += file.Relative + "\t" + backup + "\n";
     }
+    // Folders this placement made, the deepest first, each with a trailing "/".
+    for (auto it = FCreatedFolders.rbegin(); it != FCreatedFolders.rend(); ++it)
+        text += fs::path(*it).lexically_relative(FProgramDir).generic_string() + "/\t\n";
     int fd = -1;
     const std::string temporary = ReserveBeside(path, ".new-", fd);
     if (fd < 0)

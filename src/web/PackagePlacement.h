@@ -28,7 +28,8 @@ public:
     // Deletes the backups: the placed files stay.
     void Commit();
     // Writes the list the updater settles after its swap: one line a placed file, its name and
-    // its backup's (empty for a new file), relative to the program folder, split by a tab.
+    // its backup's (empty for a new file), relative to the program folder, split by a tab; then
+    // one line a folder it made, its name ending in "/".
     bool WriteList(const std::string& path) const;
     // Leaves the placed files and their backups to the updater; RollBack still puts them back.
     void HandOver() { FDone = true; }

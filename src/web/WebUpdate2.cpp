@@ -231,6 +231,7 @@ bool TWebUpdate2::InstallSteps(THTTPClient& client, std::string& failure)
         std::lock_guard lock(FInfoMutex);
         name = FInfo.PackageName;
     }
+    FLastPercent = -1;  // each attempt rises from 0
     client.SetOnProgress(&TWebUpdate2::DownloadProgress, this);
     std::string reason;
     const TSignedOutcome outcome = DownloadSigned(client, FAccess.BaseUrl + PercentEncoded(LowerCase(name)), staging,

@@ -85,6 +85,18 @@ bool TFakeHost::Remove(const std::string& path)
     return Files.erase(path) > 0;
 }
 
+bool TFakeHost::RemoveFolder(const std::string& path)
+{
+    const auto it = Files.find(path);
+    if (it == Files.end() || it->second.Kind != updater::TFileKind::Other)
+        return false;
+    for (const auto& [other, file] : Files)
+        if (other.rfind(path + "/", 0) == 0)
+            return false;
+    Files.erase(it);
+    return true;
+}
+
 void TFakeHost::StartProgram(const std::string& path)
 {
     const auto it = Files.find(path);

@@ -45,6 +45,8 @@ public:
     bool Write(const std::string& path, const std::string& bytes) override;
     bool Rename(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;
+    // A folder is a file of kind Other here; removed only when no file lies under it.
+    bool RemoveFolder(const std::string& path) override;
     std::map<std::string, TFakeFile> Files;
     std::vector<std::string> ReadOnly;
     std::string RenameError;

@@ -123,9 +123,10 @@ TFakeHost PlacedHost(TLock lock)
     TFakeHost host = HostWith(TNew::Present, lock, false);
     host.Files["/opt/vx/libold.so"] = {TFileKind::Regular, "new library", 0644};
     host.Files["/opt/vx/libold.so.old-Ab12Cd"] = {TFileKind::Regular, "old library", 0644};
+    host.Files["/opt/vx/lang"] = {TFileKind::Other, "", 0755};
     host.Files["/opt/vx/lang/de.txt"] = {TFileKind::Regular, "Deutsch", 0644};
     host.Files["/opt/vx/VeltrixU.placed"] = {
-        TFileKind::Regular, "VeltrixU\t\nlibold.so\tlibold.so.old-Ab12Cd\nlang/de.txt\t\n../../etc/x\t\n", 0644};
+        TFileKind::Regular, "VeltrixU\t\nlibold.so\tlibold.so.old-Ab12Cd\nlang/de.txt\t\n../../etc/x\t\nlang/\t\n", 0644};
     return host;
 }
 
@@ -172,8 +173,10 @@ TEST(UpdaterSteps, ASwapThatWorksKeepsThePlacedFilesAndDropsTheBackups)
     TFakeHost host = PlacedHost(TLock::Free);
     updater::TUpdaterHost parts = host.Host();
     updater::RunUpdater(Paths, parts);
-    const std::map<std::string, std::string> placed = {
-        {Program, "new"}, {"/opt/vx/libold.so", "new library"}, {"/opt/vx/lang/de.txt", "Deutsch"}};
+    const std::map<std::string, std::string> placed = {{Program, "new"},
+                                                       {"/opt/vx/libold.so", "new library"},
+                                                       {"/opt/vx/lang", ""},
+                                                       {"/opt/vx/lang/de.txt", "Deutsch"}};
     EXPECT_EQ(ProgramFolder(host), placed);
     EXPECT_EQ(host.Read(Outcome).value_or(""), "applied\n");
 }

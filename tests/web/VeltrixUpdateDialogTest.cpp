@@ -12,8 +12,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTextBlock>
 
@@ -292,6 +294,25 @@ TEST_F(VeltrixUpdateDialogTest, AFailedStartOrARefusedPackageSaysWhyAndChangesNo
         Dialog->btnClose->click();
         EXPECT_FALSE(Dialog->isVisible());
     }
+}
+
+TEST_F(VeltrixUpdateDialogTest, AFetchThatFailsEndsWithItsReasonInView)
+{
+    // Nothing is published: every attempt gets 404, and the list outgrows its box.
+    Show();
+    ASSERT_TRUE(WaitUntil([&] { return !StatusLines(*Dialog).empty() && StatusLines(*Dialog).back() == "Internet update failed"; },
+                          RunBoundMs))
+        << Lines();
+    const std::vector<std::string> lines = StatusLines(*Dialog);
+    ASSERT_EQ(lines.size(), 23u);
+    EXPECT_EQ(lines[21], "Error: The release information could not be read: the server answered 404");
+    QListWidget& list = *Dialog->lbStatus;
+    const QRect last = list.visualItemRect(list.item(list.count() - 1));
+    // Only the height counts: the reason may be wider than the box.
+    EXPECT_TRUE(last.top() >= 0 && last.bottom() < list.viewport()->height())
+        << "the last line is scrolled into view: item at " << last.y() << "+" << last.height() << ", view "
+        << list.viewport()->height() << ", bar " << list.verticalScrollBar()->value() << " of "
+        << list.verticalScrollBar()->maximum();
 }
 
 TEST_F(VeltrixUpdateDialogTest, ASecondShowingEndsThePreviousThreadBeforeItsOwnStarts)

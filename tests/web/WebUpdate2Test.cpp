@@ -241,7 +241,8 @@ TEST_F(WebUpdate2Test, StagesTheSignedPackageAndPlacesItOnlyWhenApplied)
     for (std::string line; std::getline(list, line);)
         listed.push_back(line);
     std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (std::vector<std::string>{"VeltrixU\t", "lang/de.txt\t", "libnew.so\t", "libold.so\t" + backup}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"VeltrixU\t", "lang/\t", "lang/de.txt\t", "libnew.so\t",
+                                                "libold.so\t" + backup}));
     EXPECT_EQ(after.size(), before.size() + 6);
     EXPECT_FALSE(fs::exists(vx::TWebUpdate2::StagingDir()));
 
