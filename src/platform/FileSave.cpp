@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <random>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -54,9 +55,7 @@ public:
     bool FKept = false;
 };
 
-} // namespace
-
-std::string SaveFileAtomically(const std::string& path, std::string_view bytes, unsigned newFileMode)
+std::string SaveWhole(const std::string& path, std::string_view bytes, unsigned newFileMode, bool keepMode)
 {
     struct stat old {};
     const bool exists = ::stat(path.c_str(), &old) == 0;
@@ -72,18 +71,24 @@ std::string SaveFileAtomically(const std::string& path, std::string_view bytes, 
 
     const std::size_t slash = path.rfind('/');
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string pattern = FolderOf(path) + "/." + base + ".XXXXXX";
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    // A new file is created with its mode, which the kernel cuts by the umask; a replaced one
+    // gets the old file's mode.
+    const bool ownMode = exists && keepMode;
+    int fd = -1;
+    std::string name;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        name = FolderOf(path) + "/." + base + "." + std::to_string(random() % 1000000);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownMode ? 0600 : newFileMode);
+        if (fd < 0 && errno != EEXIST)
+            return SystemErrorText(errno);
+    }
     if (fd < 0)
-        return SystemErrorText(errno);
-    TTemporary temporary(pattern);
+        return SystemErrorText(EEXIST);
+    TTemporary temporary(name);
     temporary.FFd = fd;
-    const mode_t mode = exists ? (old.st_mode & 07777) : [newFileMode] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return static_cast<mode_t>(newFileMode & ~mask);
-    }();
-    if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0)
+    const bool modeSet = !ownMode || ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (!modeSet || !WriteAll(fd, bytes) || ::fsync(fd) != 0)
         return SystemErrorText(errno);
     temporary.FFd = -1;
     if (::close(fd) != 0)
@@ -98,6 +103,18 @@ std::string SaveFileAtomically(const std::string& path, std::string_view bytes, 
         ::close(folder);
     }
     return {};
+}
+
+} // namespace
+
+std::string SaveFileAtomically(const std::string& path, std::string_view bytes, unsigned newFileMode)
+{
+    return SaveWhole(path, bytes, newFileMode, true);
+}
+
+std::string SavePrivateFileAtomically(const std::string& path, std::string_view bytes)
+{
+    return SaveWhole(path, bytes, 0600, false);
 }
 
 } // namespace vx

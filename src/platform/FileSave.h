@@ -11,5 +11,7 @@ namespace vx {
 // Empty on success, else the reason in words ("No space left on device"). An existing file's
 // permission bits are kept; a new file gets newFileMode less the umask.
 std::string SaveFileAtomically(const std::string& path, std::string_view bytes, unsigned newFileMode = 0644);
+// The same for a file only its owner may read: mode 0600, whatever the old file's mode was.
+std::string SavePrivateFileAtomically(const std::string& path, std::string_view bytes);
 
 } // namespace vx

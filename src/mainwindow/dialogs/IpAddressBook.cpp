@@ -55,7 +55,7 @@ void WriteBookLines(const std::string& path, const std::vector<std::string>& lin
     const std::string folder = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
     if (!folder.empty() && !MakeDirs(folder, 0700))
         throw Exception("Cannot create the folder " + folder);
-    if (const std::string failure = SaveFileAtomically(path, bytes, 0600); !failure.empty())
+    if (const std::string failure = SavePrivateFileAtomically(path, bytes); !failure.empty())
         throw Exception("Cannot write " + path + ": " + failure);
 }
 
