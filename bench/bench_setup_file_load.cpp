@@ -1,6 +1,8 @@
 // Loading a setup file of 399 parameter lines and a program line of 10,000,000 characters into a
 // window of 399 controls without a motor, from reading the file to the last queued write, beside
-// the time of reading the file into lines alone. Goal: under 100 ms.
+// the time of reading the file into lines alone. Goal: under 100 ms. Then the growth of the
+// load with its lines: files of 200 and 399 parameter lines (no program) into windows of as many
+// controls; goal: 399 lines cost no more than about twice 200 (a ratio of at most 2.2).
 #include "mainwindow/MainWindow.h"
 #include "params/EditModel.h"
 #include "params/InitParam.h"
@@ -13,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +30,7 @@ namespace {
 using namespace vx;
 
 constexpr int ControlRows = 399;
+constexpr double RatioGoal = 2.2;
 
 // A box means the load failed: the figures would be meaningless.
 class TFailingBoxes : public IMessageBoxes {
@@ -46,13 +51,28 @@ struct TLoadBench {
     std::unique_ptr<TSetupFiles> Files;
     std::filesystem::path Path = std::filesystem::temp_directory_path() / "bench_setup_file_load.vox";
 
-    TLoadBench()
+    // The median of some loads, in milliseconds.
+    double MedianLoadMs(int runs)
     {
-        Captions.reserve(ControlRows);
-        for (int i = 0; i < ControlRows; ++i)
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            Files->LoadSetupFile(Path.string());
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    }
+
+    explicit TLoadBench(int rows = ControlRows, bool withProgram = true)
+    {
+        Captions.reserve(static_cast<std::size_t>(rows));
+        for (int i = 0; i < rows; ++i)
             Captions.push_back("Parameter value " + std::to_string(i));
         Rows.push_back(MakeRow(9, 0xFFFF, "Page", 0, 1, 0));
-        for (int i = 1; i < ControlRows; ++i)
+        for (int i = 1; i < rows; ++i)
             Rows.push_back(MakeRow(1, 0xFFFF, Captions[static_cast<std::size_t>(i)].c_str(), 0, 3 + i % 290, 0, "RPM",
                                    "Cts/Smp", 1 | efEditable | efSavable, -1e6, 1e6, 1.0, 1));
         Directory.Lists[plPages] = {static_cast<int>(Rows.size()), Rows.data()};
@@ -67,12 +87,15 @@ struct TLoadBench {
 
         std::string text = "[Vox Setup file]\r\n[Halvex]\r\n[Motor type 3]\r\n[Filter Type 1]\r\n";
         // In reverse order, so each line walks the candidates left.
-        for (int i = ControlRows - 1; i >= 1; --i)
+        for (int i = rows - 1; i >= 1; --i)
             text += Captions[static_cast<std::size_t>(i)] + " = " + std::to_string(i) + "\r\n";
         text += "Unknown line = 1\r\n";
-        // A line of 10,000,000 characters less one (the hex text has an even length).
-        const std::vector<std::uint8_t> program((10'000'000 - 33) / 2, 0x41);
-        text += "VOX00-ZEK Data = " + StreamToHexText(program) + "\r\n[ModuleType 0]\r\n";
+        if (withProgram) {
+            // A line of 10,000,000 characters less one (the hex text has an even length).
+            const std::vector<std::uint8_t> program((10'000'000 - 33) / 2, 0x41);
+            text += "VOX00-ZEK Data = " + StreamToHexText(program) + "\r\n";
+        }
+        text += "[ModuleType 0]\r\n";
         std::ofstream(Path, std::ios::binary) << text;
     }
     ~TLoadBench() { std::filesystem::remove(Path); }
@@ -108,6 +131,24 @@ void BM_LoadSetupFile399(benchmark::State& state)
 }
 BENCHMARK(BM_LoadSetupFile399)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// One window at a time, each of as many controls as its file has lines.
+double LoadMs(int rows)
+{
+    TLoadBench bench(rows, false);
+    bench.MedianLoadMs(3);
+    return bench.MedianLoadMs(15);
+}
+
+void ReportGrowth()
+{
+    const double t200 = LoadMs(200);
+    const double t399 = LoadMs(399);
+    const double ratio = t399 / t200;
+    std::printf("offline load, 200 lines: %.2f ms, 399 lines: %.2f ms\n", t200, t399);
+    std::printf("ratio 399/200 lines: %.2f (goal about 2x, at most %.1f): %s\n", ratio, RatioGoal,
+                ratio <= RatioGoal ? "goal met" : "goal missed");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,5 +159,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    ReportGrowth();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "filters/ManyFilt.h"
 
 #include "platform/Errors.h"
+#include "platform/FileRead.h"
 
 #include <cerrno>
 #include <cstring>
@@ -40,20 +41,17 @@ void CManyFilt::Load(const std::string& fileName)
 {
     if (Loaded)
         return;
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file)
-        throw Exception("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
-    file.seekg(0, std::ios::end);
-    const std::streamoff length = file.tellg();
-    file.seekg(0, std::ios::beg);
+    TFileError error;
     // No valid table reaches the size an int32 can count.
-    if (length < 0 || length > std::numeric_limits<std::int32_t>::max()) {
+    const std::optional<std::string> content =
+        ReadRegularFile(fileName, error, static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()));
+    if (!content && error.Code == EFBIG) {
         Clear();
         throw Exception(ManyFiltSizeMessage(fileName));
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), length))
-        throw Exception("Cannot read file \"" + fileName + "\"");
+    if (!content)
+        throw Exception("Cannot open file \"" + fileName + "\". " + error.Reason);
+    std::vector<std::uint8_t> bytes(content->begin(), content->end());
     LoadBytes(std::move(bytes), fileName);
 }
 

@@ -4,6 +4,7 @@
 #include "link/ComThread.h"
 
 #include "platform/Errors.h"
+#include "platform/FileSave.h"
 #include "platform/Paths.h"
 #include "platform/WindowMessages.h"
 #include "platform/Windows1252.h"
@@ -51,11 +52,10 @@ bool ReadLines(const std::string& path, TLines& lines)
 // The lines are already in the file's code page.
 bool WriteLines(const std::string& path, const TLines& lines)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string bytes;
     for (const std::string& line : lines)
-        out << line << "\r\n";
-    out.flush();
-    return static_cast<bool>(out);
+        bytes += line + "\r\n";
+    return SaveFileAtomically(path, bytes).empty();
 }
 
 int ParseCounter(const TLines& lines)

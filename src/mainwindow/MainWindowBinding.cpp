@@ -82,22 +82,32 @@ std::int32_t TfrmVeltrix::ComposeRegisterValue(int reg, int& width, bool takeCha
         return 0;
     const bool hasCheckBox = std::any_of(list.begin(), list.end(),
                                          [](const CParamControl* c) { return c->ControlCode() == ccCheckBox; });
-    // Bits that no control owns keep the value the motor reported last.
+    // Bits that no control the user sets owns keep the value the motor reported last, as far
+    // as it was read: a register read 2 bytes wide reports no upper half, only its bit 15
+    // spread over it.
     auto value = static_cast<std::uint32_t>(FReportedValues[static_cast<std::size_t>(reg)].value_or(0));
-    CParamControl* lastChanged = nullptr;
+    if (ReadWidthOf(reg) == 2)
+        value &= 0xFFFFu;
+    const auto put = [&value](const CParamControl& control) {
+        value = (value & ~control.Mask()) | static_cast<std::uint32_t>(control.GetValue());
+    };
+    // Controls that only show the register (status lists, Info rows) hold the motor's value,
+    // which may be older than what the user set, so they put in nothing.
+    std::vector<const CParamControl*> changed;
     for (CParamControl* control : list) {
-        const bool skipped = control->ControlCode() == ccEdit && hasCheckBox;
-        if (!skipped)
-            value = (value & ~control->Mask()) | static_cast<std::uint32_t>(control->GetValue());
-        const bool changed = takeChangedFlags ? control->TakeModified() : control->Modified();
-        if (changed)
-            lastChanged = control;
+        const bool wasChanged = takeChangedFlags ? control->TakeModified() : control->Modified();
         if (NeedsWideAccess(*control))
             width = 4;
+        if (!control->WritesRegister())
+            continue;
+        if (wasChanged)
+            changed.push_back(control);
+        else if (!(control->ControlCode() == ccEdit && hasCheckBox))
+            put(*control);
     }
-    // The control the user changed last wins its bits.
-    if (lastChanged)
-        value = (value & ~lastChanged->Mask()) | static_cast<std::uint32_t>(lastChanged->GetValue());
+    // What the user changed or a file loaded wins its bits; of two on the same bits, the later.
+    for (const CParamControl* control : changed)
+        put(*control);
     return static_cast<std::int32_t>(value);
 }
 
@@ -120,6 +130,11 @@ void TfrmVeltrix::WMWriteRegister(const TMessage& message)
     const std::int32_t value = ComposeRegisterValue(reg, width, true);
     if (IsBigServoFamily(FMotorFamily))
         width = 4;
+    // Until the echo the rows hold what was written: two rows on the same bits (the same list
+    // on two pages) would otherwise put the older one's bits into the next write.
+    for (CParamControl* control : FRegisterControls[static_cast<std::size_t>(reg)])
+        if (control->WritesRegister())
+            control->SetValue(value);
     Queue().QueueWriteRegister(FMotorAddress, reg, value, width);
     ApplyWriteRules(reg, extra, value, width);
 }

@@ -1,6 +1,7 @@
 #include "modules/RidaDIDFormat.h"
 
 #include "platform/Errors.h"
+#include "platform/FileRead.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,16 +20,11 @@ constexpr int EndOfDataRecord = 1;
 void TRidaDIDFormat::LoadFromFile(const std::string& fileName)
 {
     // A folder, a pipe or a device is no format file (and a pipe would block the reading).
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(fileName, ignored))
-        throw TErr(ErrorCode, "Cannot open " + fileName);
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw TErr(ErrorCode, "Cannot open " + fileName);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw TErr(ErrorCode, "Cannot read " + fileName);
-    LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    TFileError error;
+    const std::optional<std::string> bytes = ReadRegularFile(fileName, error);
+    if (!bytes)
+        throw TErr(ErrorCode, "Cannot open " + fileName + ": " + error.Reason);
+    LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
 }
 
 void TRidaDIDFormat::LoadFromMemory(const std::uint8_t* data, std::size_t size)

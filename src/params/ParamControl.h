@@ -50,6 +50,9 @@ public:
     virtual bool TakeModified();
     // The shown value as text (the Edit's value label); empty for the other kinds.
     virtual std::string GetValueText() const { return {}; }
+    // The kinds through which the user sets the register: only they put bits into its writes.
+    // The others only show what the motor reports.
+    virtual bool WritesRegister() const { return false; }
 
     TControlId Id() const { return FId; }
     int ControlCode() const { return FControlCode; }

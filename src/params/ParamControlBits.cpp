@@ -49,6 +49,10 @@ void CParamControlBits::LoadFromText(std::string_view text)
     if (!value || *value < INT32_MIN || *value > UINT32_MAX)
         throw Exception("'" + std::string(text) + "' is not a valid integer value");
     SetFieldValue(*value);
+    // A loaded field is the user's, as an edited one: it must reach the motor over what the
+    // motor holds.
+    if (WritesRegister())
+        FModified = true;
 }
 
 void CParamControlBits::FillOptions(const InitParamRow& row, int countCell)

@@ -13,6 +13,7 @@ public:
     using CParamControlBits::CParamControlBits;
 
     int GetHeight() const override { return 13; }
+    bool WritesRegister() const override { return true; }
     void Create(const InitParamRow& row) override;
     void UpdateDisplay() override;
     QPoint Layout(bool visible, int x, int y) override;

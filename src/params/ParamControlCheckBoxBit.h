@@ -14,6 +14,7 @@ public:
     using CParamControl::CParamControl;
 
     int GetHeight() const override { return 13; }
+    bool WritesRegister() const override { return true; }
     void Create(const InitParamRow& row) override;
     void SetValue(std::int32_t value) override;
     void UpdateDisplay() override;

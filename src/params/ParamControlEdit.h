@@ -27,6 +27,7 @@ public:
     void SetLimitFactor(double factor) override;
     QPoint Layout(bool visible, int x, int y) override;
     std::string GetValueText() const override;
+    bool WritesRegister() const override { return true; }
 
     void SetControlsEnabled(bool enabled);
 

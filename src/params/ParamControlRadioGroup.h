@@ -19,6 +19,7 @@ public:
     CParamControlRadioGroup(QWidget* parent, TParamHost& host, const InitParamRow& row, int x, int y);
 
     int GetHeight() const override;
+    bool WritesRegister() const override { return true; }
     void Create(const InitParamRow& row) override {}
     void UpdateDisplay() override;
     QPoint Layout(bool visible, int x, int y) override;

@@ -1,7 +1,9 @@
 #include "platform/PeStringReader.h"
 
+#include "platform/FileRead.h"
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <stdexcept>
 
 namespace vx {
@@ -280,22 +282,14 @@ std::string Utf16LeToUtf8(const std::uint8_t* data, std::size_t units)
 bool TPeStringReader::Open(const std::string& path)
 {
     FTexts.clear();
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        FError = "cannot open " + path;
+    TFileError error;
+    const std::optional<std::string> content = ReadRegularFile(path, error, MaxFileSize);
+    if (!content) {
+        FError = error.Code == EFBIG ? path + " is too large for a language library"
+                                     : "cannot open " + path + ": " + error.Reason;
         return false;
     }
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > MaxFileSize) {
-        FError = path + " is too large for a language library";
-        return false;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        FError = "cannot read " + path;
-        return false;
-    }
+    const std::vector<std::uint8_t> bytes(content->begin(), content->end());
     if (!Load(bytes.data(), bytes.size())) {
         FError = path + ": " + FError;
         return false;

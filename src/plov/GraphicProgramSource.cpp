@@ -6,6 +6,7 @@
 #include "plov/ProgramSourceFormat.h"
 
 #include "platform/Errors.h"
+#include "platform/FileSave.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -166,11 +167,9 @@ std::vector<std::uint8_t> CGraphicProgram::GetBinaryBlock(std::uint16_t& info) c
     block.insert(block.end(), code.begin(), code.begin() + length);
 
     const std::string path = PrivateTempDir() + "/BinBlock.Plov";
-    std::ofstream copy(path, std::ios::binary | std::ios::trunc);
-    if (copy)
-        copy.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
-    if (!copy || !copy.flush())
-        throw Exception("Cannot write " + path + ": " + std::strerror(errno));
+    const std::string_view bytes(reinterpret_cast<const char*>(block.data()), block.size());
+    if (const std::string failure = SaveFileAtomically(path, bytes); !failure.empty())
+        throw Exception("Cannot write " + path + ": " + failure);
     return block;
 }
 

@@ -5,6 +5,7 @@
 #include "plov/PlovPrompt.h"
 
 #include "platform/Errors.h"
+#include "platform/FileSave.h"
 #include "platform/Paths.h"
 
 #include <cerrno>
@@ -46,11 +47,8 @@ std::string VersionText(std::uint8_t version)
 void WriteDump(const std::string& image)
 {
     const std::string path = PrivateTempDir() + "/File.dmp";
-    std::ofstream dump(path, std::ios::binary | std::ios::trunc);
-    if (dump)
-        dump.write(image.data(), static_cast<std::streamsize>(image.size()));
-    if (!dump || !dump.flush())
-        throw Exception("Cannot write " + path + ": " + std::strerror(errno));
+    if (const std::string failure = SaveFileAtomically(path, image); !failure.empty())
+        throw Exception("Cannot write " + path + ": " + failure);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "scope/ScopeFile.h"
 
 #include "platform/Errors.h"
+#include "platform/FileSave.h"
 #include "platform/Numbers.h"
 #include "platform/Windows1252.h"
 
@@ -324,13 +325,8 @@ std::string SaveScopeFile(const std::string& path, const std::vector<const TSamp
         bytes += *encoded;
         bytes += LineEnd;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return std::string(ScopeFileSaveFailure) + "Cannot create file \"" + path + "\". " + std::strerror(errno);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file)
-        return std::string(ScopeFileSaveFailure) + "Cannot write file \"" + path + "\"";
+    if (const std::string failure = SaveFileAtomically(path, bytes); !failure.empty())
+        return std::string(ScopeFileSaveFailure) + "Cannot write file \"" + path + "\". " + failure;
     return {};
 }
 

@@ -79,7 +79,8 @@ std::vector<TFitBox> FitBoxes(const TMotorFit& fit)
         boxes.push_back({2074, 2075});
     else if (!fit.ModelMatches)
         boxes.push_back(fit.FirmwareFilterMismatch ? TFitBox{2078, 2079} : TFitBox{2076, 2077});
-    if (fit.ConvertOldFilter)
+    // A file that loads no parameter converts no filter either.
+    if (fit.ConvertOldFilter && fit.HeaderFound)
         boxes.push_back({2080, 2081});
     if (fit.EthernetTypeMismatch)
         boxes.push_back({2082, 2033});

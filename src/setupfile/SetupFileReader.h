@@ -19,18 +19,26 @@
 
 namespace vx {
 
-// A line that ends the load: its number (1 on) and its text; LineNumber 0 when the file as a
-// whole failed (it could not be read).
+// A line that ends the load: its number (1 on) and its text, and the reason in words;
+// LineNumber 0 when the file as a whole failed. Code is the system's error number when the
+// system refused (the file cannot be opened or read), else 0.
 class TSetupReadError : public std::runtime_error {
 public:
-    TSetupReadError(const std::string& reason, int lineNumber, std::string line)
-        : std::runtime_error(reason), LineNumber(lineNumber), Line(std::move(line)) {}
+    TSetupReadError(const std::string& reason, int lineNumber, std::string line, int code = 0)
+        : std::runtime_error(reason), LineNumber(lineNumber), Line(std::move(line)), Code(code) {}
     int LineNumber;
     std::string Line;
+    int Code;
 };
 
-// The bytes of a setup file; throws TSetupReadError (line 0) when it cannot be opened or read.
+// The bytes of a setup file; throws TSetupReadError (line 0) when it cannot be opened or read,
+// and at once for anything but a regular file (a FIFO would block the reader for good).
 std::string ReadSetupFileBytes(const std::string& fileName);
+
+// Every setup file ends with its module type line (module sections may follow it) and a line
+// end after its last line; a file without them was cut short, or is none. Throws
+// TSetupReadError naming the last line.
+void CheckSetupFileComplete(std::string_view bytes, const std::vector<std::string>& lines);
 
 // The file's lines: CR LF, LF and CR each end a line; a final line end adds no empty line. A
 // UTF-8 or UTF-16 byte-order mark decodes the text by it (characters outside Windows-1252 become

@@ -1,6 +1,7 @@
 // The setup file's bytes into lines, its numbers and the names of its lines.
 #include "setupfile/SetupFileReader.h"
 
+#include "platform/FileRead.h"
 #include "platform/Windows1252.h"
 
 #include <QString>
@@ -41,26 +42,29 @@ std::optional<std::string> DecodedByMark(std::string_view bytes)
 
 std::string ReadSetupFileBytes(const std::string& fileName)
 {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw TSetupReadError("the file cannot be opened", 0, {});
-    std::string bytes;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(fileName, error)) {
-        // One read of the file's size: a long program line is not copied as a stream grows.
-        const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-        if (error)
-            throw TSetupReadError("the file cannot be read", 0, {});
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), static_cast<std::streamsize>(size));
-        if (static_cast<std::uintmax_t>(in.gcount()) != size)
-            throw TSetupReadError("the file cannot be read", 0, {});
-    } else {
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    if (in.bad())
-        throw TSetupReadError("the file cannot be read", 0, {});
-    return bytes;
+    TFileError error;
+    std::optional<std::string> bytes = ReadRegularFile(fileName, error);
+    if (!bytes)
+        throw TSetupReadError("the file cannot be read: " + error.Reason, 0, {}, error.Code);
+    return std::move(*bytes);
+}
+
+void CheckSetupFileComplete(std::string_view bytes, const std::vector<std::string>& lines)
+{
+    const int last = static_cast<int>(lines.size());
+    const std::string lastLine = lines.empty() ? std::string() : lines.back();
+    const bool moduleLine = std::any_of(lines.begin(), lines.end(),
+                                        [](const std::string& line) { return line.starts_with("[ModuleType"); });
+    if (!moduleLine)
+        throw TSetupReadError("the file is cut short or is no setup file: it has no \"[ModuleType\" line", last,
+                              lastLine);
+    // A UTF-16 file's line end is two bytes, one of them zero.
+    std::string_view end = bytes;
+    const bool wide = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    while (wide && !end.empty() && end.back() == '\0')
+        end.remove_suffix(1);
+    if (end.empty() || (end.back() != '\n' && end.back() != '\r'))
+        throw TSetupReadError("the file is cut short: its last line has no line end", last, lastLine);
 }
 
 std::vector<std::string> SetupFileLinesOf(std::string_view bytes)

@@ -8,7 +8,8 @@
 #include "setupfile/SetupFileLines.h"
 
 #include <algorithm>
-#include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 namespace vx {
 
@@ -52,12 +53,69 @@ std::string WithoutBlanks(std::string_view text)
     return plain;
 }
 
+// The controls that may still take a line, by caption: built once per load, so that a line
+// finds its control without comparing its name with every caption. A control is found by its
+// caption and by its caption without trailing blanks, letter case aside; of several with one
+// caption the first in creation order that has taken no line yet.
+class TCaptionIndex {
+public:
+    TCaptionIndex(const TSetupValuesContext& context, const ISetupControls& controls)
+        : FTaken(static_cast<std::size_t>(controls.Count()), false)
+    {
+        for (int i = 0; i < controls.Count(); ++i) {
+            // A filter row of a file for another model never takes a line of this load.
+            if (!context.ModelMatches && IsFilterRegister(context.Family, controls.Register(i)))
+                continue;
+            const std::string& caption = controls.Caption(i);
+            std::string_view trimmed = caption;
+            while (!trimmed.empty() && trimmed.back() == ' ')
+                trimmed.remove_suffix(1);
+            FLists[LowerText(caption)].Indices.push_back(i);
+            if (trimmed.size() != caption.size())
+                FLists[LowerText(trimmed)].Indices.push_back(i);
+        }
+    }
+
+    // The control that takes a line of that name, or -1; it takes no further line.
+    int Take(std::string_view name, const std::string& alternative)
+    {
+        int first = Front(LowerText(name));
+        if (!alternative.empty()) {
+            const int other = Front(LowerText(alternative));
+            if (other >= 0 && (first < 0 || other < first))
+                first = other;
+        }
+        if (first >= 0)
+            FTaken[static_cast<std::size_t>(first)] = true;
+        return first;
+    }
+
+private:
+    struct TList {
+        std::vector<int> Indices;  // ascending
+        std::size_t Next = 0;      // those before it have taken a line
+    };
+
+    int Front(const std::string& key)
+    {
+        const auto it = FLists.find(key);
+        if (it == FLists.end())
+            return -1;
+        TList& list = it->second;
+        while (list.Next < list.Indices.size() && FTaken[static_cast<std::size_t>(list.Indices[list.Next])])
+            ++list.Next;
+        return list.Next < list.Indices.size() ? list.Indices[list.Next] : -1;
+    }
+
+    std::unordered_map<std::string, TList> FLists;
+    std::vector<bool> FTaken;
+};
+
 class TValuesPass {
 public:
     TValuesPass(const TSetupValuesContext& context, ISetupControls& controls, TSetupValues& values)
-        : FContext(context), FControls(controls), FValues(values), FCandidates(static_cast<std::size_t>(controls.Count()))
+        : FContext(context), FControls(controls), FValues(values), FCaptions(context, controls)
     {
-        std::iota(FCandidates.begin(), FCandidates.end(), 0);
     }
 
     void Line(const TLine& line)
@@ -91,15 +149,9 @@ public:
 private:
     void Parameter(const TLine& line, std::string_view name, std::string_view value)
     {
-        const std::string alternative = AlternativeCaption(FContext.Family, name);
-        const auto taken = std::find_if(FCandidates.begin(), FCandidates.end(), [&](int i) {
-            if (!CaptionMatches(FControls.Caption(i), name, alternative))
-                return false;
-            return FContext.ModelMatches || !IsFilterRegister(FContext.Family, FControls.Register(i));
-        });
-        if (taken == FCandidates.end())
+        const int index = FCaptions.Take(name, AlternativeCaption(FContext.Family, name));
+        if (index < 0)
             return;
-        const int index = *taken;
         const TLoadKind kind = FControls.Kind(index);
         // A read-only control takes nothing and has nothing to write back.
         if (kind.Kind != TLoadKind::ReadOnly) {
@@ -112,7 +164,6 @@ private:
             if (reg >= 0 && reg < static_cast<int>(FValues.RegisterLoaded.size()))
                 FValues.RegisterLoaded.set(static_cast<std::size_t>(reg));
         }
-        FCandidates.erase(taken);
     }
 
     void Load(const TLine& line, int index, const TLoadKind& kind, std::string_view value)
@@ -253,7 +304,7 @@ private:
     const TSetupValuesContext& FContext;
     ISetupControls& FControls;
     TSetupValues& FValues;
-    std::vector<int> FCandidates;
+    TCaptionIndex FCaptions;
     std::int64_t FFilterSum1 = 4096;
     std::int64_t FFilterSum2 = -256;
 };

@@ -6,9 +6,9 @@
 #include "modules/ModulePages.h"
 #include "modules/RadioGroup.h"
 #include "platform/Errors.h"
+#include "platform/FileSave.h"
 #include "platform/WindowMessages.h"
 #include "platform/Windows1252.h"
-#include "setupfile/SetupFileWriter.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -185,14 +185,16 @@ bool TSetupFiles::SaveSetupFile(const std::string& fileName)
 {
     std::string failure;
     try {
-        failure = WriteFileWhole(fileName, SetupFileText(SetupFileLines(Describe())));
+        failure = SaveFileAtomically(fileName, SetupFileText(SetupFileLines(Describe())));
     } catch (const std::exception& error) {
         failure = error.what();
     } catch (const TCodedError& error) {
         failure = error.Message.empty() ? "error " + std::to_string(error.Code) : error.Message;
     }
     if (!failure.empty()) {
-        FWindow.Peers().Boxes->Show(FWindow.MsgText(2019), FWindow.MsgText(2020), TBoxIcon::Error, TBoxButtons::Ok);
+        // The file as it was is still there: the box names it and says why.
+        FWindow.Peers().Boxes->Show(FWindow.MsgText(2019) + fileName + ">\n" + failure, FWindow.MsgText(2020),
+                                    TBoxIcon::Error, TBoxButtons::Ok);
         return false;
     }
     FWindow.Peers().ProgramEditor->ClearModified();

@@ -4,6 +4,7 @@
 // the window and its module pages, and serves the window's save hooks; it lives as long as the
 // window (the program destroys it after the window) and works in the GUI thread.
 #include "setupfile/FileChoosers.h"
+#include "setupfile/SetupFileReader.h"
 #include "setupfile/SetupFileLines.h"
 
 #include <QObject>
@@ -69,7 +70,16 @@ private:
     // The save question of Open and New; false ends the command.
     bool GoOnWithoutSaving();
     struct TLoad;
-    void ReadAndApply(const std::string& fileName, TLoad& load);
+    // The file's lines and sections, and whether it ends as every setup file does.
+    void ReadWhole(const std::string& fileName, TLoad& load);
+    // Every line the load will apply, read against the window without changing it.
+    void CheckWhole(TLoad& load);
+    // False (the user told why) for a file that has nothing for the connected motor.
+    bool HasAnythingToLoad(const std::string& fileName, const TLoad& load);
+    bool MotorTakesPrograms() const;
+    bool ProfiBusAddress() const;
+    TSetupValuesContext ValuesContext(const TLoad& load, const TSetupAnswers& answers) const;
+    void Apply(const std::string& fileName, TLoad& load);
     void ApplyModuleDialogs(TLoad& load);
     void ApplySetup(const TLoad& load);
     void LoadProgram(const TLoad& load);
@@ -86,7 +96,7 @@ private:
     void StopWriteWatch();
     void CheckWrites();
     void ShowPartialWrite(int done);
-    void ShowReadError(const std::string& where);
+    void ShowReadError(const std::string& fileName, const TSetupReadError& error);
     std::array<std::int32_t, 4> FilterRegisters() const;
     TEthernetSection EthernetSection() const;
     std::optional<TDmxSection> DmxSection() const;

@@ -6,6 +6,8 @@
 
 #include "mainwindow/LoadInformation.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MotorFamilies.h"
+#include "mainwindow/MotorModels.h"
 #include "mainwindow/dialogs/DeviceNetParameters.h"
 #include "modules/FSSetup.h"
 #include "modules/ModulePages.h"
@@ -21,7 +23,6 @@
 #include <QComboBox>
 #include <QTabWidget>
 
-#include <cerrno>
 
 namespace vx {
 
@@ -63,6 +64,24 @@ private:
     const TfrmVeltrix& FWindow;
 };
 
+// The window's controls for the check of a whole file: they say what they would take, and
+// take nothing.
+class TCheckedControls : public ISetupControls {
+public:
+    explicit TCheckedControls(const ISetupControls& controls) : FControls(controls) {}
+
+    int Count() const override { return FControls.Count(); }
+    const std::string& Caption(int index) const override { return FControls.Caption(index); }
+    int Register(int index) const override { return FControls.Register(index); }
+    TLoadKind Kind(int index) const override { return FControls.Kind(index); }
+    void Load(int, std::string_view) override {}
+    std::int32_t Value(int index) const override { return FControls.Value(index); }
+    void SetValue(int, std::int32_t) override {}
+
+private:
+    const ISetupControls& FControls;
+};
+
 class TBoxQuestions : public ISetupQuestions {
 public:
     explicit TBoxQuestions(TfrmVeltrix& window) : FWindow(window) {}
@@ -100,25 +119,41 @@ void TSetupFiles::LoadSetupFile(const std::string& fileName)
 {
     // A load before has ended as far as this one is concerned.
     StopWriteWatch();
+    TLoad load;
+    load.Online = FWindow.FOnline;
+    // The whole file is read and checked before the window, the sheet or the motor changes.
+    try {
+        ReadWhole(fileName, load);
+        CheckWhole(load);
+    } catch (const TSetupReadError& error) {
+        ShowReadError(fileName, error);
+        FWindow.ComQueue().SetWriteProgressText(FWindow.MsgText(2087));
+        return;
+    }
+    if (!HasAnythingToLoad(fileName, load)) {
+        FWindow.ComQueue().SetWriteProgressText(FWindow.MsgText(2087));
+        return;
+    }
     if (FWindow.FOnline && !AskTransfer())
         GoOffline();
+    load.Online = FWindow.FOnline;
     FWindow.FUnsavedInMotor = true;
     FWindow.Peers().ProgramEditor->ResetProgram();
     FWindow.ComQueue().ResetWriteProgress();
     TfrmFSSetup* fsDialog = FPages ? FPages->frmFSSetup : nullptr;
     const bool fsShowing = fsDialog && fsDialog->FShowing;
-    TLoad load;
-    load.Online = FWindow.FOnline;
+    const int modelBefore = FWindow.FModelCode;
     try {
-        ReadAndApply(fileName, load);
+        Apply(fileName, load);
     } catch (const TSetupReadError& error) {
-        ShowReadError(error.LineNumber > 0 ? "\nLine " + std::to_string(error.LineNumber) + ": " +
-                                                 error.Line.substr(0, ShownLineLength)
-                                           : std::string());
-    } catch (const std::exception&) {
-        ShowReadError({});
-    } catch (const TCodedError&) {
-        ShowReadError({});
+        // Only a file for another family can fail here, checked against its own rows.
+        if (FWindow.FModelCode != modelBefore && !load.Online)
+            FWindow.SelectMotorModel(modelBefore);
+        ShowReadError(fileName, error);
+    } catch (const std::exception& error) {
+        ShowReadError(fileName, TSetupReadError(error.what(), 0, {}));
+    } catch (const TCodedError& error) {
+        ShowReadError(fileName, TSetupReadError(error.Message, 0, {}));
     }
     // The dialog follows the module's status again, however the load ended.
     if (fsDialog) {
@@ -128,24 +163,109 @@ void TSetupFiles::LoadSetupFile(const std::string& fileName)
     FWindow.ComQueue().SetWriteProgressText(FWindow.MsgText(2087));
 }
 
-void TSetupFiles::ShowReadError(const std::string& where)
+void TSetupFiles::ShowReadError(const std::string& fileName, const TSetupReadError& error)
 {
-    const int code = errno;
-    FWindow.Peers().Boxes->Show(FWindow.MsgText(2086) + where, FWindow.MsgText(2063) + " " + std::to_string(code),
-                                TBoxIcon::Error, TBoxButtons::Ok);
+    std::string text = FWindow.MsgText(2086) + "\n" + fileName;
+    if (error.LineNumber > 0)
+        text += "\nLine " + std::to_string(error.LineNumber) + ": " + error.Line.substr(0, ShownLineLength);
+    text += "\n";
+    text += error.what();
+    // The number is the system's only where the system refused the file.
+    std::string caption = FWindow.MsgText(2063);
+    if (error.Code != 0)
+        caption += " " + std::to_string(error.Code);
+    FWindow.Peers().Boxes->Show(text, caption, TBoxIcon::Error, TBoxButtons::Ok);
 }
 
-void TSetupFiles::ReadAndApply(const std::string& fileName, TLoad& load)
+void TSetupFiles::ReadWhole(const std::string& fileName, TLoad& load)
 {
-    load.Lines = SetupFileLinesOf(ReadSetupFileBytes(fileName));
+    const std::string bytes = ReadSetupFileBytes(fileName);
+    load.Lines = SetupFileLinesOf(bytes);
+    CheckSetupFileComplete(bytes, load.Lines);
     load.Sections = ScanSections(load.Lines);
-    const TSetupSections& sections = load.Sections;
-    load.Record[0] = static_cast<std::uint8_t>(sections.ModuleTypeByte);
+    load.Record[0] = static_cast<std::uint8_t>(load.Sections.ModuleTypeByte);
+}
+
+bool TSetupFiles::ProfiBusAddress() const
+{
     const int moduleVersion = FWindow.FFirmwareDialog ? FWindow.FFirmwareDialog->FModuleVersion : 0;
-    const bool profiBusAddress = FWindow.FModuleType == 2 && moduleVersion > 299;
+    return FWindow.FModuleType == 2 && moduleVersion > 299;
+}
+
+TSetupValuesContext TSetupFiles::ValuesContext(const TLoad& load, const TSetupAnswers& answers) const
+{
+    TSetupValuesContext context;
+    context.Family = FWindow.FMotorFamily;
+    context.HeaderFound = load.Fit.HeaderFound;
+    context.ModelMatches = load.Fit.ModelMatches;
+    context.ConvertOldFilter = load.Fit.ConvertOldFilter;
+    context.Online = load.Online;
+    context.LoadIpAddress = answers.LoadIpAddress;
+    context.ProfiBusAddress = ProfiBusAddress();
+    context.UseBusAddress = answers.UseBusAddress;
+    context.LoadNodeId = answers.LoadNodeId;
+    context.ModuleKeys = ModuleKeyGroup(load.Sections);
+    context.CyclicReadItems = FWindow.Peers().ModulePages->GetCyclicRegisterList(true);
+    context.CyclicWriteItems = FWindow.Peers().ModulePages->GetCyclicRegisterList(false);
+    context.ParseAddress = [](const std::string& text, std::uint32_t* out) { return TfrmVeltrix::ParseIPAddress(text, out); };
+    return context;
+}
+
+void TSetupFiles::CheckWhole(TLoad& load)
+{
+    TLoad check = load;
+    if (check.Online) {
+        check.Fit = CheckMotorFit({FWindow.FMotorFamily, FWindow.FModelCode, FWindow.FFirmwareVersion, FWindow.FModuleType},
+                                  check.Sections);
+    } else {
+        // The rows of another family are not built yet: its parameters are checked as they load.
+        const std::optional<TModelInfo> model = FindModel(check.Sections.FileModel);
+        const int family = model ? model->Family : FindModel(3)->Family;
+        check.Fit.HeaderFound = check.Sections.HeaderFound && family == FWindow.FMotorFamily;
+    }
+    // Every answer yes, so that every line that may load is checked.
+    TSetupValuesContext context = ValuesContext(check, {true, true, true});
+    if (FPages && FPages->frmFSSetup)
+        check.Values.Dmx.Block = FPages->frmFSSetup->FSettings;
+    TWindowControls window(FWindow);
+    TCheckedControls controls(window);
+    ReadSetupValues(check.Lines, context, controls, check.Values);
+    load.Fit = check.Fit;
+    load.Values.ProgramFound = check.Values.ProgramFound;
+}
+
+bool TSetupFiles::MotorTakesPrograms() const
+{
+    const int family = FWindow.FMotorFamily;
+    if (IsStepperFamily(family))
+        return true;
+    if (family == 0)
+        return FWindow.FModuleType == 4 || FWindow.FModuleType == 7 || FWindow.FModuleType == 8;
+    return IsBigServoFamily(family) && FWindow.Peers().Display->SupportsEZek();
+}
+
+bool TSetupFiles::HasAnythingToLoad(const std::string& fileName, const TLoad& load)
+{
+    if (!load.Online || load.Fit.HeaderFound)
+        return true;
+    if (load.Values.ProgramFound && MotorTakesPrograms())
+        return true;
+    for (const TFitBox& box : FitBoxes(load.Fit))
+        ShowInformation(FWindow, box.Text, box.Caption);
+    const std::string reason = load.Values.ProgramFound
+                                   ? "The file is made for another motor type, and its program was not loaded: the motor has no program module."
+                                   : "The file is made for another motor type and holds no program: nothing of it was loaded.";
+    FWindow.Peers().Boxes->Show(fileName + "\n" + reason, FWindow.MsgText(2064), TBoxIcon::Information,
+                                TBoxButtons::Ok);
+    return false;
+}
+
+void TSetupFiles::Apply(const std::string& fileName, TLoad& load)
+{
+    const TSetupSections& sections = load.Sections;
     TBoxQuestions questions(FWindow);
     const TSetupAnswers answers =
-        AskQuestions(load.Lines, sections, {profiBusAddress, load.Online, FWindow.ComQueue().AbsEncoder()}, questions);
+        AskQuestions(load.Lines, sections, {ProfiBusAddress(), load.Online, FWindow.ComQueue().AbsEncoder()}, questions);
 
     if (load.Online) {
         load.Fit = CheckMotorFit({FWindow.FMotorFamily, FWindow.FModelCode, FWindow.FFirmwareVersion, FWindow.FModuleType},
@@ -155,25 +275,15 @@ void TSetupFiles::ReadAndApply(const std::string& fileName, TLoad& load)
         if (sections.FileModuleType > 0)
             load.Record[0] = static_cast<std::uint8_t>(sections.FileModuleType);
         QApplication::processEvents();
+        load.Fit = TMotorFit{};
         load.Fit.HeaderFound = sections.HeaderFound;
     }
     for (const TFitBox& box : FitBoxes(load.Fit))
         ShowInformation(FWindow, box.Text, box.Caption);
 
-    TSetupValuesContext context;
-    context.Family = FWindow.FMotorFamily;
-    context.HeaderFound = load.Fit.HeaderFound;
-    context.ModelMatches = load.Fit.ModelMatches;
-    context.ConvertOldFilter = load.Fit.ConvertOldFilter;
-    context.Online = load.Online;
-    context.LoadIpAddress = answers.LoadIpAddress;
-    context.ProfiBusAddress = profiBusAddress;
-    context.UseBusAddress = answers.UseBusAddress;
-    context.LoadNodeId = answers.LoadNodeId;
-    context.ModuleKeys = load.Keys = ModuleKeyGroup(sections);
-    context.CyclicReadItems = FWindow.Peers().ModulePages->GetCyclicRegisterList(true);
-    context.CyclicWriteItems = FWindow.Peers().ModulePages->GetCyclicRegisterList(false);
-    context.ParseAddress = [](const std::string& text, std::uint32_t* out) { return TfrmVeltrix::ParseIPAddress(text, out); };
+    TSetupValuesContext context = ValuesContext(load, answers);
+    load.Keys = context.ModuleKeys;
+    load.Values = TSetupValues{};
     if (FPages && FPages->frmFSSetup)
         load.Values.Dmx.Block = FPages->frmFSSetup->FSettings;
     TWindowControls controls(FWindow);

@@ -2,6 +2,7 @@
 
 #include "link/Crc.h"
 #include "platform/Errors.h"
+#include "platform/FileRead.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,9 +62,11 @@ void ReadInto(int fd, std::vector<std::uint8_t>& bytes, std::size_t limit = SIZE
 // The whole file, or false when it does not begin with AA 55 (then only those bytes are read).
 bool ReadContainerFile(const std::string& fileName, std::vector<std::uint8_t>& bytes)
 {
-    TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0)
+    TFileError error;
+    TReadableFile opened = OpenRegularFile(fileName, error);
+    if (!opened.IsOpen())
         throw TErr(0, ReadErrorText);
+    TFileDescriptor file(opened.Release());
     ReadInto(file.Get(), bytes, 2);
     if (bytes.size() < 2 || bytes[0] != 0xAA || bytes[1] != 0x55)
         return false;

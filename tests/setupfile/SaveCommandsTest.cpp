@@ -1,6 +1,7 @@
 // The setup file saved from a main window on test tables with its module pages: the lines
 // through the file, the program line, the module sections, failures, and the save commands.
 #include "PagesFixture.h"
+#include "FullDisk.h"
 #include "ScriptedChoosers.h"
 #include "TempDir.h"
 #include "mainwindow/dialogs/DeviceNetParameters.h"
@@ -329,11 +330,19 @@ TEST_F(SaveCommands, FailuresCostOneBoxAndLoseNothing)
     const QString caption = Window->windowTitle();
     ASSERT_EQ(caption.toStdString(), "Veltrix - " + good.string());
 
-    for (const fs::path& target : {good, Dir / "missing" / "a.vox", Dir / "plain" / "a.vox"}) {
+    const struct {
+        fs::path Target;
+        std::string Reason;
+    } failures[] = {
+        {good, "the file is read-only"},
+        {Dir / "missing" / "a.vox", "No such file or directory"},
+        {Dir / "plain" / "a.vox", "Not a directory"},
+    };
+    for (const auto& [target, reason] : failures) {
         Boxes.Shown.clear();
         EXPECT_FALSE(Save(target)) << target;
         ASSERT_EQ(Boxes.Shown.size(), 1u) << target;
-        EXPECT_EQ(Boxes.Shown[0].Text, "Error saving the file <");
+        EXPECT_EQ(Boxes.Shown[0].Text, "Error saving the file <" + target.string() + ">\n" + reason);
         EXPECT_EQ(Boxes.Shown[0].Caption, "Save error!");
         EXPECT_EQ(Window->windowTitle(), caption);
         EXPECT_TRUE(Queue.Modified);
@@ -351,6 +360,22 @@ TEST_F(SaveCommands, FailuresCostOneBoxAndLoseNothing)
     EXPECT_EQ(Window->windowTitle().toStdString(), "Veltrix - " + next.string());
     EXPECT_FALSE(Queue.Modified);
     EXPECT_FALSE(Window->FSetupUnsaved);
+
+    // A good file on a disk that is full by the next save.
+    TFullDisk disk;
+    const fs::path onFullDisk = disk / "full.vox";
+    ASSERT_TRUE(Save(onFullDisk));
+    const std::string fullDiskBytes = ReadSaved(onFullDisk);
+    const QString fullDiskCaption = Window->windowTitle();
+    disk.Fill();
+    Boxes.Shown.clear();
+    Send(vx::WM_VX_MODIFIED, 0, 1);
+    EXPECT_FALSE(Save(onFullDisk));
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Text, "Error saving the file <" + onFullDisk.string() + ">\n" + disk.Reason());
+    EXPECT_EQ(ReadSaved(onFullDisk), fullDiskBytes);
+    EXPECT_EQ(Window->windowTitle(), fullDiskCaption);
+    EXPECT_TRUE(Window->FSetupUnsaved);
 }
 
 TEST_F(SaveCommands, SaveSaveAsAndTheToolBarsSave)

@@ -475,7 +475,7 @@ TEST_F(LoadIntoBusyMotor, TooFewFreeSlotsQueueNothing)
     TTempDir dir;
     const fs::path path = dir.Path() / "busy.vox";
     std::ofstream(path, std::ios::binary) << "[Vox Setup file]\r\n[Motor type 3]\r\n[Filter Type 2]\r\nMax velocity = 5\r\n"
-                                             "Start mode = 1\r\n";
+                                             "Start mode = 1\r\n[ModuleType 0]\r\n";
     Queue.Calls.clear();
     Window->FLoadSetupFile(path.string());
     Drain();

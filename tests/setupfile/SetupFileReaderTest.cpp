@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -175,11 +176,14 @@ protected:
         Drain();
     }
 
+    // A whole file: ended by the module type line as every saved file is, unless it has one.
     static std::string File(const TReaderLines& lines, const char* end = "\r\n")
     {
         std::string text;
         for (const std::string& line : lines)
             text += line + end;
+        if (std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("[ModuleType"); }))
+            text += std::string("[ModuleType 0]") + end;
         return text;
     }
 
@@ -196,7 +200,7 @@ protected:
     bool ErrorShown() const
     {
         return Boxes.Shown.size() == 1 && Boxes.Shown[0].Text.starts_with(Window->MsgText(2086)) &&
-               Boxes.Shown[0].Caption.starts_with(Window->MsgText(2063) + " ");
+               Boxes.Shown[0].Caption.starts_with(Window->MsgText(2063));
     }
 
     int Value(int reg, const char* caption) const { return Find(reg, caption)->StoredValue(); }
@@ -307,18 +311,24 @@ TEST_F(SetupFileLoad, DamagedFilesEndTheLoadBeforeAnyWrite)
         if (!c.Named.empty()) {
             EXPECT_NE(Boxes.Shown[0].Text.find("\n" + c.Named), std::string::npos) << Boxes.Shown[0].Text;
         }
-        EXPECT_LE(Boxes.Shown[0].Text.size(), Window->MsgText(2086).size() + 120);
+        // The line shown is cut; the file's name and the reason stand beside it.
+        EXPECT_LE(Boxes.Shown[0].Text.size(), Window->MsgText(2086).size() + Path.string().size() + 200);
         EXPECT_TRUE(WrittenRegisters().empty()) << c.Bytes.substr(0, 80);
         EXPECT_TRUE(Queue.Of("rawmodule").empty());
     }
     EXPECT_EQ(Value(5, "Max velocity"), 210);
     // A binary file is no setup file: it is reported as such and nothing is written.
     Load(std::string("\x00\x01\xFF\xFE\x00\x89PNG\r\n\x1A\n", 13));
-    EXPECT_EQ(Informed, TReaderLines{Window->MsgText(2075)});
-    EXPECT_TRUE(WrittenRegisters().empty());
-    // A file that cannot be read.
-    Window->FLoadSetupFile((Dir / "missing.vox").string());
     EXPECT_TRUE(ErrorShown());
+    EXPECT_NE(Boxes.Shown[0].Text.find("no setup file"), std::string::npos) << Boxes.Shown[0].Text;
+    EXPECT_TRUE(WrittenRegisters().empty());
+    // A file that cannot be read: its name, the system's reason and its number.
+    Boxes.Shown.clear();
+    Window->FLoadSetupFile((Dir / "missing.vox").string());
+    ASSERT_TRUE(ErrorShown());
+    EXPECT_NE(Boxes.Shown[0].Text.find((Dir / "missing.vox").string() + "\n"), std::string::npos) << Boxes.Shown[0].Text;
+    EXPECT_NE(Boxes.Shown[0].Text.find("No such file or directory"), std::string::npos) << Boxes.Shown[0].Text;
+    EXPECT_EQ(Boxes.Shown[0].Caption, Window->MsgText(2063) + " 2");
 }
 
 TEST_F(SetupFileLoad, EthernetFileFillsThePageAndTheBlock)

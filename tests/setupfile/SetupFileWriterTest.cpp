@@ -1,6 +1,6 @@
 // Writing a file whole: the target replaced only when complete, its permission bits kept, and
 // every failure leaving the old file and no temporary file behind (also when run as root).
-#include "setupfile/SetupFileWriter.h"
+#include "platform/FileSave.h"
 
 #include "TempDir.h"
 
@@ -46,11 +46,11 @@ TEST(SetupFileWriter, WritesNewAndReplacesKeepingThePermissionBits)
 {
     vxtest::TTempDir dir;
     const fs::path target = dir.Path() / "motor.vox";
-    EXPECT_EQ(vx::WriteFileWhole(target.string(), "first\r\n"), "");
+    EXPECT_EQ(vx::SaveFileAtomically(target.string(), "first\r\n"), "");
     EXPECT_EQ(Read(target), "first\r\n");
 
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
-    EXPECT_EQ(vx::WriteFileWhole(target.string(), "second\r\n"), "");
+    EXPECT_EQ(vx::SaveFileAtomically(target.string(), "second\r\n"), "");
     EXPECT_EQ(Read(target), "second\r\n");
     EXPECT_EQ(ModeOf(target), 0640u);
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"motor.vox"});
@@ -76,7 +76,7 @@ TEST(SetupFileWriter, FailuresLeaveTheOldFileAndNoTemporary)
         {"a name that is a folder", dir.Path() / "folder.vox"},
     };
     for (const auto& c : cases)
-        EXPECT_NE(vx::WriteFileWhole(c.Target.string(), "new\r\n"), "") << c.Name;
+        EXPECT_NE(vx::SaveFileAtomically(c.Target.string(), "new\r\n"), "") << c.Name;
     EXPECT_EQ(Read(readOnly), "good\r\n");
     EXPECT_EQ(ModeOf(readOnly), 0444u);
     EXPECT_EQ(Read(plainFile), "x");

@@ -1,6 +1,8 @@
 #include "mainwindow/dialogs/IpAddressBook.h"
 
 #include "platform/Errors.h"
+#include "platform/FileRead.h"
+#include "platform/FileSave.h"
 #include "platform/Paths.h"
 #include "platform/Windows1252.h"
 
@@ -23,12 +25,11 @@ std::string IpAddressBookFolder()
 bool ReadBookLines(const std::string& path, std::vector<std::string>& lines)
 {
     lines.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    TFileError error;
+    const std::optional<std::string> content = ReadRegularFile(path, error);
+    if (!content)
         return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return false;
+    const std::string& bytes = *content;
     std::string line;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
@@ -54,27 +55,8 @@ void WriteBookLines(const std::string& path, const std::vector<std::string>& lin
     const std::string folder = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
     if (!folder.empty() && !MakeDirs(folder, 0700))
         throw Exception("Cannot create the folder " + folder);
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        throw Exception("Cannot create " + temp + ": " + std::strerror(errno));
-    fchmod(fd, 0600);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += static_cast<std::size_t>(n);
-    }
-    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
-    const int closeResult = ::close(fd);
-    if (!ok || closeResult != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temp.c_str());
-        throw Exception("Cannot write " + path + ": " + reason);
-    }
+    if (const std::string failure = SavePrivateFileAtomically(path, bytes); !failure.empty())
+        throw Exception("Cannot write " + path + ": " + failure);
 }
 
 std::vector<std::string> LoadIpList(const std::string& folder)
