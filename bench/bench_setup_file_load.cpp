@@ -1,6 +1,8 @@
 // Loading a setup file of 399 parameter lines and a program line of 10,000,000 characters into a
 // window of 399 controls without a motor, from reading the file to the last queued write, beside
 // the time of reading the file into lines alone. Goal: under 100 ms.
+#include "BenchGoogleVerdict.h"
+#include "BenchVerdict.h"
 #include "mainwindow/MainWindow.h"
 #include "params/EditModel.h"
 #include "params/InitParam.h"
@@ -116,7 +118,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setFont(QFont("DejaVu Sans", 8));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    vxbench::TKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    const double loadMs = reporter.Ms("BM_LoadSetupFile399/iterations:10");
+    if (loadMs < 0)
+        return vxbench::PrintNoFigure("setup file load", "under 100 ms");
+    const bool met = vxbench::PrintVerdict("setup file load of 399 lines and a long program " +
+                                               vxbench::Format("%.1f ms", loadMs),
+                                           "under 100 ms", loadMs < 100);
+    return met ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Start-up to the first painted main window, and the resident memory of the program connected
 // to a simulated Vox140 with family 0's pages, each beside a bare Qt main window. Every figure
 // comes from a fresh child process (offscreen), the median of several runs.
+#include "BenchVerdict.h"
 #include "PtyPair.h"
 #include "SimLine.h"
 #include "SimPresets.h"
@@ -189,5 +190,12 @@ int main(int argc, char** argv)
                 memory, bareMemory, static_cast<double>(memory) / bareMemory);
     std::error_code ignored;
     std::filesystem::remove_all(config, ignored);
-    return 0;
+    const double startRatio = start / bareStart;
+    const double memoryRatio = static_cast<double>(memory) / bareMemory;
+    const bool met = vxbench::PrintVerdict("start-up " + vxbench::Format("%.1f ms", start) + ", " +
+                                               vxbench::Format("%.2fx the bare window", startRatio) + ", memory " +
+                                               vxbench::Format("%.2fx", memoryRatio),
+                                           "under 300 ms, at most 2.00x and memory at most 1.50x",
+                                           start < 300 && startRatio <= 2.0 && memoryRatio <= 1.5);
+    return met ? 0 : 1;
 }
