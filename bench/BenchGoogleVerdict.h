@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +14,9 @@ namespace vxbench {
 
 class TKeepingReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal: in a log their escapes would end up on the verdict line.
+    TKeepingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)

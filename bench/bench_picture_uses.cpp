@@ -95,7 +95,7 @@ int main()
     std::printf("PNGLoadResource: %.2f ms\n", loader);
     std::printf("bare libpng decode to RGBA: %.2f ms\n", bare);
     const bool met = vxbench::PrintVerdict("PNGLoadResource " + vxbench::Format("%.2f ms", loader) + ", " +
-                                               vxbench::Format("%.2fx bare libpng", loader / bare),
+                                               vxbench::Format("%.3fx bare libpng", loader / bare),
                                            "under 30 ms and at most 1.5x", loader < 30 && loader / bare <= 1.5);
     return met ? 0 : 1;
 }
