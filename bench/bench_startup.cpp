@@ -1,6 +1,7 @@
 // Start-up to the first painted main window, and the resident memory of the program connected
 // to a simulated Vox140 with family 0's pages, each beside a bare Qt main window. Every figure
-// comes from a fresh child process (offscreen), the median of several runs.
+// comes from a fresh child process, the median of several runs, on the platform the user has:
+// X (xcb) when DISPLAY names a display, offscreen otherwise.
 #include "BenchVerdict.h"
 #include "PtyPair.h"
 #include "SimLine.h"
@@ -159,7 +160,11 @@ T Median(std::vector<T> values)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The platform the user has: X when a display is there, else offscreen; a platform given
+    // in the environment holds.
+    const char* display = std::getenv("DISPLAY");
+    setenv("QT_QPA_PLATFORM", display != nullptr && *display != '\0' ? "xcb" : "offscreen", 0);
+    std::printf("platform %s\n", std::getenv("QT_QPA_PLATFORM"));
     setenv("VELTRIX_NO_DEFAULT_COMS", "1", 1);
     char config[] = "/tmp/vx_bench_startup_XXXXXX";
     if (!mkdtemp(config))
