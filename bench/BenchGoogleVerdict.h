@@ -21,7 +21,8 @@ public:
     {
         for (const Run& run : runs)
             if (!run.error_occurred)
-                FMs[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+                FMs[run.benchmark_name()] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
         ConsoleReporter::ReportRuns(runs);
     }
 

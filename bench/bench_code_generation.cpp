@@ -109,9 +109,10 @@ int main()
     const double thousand = ms[1000];
     const double growth = ms[8000] / ms[4000];
     std::printf("growth from 4,000 to 8,000 rows: %.2fx\n", growth);
-    vxbench::PrintVerdict("code generation: 1,000 rows " + vxbench::Format("%.3f ms", thousand) + ", 8,000 / 4,000 rows " +
-                              vxbench::Format("%.2fx", growth),
-                          vxbench::Format("under %.0f ms", GoalMs) + " and " + vxbench::Format("at most %.1fx", GoalGrowth),
-                          thousand < GoalMs && growth <= GoalGrowth);
-    return 0;
+    const bool met = vxbench::PrintVerdict(
+        "code generation: 1,000 rows " + vxbench::Format("%.3f ms", thousand) + ", 8,000 / 4,000 rows " +
+            vxbench::Format("%.2fx", growth),
+        vxbench::Format("under %.0f ms", GoalMs) + " and " + vxbench::Format("at most %.1fx", GoalGrowth),
+        thousand < GoalMs && growth <= GoalGrowth);
+    return met ? 0 : 1;
 }

@@ -14,6 +14,8 @@ namespace {
 
 using namespace vxtest;
 
+constexpr int ToolBoundMs = TVirtualScreen::ToolBoundMs;
+
 TEST(E2eConnectUdp, AnAddressFromTheBookConnectsTheSmallServoOverUdp)
 {
     const TConnectCase c = ConnectCases().front();
@@ -36,11 +38,11 @@ TEST(E2eConnectUdp, AnAddressFromTheBookConnectsTheSmallServoOverUdp)
     const int windows = screen.VisibleWindows();
     // Setup, then its first item COM port opens a menu each; Ethernet is the first port.
     ASSERT_TRUE(screen.Tool({"key", "alt+s"}));
-    ASSERT_TRUE(WaitUntil([&] { return screen.VisibleWindows() > windows; }, TVirtualScreen::ToolBoundMs)) << "no Setup menu";
+    ASSERT_TRUE(WaitUntil([&] { return screen.VisibleWindows() > windows; }, ToolBoundMs)) << "no Setup menu";
     ASSERT_TRUE(screen.Tool({"key", "Right"}));
-    ASSERT_TRUE(WaitUntil([&] { return screen.VisibleWindows() > windows + 1; }, TVirtualScreen::ToolBoundMs)) << "no port menu";
+    ASSERT_TRUE(WaitUntil([&] { return screen.VisibleWindows() > windows + 1; }, ToolBoundMs)) << "no port menu";
     ASSERT_TRUE(screen.Tool({"key", "Return"}));
-    ASSERT_TRUE(WaitUntil([&] { return screen.VisibleWindows() == windows; }, TVirtualScreen::ToolBoundMs)) << "the menus stay";
+    ASSERT_TRUE(WaitUntil([&] { return screen.VisibleWindows() == windows; }, ToolBoundMs)) << "the menus stay";
     // From the port box to the address box, and its first entry.
     ASSERT_TRUE(screen.Tool({"key", "Tab", "Down"}));
 
