@@ -3,6 +3,7 @@
 // stopped at several random moments: during the sync bursts of a motor that never answers
 // them, during the block writes of a line paced at 57600 baud, and during a slow erase of
 // kind 2. Prints the worst of each and of all (goal: under 1000 ms).
+#include "BenchVerdict.h"
 #include "BenchLink.h"
 #include "SimBootLoader.h"
 #include "SimLine.h"
@@ -170,7 +171,9 @@ int main()
         std::printf("%-40s worst of %d stops: %.1f ms\n", p.Name, Tries, ms);
         worst = std::max(worst, ms);
     }
-    std::printf("worst abort latency: %.1f ms (goal under %.0f ms)\n", worst, GoalMs);
     std::system(("rm -rf " + std::string(dir)).c_str());
-    return reachedAll && worst < GoalMs ? 0 : 1;
+    const bool met = vxbench::PrintVerdict("worst abort latency " + vxbench::Format("%.1f ms", worst) +
+                                               (reachedAll ? "" : ", a place not reached"),
+                                           vxbench::Format("under %.0f ms", GoalMs), reachedAll && worst < GoalMs);
+    return met ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // blocks of 258 bytes. Prints the time per block beside its floor, the wire time of the block's
 // frames (announcement, its reply, the 258 bytes, two status frames) at 10 bits a byte plus
 // the three 50-ms pauses after the replies, and the ratio to it (goal: within 110 %).
+#include "BenchVerdict.h"
 #include "SimBootLoader.h"
 #include "SimLine.h"
 #include "link/Crc.h"
@@ -116,10 +117,10 @@ int main(int argc, char** argv)
         perBlockMs = ms / blocks;
     } catch (const vx::TErr& e) {
         std::fprintf(stderr, "failed: %s\n", e.Message.c_str());
-        return 1;
+        return vxbench::PrintNoFigure("flash block write", vxbench::Format("at most %.0f %%", GoalRatio * 100));
     } catch (const vx::TSerErr& e) {
         std::fprintf(stderr, "failed: %s\n", e.Message.c_str());
-        return 1;
+        return vxbench::PrintNoFigure("flash block write", vxbench::Format("at most %.0f %%", GoalRatio * 100));
     }
     std::remove(file.c_str());
     rmdir(dir);
@@ -130,5 +131,7 @@ int main(int argc, char** argv)
                 "(goal %.0f %%), %.1f s in all; blocks received %zu\n",
                 blocks, BlockBytes, Baud, perBlockMs, floorMs, ratio * 100, GoalRatio * 100, perBlockMs * blocks / 1000,
                 boot->Blocks().size());
-    return ratio <= GoalRatio ? 0 : 1;
+    const bool met = vxbench::PrintVerdict("flash block write " + vxbench::Format("%.1f %% of the floor", ratio * 100),
+                                           vxbench::Format("at most %.0f %%", GoalRatio * 100), ratio <= GoalRatio);
+    return met ? 0 : 1;
 }

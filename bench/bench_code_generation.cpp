@@ -1,6 +1,8 @@
-// Code generation and linking of a 1,000-row program with 250 jumps and of a 2,000-row one with
-// 500 jumps, the assembler log included, beside the goal of 10 ms for the 1,000 rows. Each figure
-// is the median of several runs.
+// Code generation and linking of programs of 500 to 8,000 rows with a jump every 4th row, the
+// assembler log included: the 1,000 rows beside their goal of 5 ms, and the growth from 4,000 to
+// 8,000 rows beside its goal of 2.3x (twice the work, so close to linear). Each figure is the
+// median of several runs.
+#include "BenchVerdict.h"
 #include "plov/CalcCmd.h"
 #include "plov/PlovPrompt.h"
 #include "plov/PlovWareState.h"
@@ -9,13 +11,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <random>
 #include <vector>
 
 namespace {
 
 constexpr int Runs = 15;
-constexpr double GoalMs = 10.0;
+constexpr double GoalMs = 5.0;
+constexpr double GoalGrowth = 2.3;
 
 class TSilentPrompt : public vx::IPlovPrompt {
 public:
@@ -81,13 +86,12 @@ double MedianGenerationMs(int rows)
         const auto start = std::chrono::steady_clock::now();
         state.GenerateCode();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (state.Code() == nullptr) {
-            std::printf("no code for %d rows\n", rows);
+        if (state.Code() == nullptr || state.Code()->Failed())
             return -1;
-        }
     }
     std::nth_element(ms.begin(), ms.begin() + Runs / 2, ms.end());
-    std::printf("  %d rows: %zu code bytes\n", rows, state.Code()->GetCode().size());
+    std::printf("  %5d rows, %4d jumps: %6zu code bytes %9.3f ms\n", rows, rows / 4,
+                state.Code()->GetCode().size(), ms[Runs / 2]);
     return ms[Runs / 2];
 }
 
@@ -95,10 +99,20 @@ double MedianGenerationMs(int rows)
 
 int main()
 {
-    const double thousand = MedianGenerationMs(1000);
-    const double twoThousand = MedianGenerationMs(2000);
-    std::printf("%-58s %9.3f ms  (goal < %.0f ms: %s)\n", "code generation and link, 1,000 rows, 250 jumps", thousand,
-                GoalMs, thousand >= 0 && thousand < GoalMs ? "met" : "MISSED");
-    std::printf("%-58s %9.3f ms\n", "code generation and link, 2,000 rows, 500 jumps", twoThousand);
-    return 0;
+    std::printf("code generation and link, a jump every 4th row (median of %d):\n", Runs);
+    std::map<int, double> ms;
+    for (const int rows : {500, 1000, 2000, 4000, 8000}) {
+        ms[rows] = MedianGenerationMs(rows);
+        if (ms[rows] < 0)
+            return vxbench::PrintNoFigure("code generation of " + std::to_string(rows) + " rows", "a program");
+    }
+    const double thousand = ms[1000];
+    const double growth = ms[8000] / ms[4000];
+    std::printf("growth from 4,000 to 8,000 rows: %.2fx\n", growth);
+    const bool met = vxbench::PrintVerdict(
+        "code generation: 1,000 rows " + vxbench::Format("%.3f ms", thousand) + ", 8,000 / 4,000 rows " +
+            vxbench::Format("%.2fx", growth),
+        vxbench::Format("under %.0f ms", GoalMs) + " and " + vxbench::Format("at most %.1fx", GoalGrowth),
+        thousand < GoalMs && growth <= GoalGrowth);
+    return met ? 0 : 1;
 }

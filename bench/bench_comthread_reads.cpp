@@ -4,6 +4,7 @@
 // after each exchange (over UDP the 5 ms spacing of sends), and the ratio to it (goal 95 %).
 // The paced simulator delivers the request at the line's rate as well and answers when its
 // last byte has arrived, so no result can beat its limit by more than the timing noise.
+#include "BenchVerdict.h"
 #include "BenchLink.h"
 #include "SimLine.h"
 #include "SimPresets.h"
@@ -77,14 +78,19 @@ TResult Measure(vxsim::TSimLine& line, bool ip)
     return result;
 }
 
-void Report(const char* name, const TResult& result, double limitPerSecond)
+constexpr double GoalPercent = 95.0;
+
+// The ratio in percent, 0 when nothing was identified.
+double Report(const char* name, const TResult& result, double limitPerSecond)
 {
     if (!result.Ok) {
         std::printf("%-22s  no motor identified\n", name);
-        return;
+        return 0;
     }
+    const double percent = 100.0 * result.PerSecond / limitPerSecond;
     std::printf("%-22s  %8.1f reads/s   limit %8.1f reads/s   ratio %5.1f %%\n", name, result.PerSecond,
-                limitPerSecond, 100.0 * result.PerSecond / limitPerSecond);
+                limitPerSecond, percent);
+    return percent;
 }
 
 double SerialLimit(int baud)
@@ -98,14 +104,25 @@ double SerialLimit(int baud)
 int main()
 {
     setenv("VELTRIX_NO_DEFAULT_COMS", "1", 1);
+    double worst = 1000;
+    std::string worstName;
+    const auto note = [&](const std::string& name, double percent) {
+        if (percent < worst) {
+            worst = percent;
+            worstName = name;
+        }
+    };
     for (int baud : {19200, 115200}) {
         auto line = vxsim::TSimLine::OnPty();
         setenv("VELTRIX_COM1", line->SlavePath().c_str(), 1);
         line->SetPacingBaud(baud);
         const std::string name = "pty " + std::to_string(baud) + " baud";
-        Report(name.c_str(), Measure(*line, false), SerialLimit(baud));
+        note(name, Report(name.c_str(), Measure(*line, false), SerialLimit(baud)));
     }
     auto udp = vxsim::TSimLine::OnUdp();
-    Report("udp 127.0.0.2:47100", Measure(*udp, true), 1000.0 / UdpSpacingMs);
-    return 0;
+    note("udp", Report("udp 127.0.0.2:47100", Measure(*udp, true), 1000.0 / UdpSpacingMs));
+    const bool met = vxbench::PrintVerdict("protocol thread reads, the lowest (" + worstName + ") " +
+                                               vxbench::Format("%.1f %% of the limit", worst),
+                                           vxbench::Format("at least %.0f %%", GoalPercent), worst >= GoalPercent);
+    return met ? 0 : 1;
 }

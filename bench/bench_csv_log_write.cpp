@@ -1,6 +1,7 @@
 // The data logger's write: 11 rows into a log of 1 MB and into one of 100 MB. The goal is a
 // write that does not grow with the file: the 100 MB case within 2 x the 1 MB case. Each
 // figure is the median of several writes; the logs live in a temporary folder.
+#include "BenchVerdict.h"
 #include "modules/CsvLog.h"
 
 #include <algorithm>
@@ -62,10 +63,11 @@ int main()
     const double large = MedianWriteMs(folder.string(), 100);
     std::filesystem::remove_all(folder);
     if (small < 0 || large < 0)
-        return 1;
+        return vxbench::PrintNoFigure("CSV log write", vxbench::Format("100 MB / 1 MB at most %.1f", GoalRatio));
     const double ratio = large / small;
     std::printf("11 rows into a log of   1 MB: %8.3f ms\n", small);
     std::printf("11 rows into a log of 100 MB: %8.3f ms\n", large);
-    std::printf("ratio 100 MB / 1 MB: %.2f (goal <= %.1f: %s)\n", ratio, GoalRatio, ratio <= GoalRatio ? "met" : "MISSED");
-    return 0;
+    const bool met = vxbench::PrintVerdict("CSV log write, 100 MB / 1 MB " + vxbench::Format("%.2f", ratio),
+                                           vxbench::Format("at most %.1f", GoalRatio), ratio <= GoalRatio);
+    return met ? 0 : 1;
 }

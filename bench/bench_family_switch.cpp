@@ -1,6 +1,8 @@
 // The family switch with 399 controls (free, build, first layout) and one relayout pass,
 // offscreen, beside the time of creating the same number of bare widgets, and the switch to
 // each of the real tables of families 0, 14, 46 and 6.
+#include "BenchGoogleVerdict.h"
+#include "BenchVerdict.h"
 #include "mainwindow/MainWindow.h"
 #include "params/EditModel.h"
 #include "params/InitParam.h"
@@ -160,8 +162,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setFont(QFont("DejaVu Sans", 8));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    vxbench::TKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     RealTables.reset();
     benchmark::Shutdown();
-    return 0;
+    const double switchMs = reporter.Ms("BM_FamilySwitch399/iterations:30");
+    const double relayoutMs = reporter.Ms("BM_Relayout399");
+    if (switchMs < 0 || relayoutMs < 0)
+        return vxbench::PrintNoFigure("family switch", "switch under 50 ms and relayout under 5 ms");
+    const bool met = vxbench::PrintVerdict("family switch of 399 controls " + vxbench::Format("%.1f ms", switchMs) +
+                                               ", relayout " + vxbench::Format("%.2f ms", relayoutMs),
+                                           "under 50 ms and under 5 ms", switchMs < 50 && relayoutMs < 5);
+    return met ? 0 : 1;
 }

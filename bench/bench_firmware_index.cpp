@@ -1,6 +1,7 @@
 // The firmware dialog's index refresh over 100 containers of 512 KiB, beside its floor: reading
 // the same bytes once and running the CRC-16/XMODEM over them (a refresh reads and checks every
 // record of every file). Goal: within 1.5 times the floor. Medians of several warm runs.
+#include "BenchVerdict.h"
 #include "link/Crc.h"
 #include "update/FileIndex.h"
 #include "update/VoxLoadCore.h"
@@ -125,12 +126,14 @@ int main()
     fs::remove_all(folder);
     if (listed != FileCount) {
         std::printf("refresh listed %zu of %d files\n", listed, FileCount);
-        return 1;
+        return vxbench::PrintNoFigure("RefreshFileList", vxbench::Format("at most %.2fx the floor", Goal));
     }
     const double floor = Median(floorMs), refresh = Median(refreshMs);
     std::printf("%d containers of %zu KiB, %zu-byte blocks (check %u)\n", FileCount, FileSize / 1024, BlockData,
                 static_cast<unsigned>(sink & 0xFF));
     std::printf("floor (read once + CRC)   %8.1f ms\n", floor);
-    std::printf("RefreshFileList           %8.1f ms   ratio %.2f   goal %.2f\n", refresh, refresh / floor, Goal);
-    return 0;
+    std::printf("RefreshFileList           %8.1f ms\n", refresh);
+    const bool met = vxbench::PrintVerdict("RefreshFileList " + vxbench::Format("%.2fx the floor", refresh / floor),
+                                           vxbench::Format("at most %.2fx", Goal), refresh / floor <= Goal);
+    return met ? 0 : 1;
 }

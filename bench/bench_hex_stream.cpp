@@ -1,6 +1,7 @@
 // The hex stream codec: decoding a text of 10,000,000 characters (the longest program line the
 // setup-file reader takes) and encoding 5,000,000 bytes, in MB/s of text, beside the goal of
 // 100 MB/s. Each figure is the median of several runs.
+#include "BenchVerdict.h"
 #include "setupfile/HexStreamText.h"
 
 #include <algorithm>
@@ -31,10 +32,11 @@ double MedianSeconds(F&& work)
     return seconds[Runs / 2];
 }
 
-void Report(const char* what, std::size_t textChars, double seconds)
+double Report(const char* what, std::size_t textChars, double seconds)
 {
     const double mbps = static_cast<double>(textChars) / 1e6 / seconds;
-    std::printf("%-40s %8.1f MB/s  (goal >= %.0f MB/s: %s)\n", what, mbps, GoalMBps, mbps >= GoalMBps ? "met" : "MISSED");
+    std::printf("%-40s %8.1f MB/s\n", what, mbps);
+    return mbps;
 }
 
 } // namespace
@@ -48,7 +50,7 @@ int main()
 
     std::string text;
     const double encodeSeconds = MedianSeconds([&] { text = vx::StreamToHexText(stream); });
-    Report("StreamToHexText, 5,000,000 bytes", text.size(), encodeSeconds);
+    const double encode = Report("StreamToHexText, 5,000,000 bytes", text.size(), encodeSeconds);
 
     // 16 characters of count and sum, the rest the bytes.
     const std::vector<std::uint8_t> decodeStream(stream.begin(), stream.begin() + (DecodeTextChars - 16) / 2);
@@ -57,8 +59,11 @@ int main()
     const double decodeSeconds = MedianSeconds([&] { decoded = vx::HexTextToStream(decodeText).size(); });
     if (decoded != decodeStream.size()) {
         std::fprintf(stderr, "decoding went wrong\n");
-        return 1;
+        return vxbench::PrintNoFigure("hex stream", vxbench::Format("at least %.0f MB/s", GoalMBps));
     }
-    Report("HexTextToStream, 10,000,000 characters", decodeText.size(), decodeSeconds);
-    return 0;
+    const double decode = Report("HexTextToStream, 10,000,000 characters", decodeText.size(), decodeSeconds);
+    const double slower = std::min(encode, decode);
+    const bool met = vxbench::PrintVerdict("hex stream, the slower way " + vxbench::Format("%.1f MB/s", slower),
+                                           vxbench::Format("at least %.0f MB/s", GoalMBps), slower >= GoalMBps);
+    return met ? 0 : 1;
 }

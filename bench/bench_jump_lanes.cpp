@@ -1,6 +1,7 @@
 // The jump-lane layout on every redraw of the editor: a program of 200 rows with one jump to row
 // 65535, and 500 overlapping jumps over 2,000 rows, beside the goal of 10 ms each; for the 500
 // jumps the layout as first written is timed beside it. Each figure is the median of several runs.
+#include "BenchVerdict.h"
 #include "LiteralJumpLanes.h"
 #include "plov/CommandTable.h"
 #include "plov/GraphicProgram.h"
@@ -29,9 +30,10 @@ double MedianMs(F&& work)
     return ms[Runs / 2];
 }
 
-void Report(const char* what, double ms)
+double Report(const char* what, double ms)
 {
-    std::printf("%-58s %9.3f ms  (goal < %.0f ms: %s)\n", what, ms, GoalMs, ms < GoalMs ? "met" : "MISSED");
+    std::printf("%-58s %9.3f ms\n", what, ms);
+    return ms;
 }
 
 void AddJump(vx::CGraphicProgram& program, int row, int target)
@@ -58,7 +60,8 @@ int main()
     for (int row = 0; row < 200; ++row)
         farJump.SetElement(static_cast<std::uint16_t>(row), 8);
     AddJump(farJump, 100, 65535);
-    Report("RebuildJumpLanes, 200 rows, one jump to row 65535", MedianMs([&] { farJump.RebuildJumpLanes(); }));
+    const double far = Report("RebuildJumpLanes, 200 rows, one jump to row 65535",
+                              MedianMs([&] { farJump.RebuildJumpLanes(); }));
 
     std::mt19937 random(7);
     vx::CGraphicProgram overlapping;
@@ -66,8 +69,8 @@ int main()
         overlapping.SetElement(static_cast<std::uint16_t>(row), 8);
     for (int jump = 0; jump < 500; ++jump)
         AddJump(overlapping, jump * 4, std::uniform_int_distribution<int>(0, 1999)(random));
-    Report("RebuildJumpLanes, 500 overlapping jumps over 2,000 rows",
-           MedianMs([&] { overlapping.RebuildJumpLanes(); }));
+    const double many = Report("RebuildJumpLanes, 500 overlapping jumps over 2,000 rows",
+                               MedianMs([&] { overlapping.RebuildJumpLanes(); }));
 
     const std::vector<int> targets = TargetsOf(overlapping);
     vx::reference::SLiteralLanes literal;
@@ -76,14 +79,17 @@ int main()
 
     if (literal.LaneCount != overlapping.JumpLines().GetLaneCount()) {
         std::fprintf(stderr, "the two layouts differ\n");
-        return 1;
+        return vxbench::PrintNoFigure("RebuildJumpLanes", vxbench::Format("under %.0f ms", GoalMs));
     }
     for (std::size_t row = 0; row < targets.size(); ++row) {
         if (literal.Entries[row].Lane != overlapping.JumpLines().Entries()[row].Lane) {
             std::fprintf(stderr, "the two layouts differ at row %zu\n", row);
-            return 1;
+            return vxbench::PrintNoFigure("RebuildJumpLanes", vxbench::Format("under %.0f ms", GoalMs));
         }
     }
     std::printf("lanes in use for the 500 jumps: %d\n", literal.LaneCount);
-    return 0;
+    const double slower = std::max(far, many);
+    const bool met = vxbench::PrintVerdict("RebuildJumpLanes, the slower case " + vxbench::Format("%.3f ms", slower),
+                                           vxbench::Format("under %.0f ms", GoalMs), slower < GoalMs);
+    return met ? 0 : 1;
 }

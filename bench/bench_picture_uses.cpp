@@ -1,6 +1,7 @@
 // Decodes every load of the windows' picture uses (138 decodes, most of the pixels in the
 // motor pictures) through PNGLoadResource, beside libpng's bare decode of the same pictures to
 // RGBA. Goal: at most 1.5 times the bare decode, and under 30 ms.
+#include "BenchVerdict.h"
 #include "legacy/PictureUses.h"
 #include "legacy/PngLoadResource.h"
 
@@ -91,8 +92,10 @@ int main()
     });
     std::printf("picture uses: %zu decodes of %zu picture pixels into %zu target pixels\n", loads.size(), pictured,
                 pixels);
-    std::printf("PNGLoadResource: %.2f ms (goal under 30 ms)\n", loader);
+    std::printf("PNGLoadResource: %.2f ms\n", loader);
     std::printf("bare libpng decode to RGBA: %.2f ms\n", bare);
-    std::printf("ratio: %.2f (goal at most 1.5)\n", loader / bare);
-    return 0;
+    const bool met = vxbench::PrintVerdict("PNGLoadResource " + vxbench::Format("%.2f ms", loader) + ", " +
+                                               vxbench::Format("%.3fx bare libpng", loader / bare),
+                                           "under 30 ms and at most 1.5x", loader < 30 && loader / bare <= 1.5);
+    return met ? 0 : 1;
 }

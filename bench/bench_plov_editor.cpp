@@ -1,5 +1,6 @@
 // The program editor's drawing: a Redraw of 100 visible rows with 50 jump lanes, and a layout from
 // no rows to 100 (every row's controls created). Goal: under 16 ms a redraw. Medians of warm runs.
+#include "BenchVerdict.h"
 #include "plov/CommandTable.h"
 #include "plov/PlovPrompt.h"
 #include "plov/gui/PlovWare.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
                 program.JumpLines().GetLaneCount(), editor.LineWidth());
     std::printf("  Redraw                 %8.3f ms (median of %d)\n", redraw, Runs);
     std::printf("  FormResize 0 to 100    %8.3f ms (median of %d)\n", resize, Runs);
-    std::printf("  goal (Redraw)          %8.3f ms: %s\n", GoalMs, redraw < GoalMs ? "met" : "MISSED");
-    return redraw < GoalMs ? 0 : 1;
+    const bool met = vxbench::PrintVerdict("program editor Redraw " + vxbench::Format("%.3f ms", redraw),
+                                           vxbench::Format("under %.0f ms", GoalMs), redraw < GoalMs);
+    return met ? 0 : 1;
 }

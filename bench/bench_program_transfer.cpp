@@ -3,6 +3,7 @@
 // (what the Transfer button queues) to the motor's taking of the last block. Printed beside the
 // bound of blocks x (270 bytes x 10 bits / baud + 50 ms), the 267 bytes of a block frame out
 // and 3 in and the pause after each block, and the ratio to it (goal: within 110 %).
+#include "BenchVerdict.h"
 #include "BenchLink.h"
 #include "SimLine.h"
 #include "SimMotion.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -71,6 +73,7 @@ int main()
 {
     setenv("VELTRIX_NO_DEFAULT_COMS", "1", 1);
     const double blocks = static_cast<double>((ImageBytes + BlockBytes - 1) / BlockBytes);
+    double worst = 0;
     for (int baud : {19200, 115200}) {
         auto line = vxsim::TSimLine::OnPty();
         setenv("VELTRIX_COM1", line->SlavePath().c_str(), 1);
@@ -79,10 +82,13 @@ int main()
         const double seconds = Measure(*line, baud);
         if (seconds < 0) {
             std::printf("pty %6d baud  the motor did not take the image\n", baud);
-            continue;
+            return vxbench::PrintNoFigure("program transfer at " + std::to_string(baud) + " baud", "at most 110 %");
         }
-        std::printf("pty %6d baud  %.0f blocks in %7.2f s   bound %7.2f s   ratio %5.1f %% (goal 110 %%)\n", baud,
-                    blocks, seconds, bound, 100.0 * seconds / bound);
+        std::printf("pty %6d baud  %.0f blocks in %7.2f s   bound %7.2f s   ratio %5.1f %%\n", baud, blocks, seconds,
+                    bound, 100.0 * seconds / bound);
+        worst = std::max(worst, 100.0 * seconds / bound);
     }
-    return 0;
+    const bool met = vxbench::PrintVerdict("program transfer, the slower " + vxbench::Format("%.1f %% of the bound", worst),
+                                           "at most 110 %", worst <= 110.0);
+    return met ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // A redraw of the scope drawing: four channels of 2500 samples into a 1920 x 600 image, beside
 // its floor, a bare polyline of the same points into the same image. Goal: under 16 ms a redraw.
 // Medians of warm runs.
+#include "BenchVerdict.h"
 #include "scope/ScopeView.h"
 
 #include <QFont>
@@ -115,6 +116,7 @@ int main(int argc, char** argv)
                 Height, points);
     std::printf("  Redraw           %8.3f ms (median of %d)\n", redraw, Runs);
     std::printf("  drawPolyline     %8.3f ms (the floor)\n", floor);
-    std::printf("  goal             %8.3f ms: %s\n", GoalMs, redraw < GoalMs ? "met" : "MISSED");
-    return redraw < GoalMs ? 0 : 1;
+    const bool met = vxbench::PrintVerdict("scope Redraw " + vxbench::Format("%.3f ms", redraw),
+                                           vxbench::Format("under %.0f ms", GoalMs), redraw < GoalMs);
+    return met ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // (family 14). Each time is printed beside its limit: the wire time of the 7-byte request and
 // the 25- or 41-byte reply at 10 bits a byte plus the 2 ms that the end sync's wait adds to each
 // exchange, and the ratio of the limit to the time (goal at least 90 %).
+#include "BenchVerdict.h"
 #include "BenchLink.h"
 #include "SimLine.h"
 #include "SimPresets.h"
@@ -70,6 +71,8 @@ double Measure(int family, int baud)
 int main()
 {
     setenv("VELTRIX_NO_DEFAULT_COMS", "1", 1);
+    double worst = 1000;
+    std::string worstName;
     for (int family : {0, 14}) {
         const int replyBytes = family == 0 ? 25 : 41;
         for (int baud : {115200, 19200}) {
@@ -77,11 +80,21 @@ int main()
             const double seconds = Measure(family, baud);
             if (seconds < 0) {
                 std::printf("family %2d %6d baud  no upload\n", family, baud);
-                continue;
+                return vxbench::PrintNoFigure("scope upload, family " + std::to_string(family) + " at " +
+                                                  std::to_string(baud) + " baud",
+                                              "at least 90 %");
             }
+            const double percent = 100.0 * limit / seconds;
             std::printf("family %2d %6d baud  %7.2f s   limit %7.2f s   ratio %5.1f %%\n", family, baud, seconds, limit,
-                        100.0 * limit / seconds);
+                        percent);
+            if (percent < worst) {
+                worst = percent;
+                worstName = "family " + std::to_string(family) + " at " + std::to_string(baud);
+            }
         }
     }
-    return 0;
+    const bool met = vxbench::PrintVerdict("scope upload, the lowest (" + worstName + ") " +
+                                               vxbench::Format("%.1f %% of the limit", worst),
+                                           "at least 90 %", worst >= 90.0);
+    return met ? 0 : 1;
 }

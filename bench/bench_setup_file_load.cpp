@@ -3,6 +3,8 @@
 // the time of reading the file into lines alone. Goal: under 100 ms. Then the growth of the
 // load with its lines: files of 200 and 399 parameter lines (no program) into windows of as many
 // controls; goal: 399 lines cost no more than about twice 200 (a ratio of at most 2.2).
+#include "BenchGoogleVerdict.h"
+#include "BenchVerdict.h"
 #include "mainwindow/MainWindow.h"
 #include "params/EditModel.h"
 #include "params/InitParam.h"
@@ -139,14 +141,14 @@ double LoadMs(int rows)
     return bench.MedianLoadMs(15);
 }
 
-void ReportGrowth()
+bool ReportGrowth()
 {
     const double t200 = LoadMs(200);
     const double t399 = LoadMs(399);
     const double ratio = t399 / t200;
     std::printf("offline load, 200 lines: %.2f ms, 399 lines: %.2f ms\n", t200, t399);
-    std::printf("ratio 399/200 lines: %.2f (goal about 2x, at most %.1f): %s\n", ratio, RatioGoal,
-                ratio <= RatioGoal ? "goal met" : "goal missed");
+    return vxbench::PrintVerdict(vxbench::Format("ratio 399/200 lines %.2f", ratio),
+                                 vxbench::Format("at most %.1f", RatioGoal), ratio <= RatioGoal);
 }
 
 } // namespace
@@ -157,8 +159,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setFont(QFont("DejaVu Sans", 8));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    vxbench::TKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    ReportGrowth();
-    return 0;
+    const bool growthMet = ReportGrowth();
+    const double loadMs = reporter.Ms("BM_LoadSetupFile399/iterations:10");
+    if (loadMs < 0)
+        return vxbench::PrintNoFigure("setup file load", "under 100 ms");
+    const bool met = vxbench::PrintVerdict("setup file load of 399 lines and a long program " +
+                                               vxbench::Format("%.1f ms", loadMs),
+                                           "under 100 ms", loadMs < 100);
+    return met && growthMet ? 0 : 1;
 }

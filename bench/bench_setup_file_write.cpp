@@ -3,6 +3,7 @@
 // progress reaches 100 %, beside the wire limit of the writes the simulator received (each
 // write frame and its acknowledgement at 10 bits a byte, 18 bytes for a 2-byte write and 22
 // for a 4-byte one, plus the 2 ms gap after each exchange). Goal: at most 110 % of the limit.
+#include "BenchVerdict.h"
 #include "SimLine.h"
 #include "SimPresets.h"
 #include "mainwindow/MainWindow.h"
@@ -85,7 +86,8 @@ void PrintWriteTimes(const std::vector<vxsim::TSimFrame>& frames, std::uint64_t 
                 steps[steps.size() * 9 / 10] / 1000.0, steps.back() / 1000.0);
 }
 
-bool RunAt(int baud, int baudIndex, const std::filesystem::path& folder)
+// The time from Yes to 100 % in percent of the wire limit; negative when the load did not finish.
+double RunAt(int baud, int baudIndex, const std::filesystem::path& folder)
 {
     auto line = vxsim::TSimLine::OnPty();
     vxsim::ApplyPreset(*line->Motor(), 0);
@@ -112,11 +114,11 @@ bool RunAt(int baud, int baudIndex, const std::filesystem::path& folder)
     });
     if (!ready) {
         std::fprintf(stderr, "%d baud: the motor was not identified\n", baud);
-        return false;
+        return -1;
     }
     const std::string file = (folder / ("setup" + std::to_string(baud) + ".vox")).string();
     if (!files->SaveSetupFile(file))
-        return false;
+        return -1;
 
     std::uint64_t yesAt = 0;
     vx::TModalHook former = vx::SetModalHook([&](QDialog& dialog) {
@@ -134,7 +136,7 @@ bool RunAt(int baud, int baudIndex, const std::filesystem::path& folder)
     vx::SetModalHook(std::move(former));
     if (!done || boxes.Shown > 0) {
         std::fprintf(stderr, "%d baud: the progress did not reach 100 %%\n", baud);
-        return false;
+        return -1;
     }
     int writes = 0, others = 0;
     double wireMs = 0;
@@ -150,7 +152,7 @@ bool RunAt(int baud, int baudIndex, const std::filesystem::path& folder)
     const double tookMs = static_cast<double>(doneAt - yesAt);
     if (getenv("BENCH_VERBOSE"))
         PrintWriteTimes(line->Frames(), yesAt, doneAt, others);
-    std::printf("%6d baud: %3d writes, %7.1f ms from Yes to 100 %%, wire limit %7.1f ms: %5.1f %% of it (goal 110 %%)\n",
+    std::printf("%6d baud: %3d writes, %7.1f ms from Yes to 100 %%, wire limit %7.1f ms: %5.1f %% of it\n",
                 baud, writes, tookMs, wireMs, wireMs > 0 ? 100.0 * tookMs / wireMs : 0.0);
     // The link waits once after the acknowledgement and once more after a write's exchange.
     const double floorMs = wireMs + writes * GapMs;
@@ -158,7 +160,7 @@ bool RunAt(int baud, int baudIndex, const std::filesystem::path& folder)
                 baud, floorMs, wireMs > 0 ? 100.0 * floorMs / wireMs : 0.0);
     window.reset();
     QApplication::processEvents();
-    return true;
+    return wireMs > 0 ? 100.0 * tookMs / wireMs : -1;
 }
 
 } // namespace
@@ -174,15 +176,21 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", folder, 1);
     setenv("XDG_DATA_HOME", folder, 1);
     QApplication app(argc, argv);
-    bool ok = true;
+    double worst = 0;
     for (const int baud : {19200, 115200}) {
         int index = -1;
         for (int i = 0; i < 8; ++i)
             if (vx::TfrmVeltrix::BaudRateOfIndex(i) == baud)
                 index = i;
-        ok = RunAt(baud, index, folder) && ok;
+        const double percent = RunAt(baud, index, folder);
+        worst = percent < 0 ? 1e9 : std::max(worst, percent);
     }
     std::error_code error;
     std::filesystem::remove_all(folder, error);
-    return ok ? 0 : 1;
+    if (worst >= 1e9)
+        return vxbench::PrintNoFigure("setup file load into the motor", "at most 110 % of the wire limit");
+    const bool met = vxbench::PrintVerdict("setup file load into the motor, the slower " +
+                                               vxbench::Format("%.1f %% of the wire limit", worst),
+                                           "at most 110 %", worst <= 110.0);
+    return met ? 0 : 1;
 }

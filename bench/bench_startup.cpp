@@ -1,6 +1,8 @@
 // Start-up to the first painted main window, and the resident memory of the program connected
 // to a simulated Vox140 with family 0's pages, each beside a bare Qt main window. Every figure
-// comes from a fresh child process (offscreen), the median of several runs.
+// comes from a fresh child process, the median of several runs, on the platform the user has:
+// X (xcb) when DISPLAY names a display, offscreen otherwise.
+#include "BenchVerdict.h"
 #include "PtyPair.h"
 #include "SimLine.h"
 #include "SimPresets.h"
@@ -158,7 +160,11 @@ T Median(std::vector<T> values)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The platform the user has: X when a display is there, else offscreen; a platform given
+    // in the environment holds.
+    const char* display = std::getenv("DISPLAY");
+    setenv("QT_QPA_PLATFORM", display != nullptr && *display != '\0' ? "xcb" : "offscreen", 0);
+    std::printf("platform %s\n", std::getenv("QT_QPA_PLATFORM"));
     setenv("VELTRIX_NO_DEFAULT_COMS", "1", 1);
     char config[] = "/tmp/vx_bench_startup_XXXXXX";
     if (!mkdtemp(config))
@@ -189,5 +195,12 @@ int main(int argc, char** argv)
                 memory, bareMemory, static_cast<double>(memory) / bareMemory);
     std::error_code ignored;
     std::filesystem::remove_all(config, ignored);
-    return 0;
+    const double startRatio = start / bareStart;
+    const double memoryRatio = static_cast<double>(memory) / bareMemory;
+    const bool met = vxbench::PrintVerdict("start-up " + vxbench::Format("%.1f ms", start) + ", " +
+                                               vxbench::Format("%.2fx the bare window", startRatio) + ", memory " +
+                                               vxbench::Format("%.2fx", memoryRatio),
+                                           "under 300 ms, at most 2.00x and memory at most 1.50x",
+                                           start < 300 && startRatio <= 2.0 && memoryRatio <= 1.5);
+    return met ? 0 : 1;
 }

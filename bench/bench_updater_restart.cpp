@@ -1,6 +1,7 @@
 // The time from the program's end to the new program's start through the built updater, with
 // nothing else holding the program's run lock: the updater's pause, its registration and the
 // swap. The goal is about the 2000 ms pause. Median of a few runs in fresh temporary folders.
+#include "BenchVerdict.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -25,6 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int Runs = 5;
+// The updater's own pause of 2000 ms, and a tenth of it for the rest.
+constexpr double GoalMs = 2200;
 constexpr int BoundMs = 60000;
 
 long long NowNs()
@@ -103,7 +106,7 @@ int main()
         const double ms = OneRun();
         if (ms < 0) {
             std::printf("updater restart: run %d failed\n", run + 1);
-            return 1;
+            return vxbench::PrintNoFigure("updater restart", vxbench::Format("at most %.0f ms", GoalMs));
         }
         times.push_back(ms);
     }
@@ -111,5 +114,8 @@ int main()
     std::printf("updater restart, program end to new program start: median %.0f ms (min %.0f, max %.0f) over %d "
                 "runs; goal about 2000 ms\n",
                 times[times.size() / 2], times.front(), times.back(), Runs);
-    return 0;
+    const double median = times[times.size() / 2];
+    const bool met = vxbench::PrintVerdict("updater restart " + vxbench::Format("%.0f ms", median),
+                                           vxbench::Format("at most %.0f ms", GoalMs), median <= GoalMs);
+    return met ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 // and two module status requests with their settle time, every 2 s, five times); the share of
 // the window those exchanges take is printed too, with the read rate over the rest of it, so
 // that the two figures can be told apart.
+#include "BenchVerdict.h"
 #include "WholeProgram.h"
 
 #include <QCoreApplication>
@@ -112,17 +113,28 @@ double Limit(int baud)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);  // the frame log is read with Qt's JSON
+    double worst = 1000;
+    int worstBaud = 0;
     for (int baud : {19200, 115200}) {
         const TFigures f = Measure(baud);
         if (!f.Ok) {
             std::printf("pty %6d baud   no connect within %d s\n", baud, BoundMs / 1000);
-            continue;
+            return vxbench::PrintNoFigure("whole-program reads at " + std::to_string(baud) + " baud",
+                                          "at least 95 % besides the module search");
         }
         const double limit = Limit(baud);
         std::printf("pty %6d baud   %7.1f reads/s   limit %7.1f reads/s   ratio %5.1f %%   "
                     "module search %4.1f %% of the time   reads besides it %7.1f/s (%5.1f %%)\n",
                     baud, f.ReadsPerSecond, limit, 100.0 * f.ReadsPerSecond / limit, 100.0 * f.ModuleShare,
                     f.ReadsPerSecondBesides, 100.0 * f.ReadsPerSecondBesides / limit);
+        if (100.0 * f.ReadsPerSecondBesides / limit < worst) {
+            worst = 100.0 * f.ReadsPerSecondBesides / limit;
+            worstBaud = baud;
+        }
     }
-    return 0;
+    const bool met = vxbench::PrintVerdict("whole-program reads besides the module search, the lowest (" +
+                                               std::to_string(worstBaud) + " baud) " +
+                                               vxbench::Format("%.1f %% of the limit", worst),
+                                           "at least 95 %", worst >= 95.0);
+    return met ? 0 : 1;
 }

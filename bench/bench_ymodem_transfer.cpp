@@ -3,6 +3,7 @@
 // time per 1029-byte data block, measured between the first and the last full block, beside
 // the wire time of the block and its acknowledgement at 10 bits a byte, and the ratio to it
 // (goal: within 110 %).
+#include "BenchVerdict.h"
 #include "SimBootLoader.h"
 #include "SimLine.h"
 #include "SimRbProcess.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv)
     }
     if (!vxsim::TSimRbProcess::Available()) {
         std::fprintf(stderr, "%s is not installed\n", vxsim::TSimRbProcess::Program);
-        return 1;
+        return vxbench::PrintNoFigure("YMODEM block", vxbench::Format("at most %.0f %%", GoalRatio * 100));
     }
     std::vector<std::uint8_t> file(static_cast<std::size_t>(kib) * 1024);
     for (std::size_t i = 0; i < file.size(); ++i)
@@ -64,19 +65,19 @@ int main(int argc, char** argv)
         link.Write(FirmwareReceiverCommand, sizeof FirmwareReceiverCommand);
         if (sender.Await(vx::TYmodemStage::Header) == vx::TYmodemAnswer::Refused) {
             std::fprintf(stderr, "the receiver did not ask for the header\n");
-            return 1;
+            return vxbench::PrintNoFigure("YMODEM block", vxbench::Format("at most %.0f %%", GoalRatio * 100));
         }
         result = sender.Send(file.data(), static_cast<int>(file.size()), "dul85.bin");
     } catch (const vx::TSerErr& e) {
         std::fprintf(stderr, "failed: %s\n", e.Message.c_str());
-        return 1;
+        return vxbench::PrintNoFigure("YMODEM block", vxbench::Format("at most %.0f %%", GoalRatio * 100));
     }
     const bool received = boot->WaitForFiles(1, 10000) && boot->ReceivedFiles().at(0).Bytes == file;
     // The progress of every full block, then of the last (fill) block.
     const int fullBlocks = kib;
     if (result != static_cast<int>(file.size()) || static_cast<int>(blockSent.size()) != fullBlocks + 1) {
         std::fprintf(stderr, "the transfer failed (%d)\n", result);
-        return 1;
+        return vxbench::PrintNoFigure("YMODEM block", vxbench::Format("at most %.0f %%", GoalRatio * 100));
     }
     const double perBlockMs = Ms(blockSent.front(), blockSent[static_cast<std::size_t>(fullBlocks - 1)]) / (fullBlocks - 1);
     const double wireMs = (BlockBytes + 1) * 10.0 * 1000.0 / Baud;
@@ -84,5 +85,9 @@ int main(int argc, char** argv)
     std::printf("YMODEM to rb, %d blocks of %d bytes at %d baud: %.1f ms a block, wire time with the acknowledgement "
                 "%.1f ms, ratio %.1f %% (goal %.0f %%); file received intact: %s\n",
                 fullBlocks, BlockBytes, Baud, perBlockMs, wireMs, ratio * 100, GoalRatio * 100, received ? "yes" : "no");
-    return ratio <= GoalRatio && received ? 0 : 1;
+    const bool met = vxbench::PrintVerdict("YMODEM block " + vxbench::Format("%.1f %% of the wire time", ratio * 100) +
+                                               (received ? "" : ", the file not received intact"),
+                                           vxbench::Format("at most %.0f %%", GoalRatio * 100),
+                                           ratio <= GoalRatio && received);
+    return met ? 0 : 1;
 }

@@ -13,6 +13,11 @@ constexpr std::uint32_t BlueWeight = 2366;
 constexpr std::uint32_t WeightScale = 32768;
 static_assert(RedWeight + GreenWeight + BlueWeight == WeightScale);
 
+// The common case, composited onto the background with nothing else asked: an opaque pixel is
+// its colour and a clear one the background (as Composite gives them), so only the others need
+// the arithmetic.
+void WriteComposited(const std::uint8_t* from, std::uint8_t* to, std::uint32_t width, const std::uint8_t background[3]);
+
 } // namespace
 
 std::uint8_t GrayLevel(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
@@ -39,9 +44,14 @@ void WritePicture(const std::uint8_t* const* rows, std::uint32_t width, std::uin
     const std::size_t pixelSize = rules.KeepAlpha ? 4 : 3;
     // Bitmap bytes are blue, green, red; the background triple is red, green, blue.
     const std::uint8_t background[3] = {rules.Background[2], rules.Background[1], rules.Background[0]};
+    const bool compositeOnly = rules.Composite && !rules.Gray && rules.FadeDivisor == 0 && !rules.KeepAlpha;
     for (std::uint32_t row = 0; row < height; ++row) {
         const std::uint8_t* from = rows[row];
         std::uint8_t* to = bitmap.ScanLine(static_cast<int>(y + row)) + std::size_t{x} * pixelSize;
+        if (compositeOnly) {
+            WriteComposited(from, to, width, background);
+            continue;
+        }
         for (std::uint32_t column = 0; column < width; ++column, from += 4, to += pixelSize) {
             std::uint8_t colour[3] = {from[2], from[1], from[0]};
             const std::uint8_t alpha = from[3];
@@ -59,5 +69,29 @@ void WritePicture(const std::uint8_t* const* rows, std::uint32_t width, std::uin
         }
     }
 }
+
+namespace {
+
+void WriteComposited(const std::uint8_t* from, std::uint8_t* to, std::uint32_t width, const std::uint8_t background[3])
+{
+    for (std::uint32_t column = 0; column < width; ++column, from += 4, to += 3) {
+        const std::uint8_t alpha = from[3];
+        if (alpha == 255) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+        } else if (alpha == 0) {
+            to[0] = background[0];
+            to[1] = background[1];
+            to[2] = background[2];
+        } else {
+            to[0] = Composite(from[2], alpha, background[0]);
+            to[1] = Composite(from[1], alpha, background[1]);
+            to[2] = Composite(from[0], alpha, background[2]);
+        }
+    }
+}
+
+} // namespace
 
 } // namespace vx

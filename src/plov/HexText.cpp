@@ -9,8 +9,10 @@ void AppendHex(std::string& text, unsigned value, int digits)
     for (unsigned rest = value >> 4; rest != 0; rest >>= 4)
         ++needed;
     const int count = needed > digits ? needed : digits;
-    for (int i = count - 1; i >= 0; --i)
-        text += i >= 8 ? '0' : Digits[(value >> (4 * i)) & 0x0F];
+    const std::size_t start = text.size();
+    text.append(static_cast<std::size_t>(count), '0');
+    for (int i = 0; i < needed; ++i)
+        text[start + static_cast<std::size_t>(count - 1 - i)] = Digits[(value >> (4 * i)) & 0x0F];
 }
 
 } // namespace vx

@@ -135,9 +135,12 @@ private:
     std::uint8_t NewPositionRegister() const;
 
     void FillElementMap();
+    struct SShortenPass;
+    bool HasTarget(int element) const;
     int TargetAddress(const CodeRecord& record) const;
+    int TargetAddress(const CodeRecord& record, const SShortenPass& pass) const;
     void UpdateJumpOperands();
-    bool ShortenOneJump(std::size_t index);
+    bool ShortenOneJump(std::size_t index, SShortenPass& pass);
     bool ShortenJumps();
 
     std::unique_ptr<std::ofstream> FLog;

@@ -30,12 +30,38 @@ void TPlovCode::FillElementMap()
     }
 }
 
+// One pass of shortening walks the records in order. A shortened jump moves every later record
+// back by a byte; rather than rewriting all of them each time, the records after the walk's
+// position owe Shift bytes, paid as the walk reaches them.
+struct TPlovCode::SShortenPass {
+    std::size_t Index = 0;
+    int Shift = 0;
+    // The jumps into each element, in record order.
+    std::vector<std::vector<std::size_t>> JumpsInto;
+
+    int Address(const std::vector<CodeRecord>& records, std::size_t record) const
+    {
+        return records[record].Address - (record > Index ? Shift : 0);
+    }
+};
+
+bool TPlovCode::HasTarget(int element) const
+{
+    return element >= 0 && element <= FElementCount && FElementMap[element] >= 0;
+}
+
 int TPlovCode::TargetAddress(const CodeRecord& record) const
 {
-    const int element = record.TargetElement;
-    if (element < 0 || element > FElementCount || FElementMap[element] < 0)
+    if (!HasTarget(record.TargetElement))
         return FCodeLength - 1;  // the final end of program
-    return FRecords[FElementMap[element]].Address + record.TargetOffset;
+    return FRecords[FElementMap[record.TargetElement]].Address + record.TargetOffset;
+}
+
+int TPlovCode::TargetAddress(const CodeRecord& record, const SShortenPass& pass) const
+{
+    if (!HasTarget(record.TargetElement))
+        return FCodeLength - 1;
+    return pass.Address(FRecords, FElementMap[record.TargetElement]) + record.TargetOffset;
 }
 
 void TPlovCode::UpdateJumpOperands()
@@ -53,29 +79,29 @@ void TPlovCode::UpdateJumpOperands()
     }
 }
 
-bool TPlovCode::ShortenOneJump(std::size_t index)
+bool TPlovCode::ShortenOneJump(std::size_t index, SShortenPass& pass)
 {
     CodeRecord& jump = FRecords[index];
     // The target from the addresses as they stand now: jumps shortened earlier in this pass moved it.
-    int distance = TargetAddress(jump) - jump.Address - 3;
+    int distance = TargetAddress(jump, pass) - jump.Address - 3;
     if (distance < 0)
         distance += 1;
     if (distance < -127 || distance > 126)
         return false;
     jump.Bytes = {static_cast<std::uint8_t>(jump.Bytes[0] - 1), static_cast<std::uint8_t>(distance)};
     FCodeLength = static_cast<std::uint16_t>(FCodeLength - 1);
-    for (std::size_t later = index + 1; later < FRecords.size(); ++later)
-        FRecords[later].Address = static_cast<std::uint16_t>(FRecords[later].Address - 1);
+    ++pass.Shift;
     AppendLog(" Jump Command at 0x" + Hex(jump.Address, 4) + " changed to short\r\n");
 
-    for (CodeRecord& other : FRecords) {
-        if (!other.IsJump || other.TargetElement != jump.Element || other.TargetElement < 0 ||
-            other.TargetElement > FElementCount || FElementMap[other.TargetElement] < 0)
-            continue;
-        const int targetPoint = FRecords[FElementMap[other.TargetElement]].Address + other.TargetOffset;
-        if (targetPoint > jump.Address && other.TargetOffset > 0) {
+    if (!HasTarget(jump.Element))
+        return true;
+    const int elementStart = pass.Address(FRecords, FElementMap[jump.Element]);
+    for (const std::size_t o : pass.JumpsInto[jump.Element]) {
+        CodeRecord& other = FRecords[o];
+        if (elementStart + other.TargetOffset > jump.Address && other.TargetOffset > 0) {
             other.TargetOffset = static_cast<std::uint8_t>(other.TargetOffset - 1);
-            AppendLog(" Offset for jump command at 0x" + Hex(other.Address, 4) + " moved 1 back!!!\r\n");
+            AppendLog(" Offset for jump command at 0x" + Hex(static_cast<unsigned>(pass.Address(FRecords, o)), 4) +
+                      " moved 1 back!!!\r\n");
         }
     }
     return true;
@@ -83,10 +109,18 @@ bool TPlovCode::ShortenOneJump(std::size_t index)
 
 bool TPlovCode::ShortenJumps()
 {
-    bool shortened = false;
+    SShortenPass pass;
+    pass.JumpsInto.resize(FElementMap.size());
     for (std::size_t i = 0; i < FRecords.size(); ++i)
-        if (IsLongJump(FRecords[i]) && ShortenOneJump(i))
+        if (FRecords[i].IsJump && HasTarget(FRecords[i].TargetElement))
+            pass.JumpsInto[FRecords[i].TargetElement].push_back(i);
+    bool shortened = false;
+    for (std::size_t i = 0; i < FRecords.size(); ++i) {
+        pass.Index = i;
+        FRecords[i].Address = static_cast<std::uint16_t>(FRecords[i].Address - pass.Shift);
+        if (IsLongJump(FRecords[i]) && ShortenOneJump(i, pass))
             shortened = true;
+    }
     return shortened;
 }
 

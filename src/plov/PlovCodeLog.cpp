@@ -38,37 +38,131 @@ const char* OperatorName(std::uint8_t op)
     return "";
 }
 
-std::string TestInputsText(const CodeRecord& record)
+void AppendTestInputs(std::string& text, const CodeRecord& record)
 {
     const unsigned levels = Operand(record, 1) | (Operand(record, 3) & 0x03) << 8;
     const unsigned mask = Operand(record, 2) | ((Operand(record, 3) >> 2) & 0x03) << 8;
-    std::string text = "Test inputs (High order): ";
+    text += "Test inputs (High order): ";
     for (int input = 9; input >= 0; --input)
         text += (mask >> input & 1) == 0 ? 'D' : (levels >> input & 1) != 0 ? 'H' : 'L';
-    return text + " Condition: " + ((Operand(record, 3) & 0x80) != 0 ? "OR" : "AND");
+    text += " Condition: ";
+    text += (Operand(record, 3) & 0x80) != 0 ? "OR" : "AND";
 }
 
-std::string LoadImmediateText(const CodeRecord& record)
+void AppendLoadImmediate(std::string& text, const CodeRecord& record)
 {
     const int sizeClass = (record.Bytes[0] >> 2) & 0x03;
-    std::string text = std::string("Load Immediate IS: ") + (sizeClass == 3 ? "32 bit Signed" : TypeNames[sizeClass]) +
-                       " OS: " + TypeNames[record.Bytes[0] & 0x03] + " Value: 0x";
+    text += "Load Immediate IS: ";
+    text += sizeClass == 3 ? "32 bit Signed" : TypeNames[sizeClass];
+    text += " OS: ";
+    text += TypeNames[record.Bytes[0] & 0x03];
+    text += " Value: 0x";
     for (std::size_t i = record.Bytes.size(); i > 1; --i)
-        text += Hex(record.Bytes[i - 1], 2);
-    return text;
+        AppendHex(text, record.Bytes[i - 1], 2);
 }
 
-std::string JumpText(const CodeRecord& record)
+void AppendJump(std::string& text, const CodeRecord& record)
 {
     static const char* const Conditions[] = {"Always", "False", "True", ""};
     const std::uint8_t opcode = record.Bytes[0];
-    std::string text = std::string("Jump condition: ") + Conditions[(opcode >> 1) & 0x03];
-    if ((opcode & 1) != 0)
-        return text + " Abs: 0x" + Hex(Operand(record, 2), 2) + Hex(Operand(record, 1), 2);
+    text += "Jump condition: ";
+    text += Conditions[(opcode >> 1) & 0x03];
+    if ((opcode & 1) != 0) {
+        text += " Abs: 0x";
+        AppendHex(text, Operand(record, 2), 2);
+        AppendHex(text, Operand(record, 1), 2);
+        return;
+    }
     const auto distance = static_cast<std::int8_t>(Operand(record, 1));
     const unsigned target = static_cast<std::uint16_t>(record.Address + 2 + distance);
-    return text + " Rel: 0x" + Hex(Operand(record, 1), 2) + " (Dec: " + std::to_string(distance) + ", Abs: 0x" +
-           Hex(target, 4) + ")";
+    text += " Rel: 0x";
+    AppendHex(text, Operand(record, 1), 2);
+    text += " (Dec: ";
+    text += std::to_string(distance);
+    text += ", Abs: 0x";
+    AppendHex(text, target, 4);
+    text += ')';
+}
+
+// The text of one instruction, appended: the dumps hold one for every record, several times.
+void AppendDisassembly(std::string& text, const CodeRecord& record)
+{
+    if (record.Bytes.empty())
+        return;
+    const std::uint8_t opcode = record.Bytes[0];
+    const std::uint8_t b1 = Operand(record, 1);
+    switch (opcode) {
+    case 0x00:
+        text += "End of program";
+        return;
+    case 0x01:
+        text += "Wait for in position before continuing";
+        return;
+    case 0x02:
+        text += "Wait for not in position, before continuing";
+        return;
+    case 0x04:
+        AppendTestInputs(text, record);
+        return;
+    case 0x05:
+        text += "Test input " + std::to_string((b1 & 0x0F) + 1) + " Edge: " + std::to_string((b1 >> 5) & 1) +
+                " High: " + std::to_string((b1 >> 4) & 1);
+        return;
+    case 0x06:
+        text += "Clear edge detect on all inputs";
+        return;
+    case 0x07:
+        text += "Send fastvox command 0x";
+        AppendHex(text, b1, 2);
+        return;
+    case 0x08:
+        text += "Send fastvox command from stack";
+        return;
+    case 0x09:
+        text += b1 < 16 ? "Clear output " : "Set output ";
+        text += static_cast<char>('1' + (b1 & 0x07));
+        return;
+    default:
+        break;
+    }
+    const char* type = TypeNames[opcode & 0x03];
+    if (opcode <= 0x1F) {
+        text += "Reserved!";
+    } else if (opcode <= 0x2F) {
+        AppendLoadImmediate(text, record);
+    } else if (opcode <= 0x3F) {
+        text += "Operator: ";
+        text += OperatorName(b1);
+        text += " (Size1: ";
+        text += type;
+        text += ", Size 2: ";
+        text += TypeNames[(opcode >> 2) & 0x03];
+        text += ')';
+    } else if (opcode <= 0x5F) {
+        text += (opcode & 0x08) != 0 ? "Store " : "Load ";
+        text += (opcode & 0x04) != 0 ? "Variable" : "Parameter";
+        text += " Type: ";
+        text += type;
+        text += " Address: 0x";
+        AppendHex(text, b1, 2);
+    } else if (opcode <= 0x7F) {
+        text += (opcode & 0x08) != 0 ? "Store Stack" : "Load Stack";
+        text += " Pos: ";
+        if ((opcode & 0x04) != 0) {
+            text += "Top";
+        } else {
+            text += "0x";
+            AppendHex(text, b1, 2);
+        }
+        text += " Type: ";
+        text += type;
+    } else if (opcode <= 0x87) {
+        text += "Call/Return";
+    } else if (opcode <= 0x8F) {
+        AppendJump(text, record);
+    } else {
+        text += "Unknown command...";
+    }
 }
 
 } // namespace
@@ -88,8 +182,10 @@ void TPlovCode::AppendLog(std::string_view text)
 
 void TPlovCode::DumpToLog()
 {
+    // Written in pieces that stay in the cache: a dump of a large program runs to megabytes.
+    constexpr std::size_t PieceBytes = 16384;
     std::string text = "\r\nProgram Dump:\r\nOIn Ele Addr\r\n";
-    text.reserve(FRecords.size() * 64);
+    text.reserve(PieceBytes + 256);
     for (std::size_t i = 0; i < FRecords.size(); ++i) {
         const CodeRecord& record = FRecords[i];
         const std::string element = std::to_string(record.Element);
@@ -106,60 +202,21 @@ void TPlovCode::DumpToLog()
             AppendHex(text, byte, 2);
             text += ' ';
         }
-        text += DisassembleRecord(record);
+        AppendDisassembly(text, record);
         text += "\r\n";
+        if (text.size() >= PieceBytes) {
+            AppendLog(text);
+            text.clear();
+        }
     }
     AppendLog(text);
 }
 
 std::string TPlovCode::DisassembleRecord(const CodeRecord& record) const
 {
-    if (record.Bytes.empty())
-        return "";
-    const std::uint8_t opcode = record.Bytes[0];
-    const std::uint8_t b1 = Operand(record, 1);
-    switch (opcode) {
-    case 0x00:
-        return "End of program";
-    case 0x01:
-        return "Wait for in position before continuing";
-    case 0x02:
-        return "Wait for not in position, before continuing";
-    case 0x04:
-        return TestInputsText(record);
-    case 0x05:
-        return "Test input " + std::to_string((b1 & 0x0F) + 1) + " Edge: " + std::to_string((b1 >> 5) & 1) +
-               " High: " + std::to_string((b1 >> 4) & 1);
-    case 0x06:
-        return "Clear edge detect on all inputs";
-    case 0x07:
-        return "Send fastvox command 0x" + Hex(b1, 2);
-    case 0x08:
-        return "Send fastvox command from stack";
-    case 0x09:
-        return std::string(b1 < 16 ? "Clear output " : "Set output ") + std::to_string((b1 & 0x07) + 1);
-    default:
-        break;
-    }
-    const char* type = TypeNames[opcode & 0x03];
-    if (opcode <= 0x1F)
-        return "Reserved!";
-    if (opcode <= 0x2F)
-        return LoadImmediateText(record);
-    if (opcode <= 0x3F)
-        return std::string("Operator: ") + OperatorName(b1) + " (Size1: " + type +
-               ", Size 2: " + TypeNames[(opcode >> 2) & 0x03] + ")";
-    if (opcode <= 0x5F)
-        return std::string((opcode & 0x08) != 0 ? "Store " : "Load ") + ((opcode & 0x04) != 0 ? "Variable" : "Parameter") +
-               " Type: " + type + " Address: 0x" + Hex(b1, 2);
-    if (opcode <= 0x7F)
-        return std::string((opcode & 0x08) != 0 ? "Store Stack" : "Load Stack") + " Pos: " +
-               ((opcode & 0x04) != 0 ? std::string("Top") : "0x" + Hex(b1, 2)) + " Type: " + type;
-    if (opcode <= 0x87)
-        return "Call/Return";
-    if (opcode <= 0x8F)
-        return JumpText(record);
-    return "Unknown command...";
+    std::string text;
+    AppendDisassembly(text, record);
+    return text;
 }
 
 } // namespace vx

@@ -1,0 +1,63 @@
+#include "VirtualScreen.h"
+
+#include "WaitUntil.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace vxtest {
+
+namespace {
+
+std::string ScreenFileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TVirtualScreen::TVirtualScreen(const TTempDir& dir) : FDir(dir)
+{
+    FServer = std::make_unique<TChildProcess>("Xvfb",
+                                              std::vector<std::string>{"-displayfd", "1", "-nolisten", "tcp", "-screen",
+                                                                       "0", "1280x1024x24"},
+                                              std::map<std::string, std::optional<std::string>>{},
+                                              (FDir / "xvfb.out").string());
+    // -displayfd writes the display number once the server takes clients.
+    FReady = WaitUntil([&] {
+        const std::string text = ScreenFileText(FDir / "xvfb.out");
+        const auto digits = text.find_first_of("0123456789");
+        if (digits == std::string::npos || text.find('\n', digits) == std::string::npos)
+            return false;
+        FDisplay = ":" + text.substr(digits, text.find_first_not_of("0123456789", digits) - digits);
+        return true;
+    }, ToolBoundMs);
+}
+
+std::string TVirtualScreen::Output() const
+{
+    return ScreenFileText(FDir / "xvfb.out");
+}
+
+std::optional<std::string> TVirtualScreen::Tool(const std::vector<std::string>& args)
+{
+    const auto output = FDir / ("xdotool" + std::to_string(++FRuns) + ".out");
+    TChildProcess tool("xdotool", args, {{"DISPLAY", FDisplay}}, output.string());
+    if (!tool.WaitForExit(ToolBoundMs) || tool.ExitCode() != 0)
+        return std::nullopt;
+    return ScreenFileText(output);
+}
+
+int TVirtualScreen::VisibleWindows()
+{
+    const auto ids = Tool({"search", "--onlyvisible", "--name", ""});
+    return ids ? static_cast<int>(std::count(ids->begin(), ids->end(), '\n')) : -1;
+}
+
+} // namespace vxtest

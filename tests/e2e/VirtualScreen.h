@@ -1,0 +1,39 @@
+#pragma once
+// A virtual X screen (Xvfb) for the whole-program cases that must work a window with the
+// keyboard, and xdotool on it.
+#include "ChildProcess.h"
+#include "TempDir.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vxtest {
+
+class TVirtualScreen {
+public:
+    static constexpr int ToolBoundMs = 30000;
+
+    // The server's output goes to xvfb.out in the folder.
+    explicit TVirtualScreen(const TTempDir& dir);
+
+    bool Ready() const { return FReady; }
+    const std::string& Display() const { return FDisplay; }
+    // The server's output, for the message of a failed check.
+    std::string Output() const;
+
+    // Runs xdotool to its end; its output, or nullopt when it failed.
+    std::optional<std::string> Tool(const std::vector<std::string>& args);
+    // The number of windows mapped on the screen (a menu that opens adds one).
+    int VisibleWindows();
+
+private:
+    const TTempDir& FDir;
+    std::unique_ptr<TChildProcess> FServer;
+    std::string FDisplay;
+    bool FReady = false;
+    int FRuns = 0;
+};
+
+} // namespace vxtest
