@@ -51,16 +51,19 @@ TEST_P(E2eFirmware, AMotorInItsBootLoaderOnAnUnpacedLineTakesTheFirmware)
     run.StartProgram({{"DISPLAY", screen.Display()}, {"QT_QPA_PLATFORM", "xcb"}});
 
     // Updates > Update Firmware, Yes to the warning, then the row and Start.
-    const auto window = screen.Tool({"search", "--sync", "--onlyvisible", "--name", "^Veltrix - "});
-    ASSERT_TRUE(window && !window->empty()) << run.Output();
-    ASSERT_TRUE(screen.Tool({"windowfocus", "--sync", window->substr(0, window->find('\n'))}));
+    const auto window = screen.FindWindow("^Veltrix - ");
+    ASSERT_TRUE(window) << run.Output();
+    ASSERT_TRUE(screen.Tool({"windowfocus", "--sync", *window}));
     ASSERT_TRUE(screen.Tool({"key", "alt+u"}));
     ASSERT_TRUE(screen.Tool({"key", "Return"}));
-    ASSERT_TRUE(screen.Tool({"search", "--sync", "--onlyvisible", "--name", "^Warning"})) << "no warning";
+    const auto warning = screen.FindWindow("^Warning");
+    ASSERT_TRUE(warning) << "no warning\n" << run.Output();
+    // Under load a key can reach the screen before the new window holds the focus.
+    ASSERT_TRUE(screen.Tool({"windowfocus", "--sync", *warning}));
     ASSERT_TRUE(screen.Tool({"key", "Return"}));
-    const auto dialog = screen.Tool({"search", "--sync", "--onlyvisible", "--name", "^Firmware Update"});
-    ASSERT_TRUE(dialog && !dialog->empty()) << run.Output();
-    const std::string id = dialog->substr(0, dialog->find('\n'));
+    const auto dialog = screen.FindWindow("^Firmware Update");
+    ASSERT_TRUE(dialog) << run.Output();
+    const std::string id = *dialog;
     ASSERT_TRUE(screen.Tool({"windowfocus", "--sync", id}));
     // The first row of the file list lies 52 pixels down the dialog.
     ASSERT_TRUE(screen.Tool({"mousemove", "--window", id, "60", "52", "click", "1"}));

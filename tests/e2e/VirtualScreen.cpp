@@ -54,6 +54,19 @@ std::optional<std::string> TVirtualScreen::Tool(const std::vector<std::string>& 
     return ScreenFileText(output);
 }
 
+std::optional<std::string> TVirtualScreen::FindWindow(const std::string& namePattern, int boundMs)
+{
+    std::optional<std::string> id;
+    WaitUntil([&] {
+        const auto ids = Tool({"search", "--onlyvisible", "--name", namePattern});
+        if (!ids || ids->empty())
+            return false;
+        id = ids->substr(0, ids->find('\n'));
+        return true;
+    }, boundMs);
+    return id;
+}
+
 int TVirtualScreen::VisibleWindows()
 {
     const auto ids = Tool({"search", "--onlyvisible", "--name", ""});

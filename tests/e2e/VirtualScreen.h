@@ -25,6 +25,10 @@ public:
 
     // Runs xdotool to its end; its output, or nullopt when it failed.
     std::optional<std::string> Tool(const std::vector<std::string>& args);
+    // The id of the first mapped window whose name matches, once one is there; nullopt when none
+    // came within the bound. A search fails outright when a window goes away while it looks, so
+    // it is asked again rather than with --sync.
+    std::optional<std::string> FindWindow(const std::string& namePattern, int boundMs = ToolBoundMs);
     // The number of windows mapped on the screen (a menu that opens adds one).
     int VisibleWindows();
 
