@@ -127,6 +127,10 @@ public:
 
     // Trace log (off: the constructor clears the flags).
     void AddTraceLine(const std::string& text);
+    // The clock the spacing of IP sends counts on, in microseconds; null: the steady clock. For
+    // programs that drive the link faster than real time (the fuzz targets).
+    static void SetIpSpacingClock(std::int64_t (*nowUs)());
+
     static std::string TraceTimestamp();
     void WriteTraceLog(const std::string& fileName);
 

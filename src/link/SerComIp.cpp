@@ -68,24 +68,26 @@ bool ParsePort(const std::string& text, std::uint16_t& port)
     return true;
 }
 
-// The process-wide time of the last IP send, in microseconds of the steady clock.
+std::int64_t NowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The process-wide time of the last IP send, in microseconds of the steady clock (or of the
+// clock set in its place).
 struct TSendClock {
     std::mutex Mutex;
     bool Started = false;
     std::int64_t LastSendUs = 0;
+    std::int64_t (*Now)() = NowUs;
 };
 
 TSendClock& SendClock()
 {
     static TSendClock clock;
     return clock;
-}
-
-std::int64_t NowUs()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 } // namespace
@@ -196,7 +198,7 @@ void TSerCom::WaitSendSlot()
         std::int64_t left;
         {
             std::lock_guard lock(clock.Mutex);
-            const std::int64_t now = NowUs();
+            const std::int64_t now = clock.Now();
             if (!clock.Started) {
                 clock.Started = true;
                 clock.LastSendUs = now;
@@ -217,7 +219,15 @@ void TSerCom::MarkSent()
     // The spacing counts from when the datagram really left, not from when it was due.
     TSendClock& clock = SendClock();
     std::lock_guard lock(clock.Mutex);
-    clock.LastSendUs = std::max(clock.LastSendUs, NowUs());
+    clock.LastSendUs = std::max(clock.LastSendUs, clock.Now());
+}
+
+void TSerCom::SetIpSpacingClock(std::int64_t (*nowUs)())
+{
+    TSendClock& clock = SendClock();
+    std::lock_guard lock(clock.Mutex);
+    clock.Now = nowUs ? nowUs : NowUs;
+    clock.Started = false;
 }
 
 void TSerCom::SendIp(const std::uint8_t* data, unsigned length)
