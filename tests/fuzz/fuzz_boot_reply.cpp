@@ -101,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     vx::TVoxLoadCore container;
     vx::TVoxLoadProtocol protocol(container, vx::NoWindow, std::move(port));
+    protocol.FReplyPauseMs = 0;
     for (int i = 0; i < Exchanges; ++i) {
         try {
             RunExchange(protocol, static_cast<int>((plan >> (2 * i)) + i) % 12);
