@@ -103,8 +103,8 @@ TSimUdpTransport::TSimUdpTransport(const std::string& host, std::uint16_t port)
     FFd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (FFd < 0)
         Fail("udp socket");
+    // No SO_REUSEADDR: a second binder of the motor's port would share its datagrams.
     const int on = 1;
-    setsockopt(FFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     // Kernel receive times, so spacing is measured where the datagrams arrived.
     setsockopt(FFd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     sockaddr_in local{};
@@ -113,6 +113,9 @@ TSimUdpTransport::TSimUdpTransport(const std::string& host, std::uint16_t port)
     if (inet_pton(AF_INET, host.c_str(), &local.sin_addr) != 1 || bind(FFd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
         const int error = errno;
         close(FFd);
+        if (error == EADDRINUSE)
+            throw std::runtime_error("udp port " + std::to_string(port) + " on " + host
+                                     + " is held by another program");
         errno = error;
         Fail("udp bind " + host);
     }

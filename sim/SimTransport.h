@@ -58,7 +58,8 @@ class TSimUdpTransport : public TSimTransport {
 public:
     static constexpr const char* MotorHost = "127.0.0.2";
     static constexpr std::uint16_t MotorPort = 47100;
-    // Binds host:port with SO_REUSEADDR; throws std::runtime_error.
+    // Binds host:port, never shared; throws std::runtime_error (a port another socket holds:
+    // "udp port N on host is held by another program").
     explicit TSimUdpTransport(const std::string& host = MotorHost, std::uint16_t port = MotorPort);
     ~TSimUdpTransport() override;
     std::vector<int> PollFds() const override { return {FFd}; }

@@ -232,8 +232,10 @@ public:
     void QueueEthernetSaveInFlash();
     // One read; a failure throws, as every reply failure does.
     int ReadModuleRegister(std::uint32_t id);
-    // The module type as the worker knows it (first byte of the module info block).
+    // The module type as the worker knows it (first byte of the module info block). Other
+    // threads read it, so the worker sets it only through SetModuleType.
     int ModuleType() const;
+    void SetModuleType(std::uint8_t type);
 
     // Program module (ComThreadProgram.cpp).
     void QueueZekCommand(int subCommand, int first, int second);

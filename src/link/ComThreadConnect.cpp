@@ -164,7 +164,7 @@ int ComThread::DecodeFamily(std::uint32_t& identity)
         return 1;
     }
     if (InRange(type, 80, 86) || InRange(type, 90, 92) || InRange(type, 100, 102)) {
-        FModuleInfo[0] = 0;
+        SetModuleType(0);
         return 17;
     }
     return 1;
@@ -173,7 +173,7 @@ int ComThread::DecodeFamily(std::uint32_t& identity)
 void ComThread::IdentifyModule(std::uint32_t identity, int family)
 {
     try {
-        FModuleInfo[0] = 0;
+        SetModuleType(0);
         if (family == 1) {
             FProgramProtected = IsProtectedStepper();
             ReadModuleStatusInfo();
@@ -193,7 +193,7 @@ void ComThread::IdentifyModule(std::uint32_t identity, int family)
         FMotorConnected = true;
         PostLink(lkIdentified, static_cast<std::intptr_t>(identity & 0xFFFFFF));
     } catch (...) {
-        FModuleInfo[0] = 0;
+        SetModuleType(0);
     }
 }
 
@@ -272,10 +272,10 @@ int ComThread::ReadModuleId()
     FAbsEncoder = (value & 0x80000000u) != 0;
     const int low = static_cast<int>(value & 0x3F);
     switch (low) {
-    case 1: FModuleInfo[0] = 50; return low;
-    case 2: FModuleInfo[0] = 51; return low;
-    case 3: FModuleInfo[0] = 57; return low;
-    default: FModuleInfo[0] = 0; return 0;
+    case 1: SetModuleType(50); return low;
+    case 2: SetModuleType(51); return low;
+    case 3: SetModuleType(57); return low;
+    default: SetModuleType(0); return 0;
     }
 }
 
@@ -288,7 +288,7 @@ int ComThread::ReadModuleId168()
         return 0;
     }
     const int type = value & 0x3F;
-    FModuleInfo[0] = static_cast<std::uint8_t>(type);
+    SetModuleType(static_cast<std::uint8_t>(type));
     if (InRange(type, 52, 56))
         ReadModuleInfoBlock();
     return type;
@@ -296,7 +296,7 @@ int ComThread::ReadModuleId168()
 
 void ComThread::ReadModuleStatusInfo()
 {
-    FModuleInfo[0] = 0;
+    SetModuleType(0);
     int attempts = 0;
     do {
         ++attempts;
@@ -310,8 +310,13 @@ void ComThread::ReadModuleStatusInfo()
             if (FFraming.GetU8() != 0)
                 throw ReplyFailure;
             const int n = std::min(FFraming.GetU8(), ModuleStatusMaxBytes);
-            for (int i = 0; i < n; ++i)
-                FModuleInfo[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(FFraming.GetU8());
+            for (int i = 0; i < n; ++i) {
+                const auto byte = static_cast<std::uint8_t>(FFraming.GetU8());
+                if (i == 0)
+                    SetModuleType(byte);
+                else
+                    FModuleInfo[static_cast<std::size_t>(i)] = byte;
+            }
             FFraming.GetEndSync();
         } catch (...) {
         }

@@ -58,6 +58,11 @@ int ComThread::ModuleType() const
     return std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t&>(FModuleInfo[0])).load(std::memory_order_relaxed);
 }
 
+void ComThread::SetModuleType(std::uint8_t type)
+{
+    std::atomic_ref<std::uint8_t>(FModuleInfo[0]).store(type, std::memory_order_relaxed);
+}
+
 bool ComThread::EnqueueRequest(TComRequest request, bool stateChecked)
 {
     std::lock_guard lock(FProducerMutex);
@@ -210,7 +215,11 @@ bool ComThread::DoReadModuleStatus()
     if (!ReadModuleStatusAnswer(reader, status.data(), ModuleStatusRoom, length))
         return false;
     TMotorFraming::WaitTick();
-    std::copy_n(status.begin(), std::min(length, ModuleStatusRoom), FModuleInfo.begin());
+    const int copied = std::min(length, ModuleStatusRoom);
+    if (copied > 0) {
+        std::copy_n(status.begin() + 1, copied - 1, FModuleInfo.begin() + 1);
+        SetModuleType(status[0]);
+    }
     auto payload = std::make_unique<TPayloadOf<TModuleInfoBlocks>>(TModuleInfoBlocks{});
     payload->Value.Info = FModuleInfo;
     const auto info = reinterpret_cast<std::intptr_t>(payload->Value.Info.data());

@@ -8,7 +8,8 @@
 // IP sends holds across all objects of the process.
 //
 // Failures: TSerErr with the codes and texts of SerComText; an IP open without a host throws
-// the plain int 1. After any failure the object stays usable: the next Open empties both rings.
+// the plain int 1; an IP open whose UDP port another program holds throws TSerErr 1
+// SerComText::UdpPortHeld. After any failure the object stays usable: the next Open empties both rings.
 #include "link/ConnectWatchdog.h"
 #include "platform/Messages.h"
 
@@ -39,6 +40,8 @@ constexpr const char* InputOverflow = "Error buffer overflow sending";
 constexpr const char* ReadPortFailed = "Error reading port";
 // Our own: a wait of the port ended because its owner is stopping.
 constexpr const char* Terminated = "Port wait ended: the owner is stopping";
+// Our own: the UDP port is bound by another program (the open fails rather than share it).
+constexpr const char* UdpPortHeld = "UDP port 47100 is held by another program";
 } // namespace SerComText
 
 // The driver time-outs of the Windows port, which the poll deadlines reproduce (ms).
@@ -124,6 +127,10 @@ public:
 
     // Trace log (off: the constructor clears the flags).
     void AddTraceLine(const std::string& text);
+    // The clock the spacing of IP sends counts on, in microseconds; null: the steady clock. For
+    // programs that drive the link faster than real time (the fuzz targets).
+    static void SetIpSpacingClock(std::int64_t (*nowUs)());
+
     static std::string TraceTimestamp();
     void WriteTraceLog(const std::string& fileName);
 

@@ -1,5 +1,7 @@
 // TSerCom over IP: a UDP socket (local and remote port 47100, connected to the motor so that
-// no other sender is heard) or a TCP client (the kernel chooses the local port).
+// no other sender is heard) or a TCP client (the kernel chooses the local port). The UDP socket
+// binds port 47100 of the address the route to the motor leaves from, never shared with another
+// socket: a second program on the port would take the motor's replies or send into the link.
 #include "link/SerCom.h"
 
 #include "link/PortWait.h"
@@ -40,6 +42,21 @@ bool ResolveIpv4(const std::string& host, sockaddr_in& address)
     return true;
 }
 
+// The local address the kernel sends from to reach remote (a socket that is connected but
+// never sends). Bound to it, the port stays free on the other addresses, such as the simulated
+// motor's 127.0.0.2 beside our 127.0.0.1.
+bool RouteSourceFor(const sockaddr_in& remote, sockaddr_in& local)
+{
+    const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+        return false;
+    socklen_t size = sizeof local;
+    const bool found = connect(probe, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) == 0
+                       && getsockname(probe, reinterpret_cast<sockaddr*>(&local), &size) == 0;
+    close(probe);
+    return found;
+}
+
 bool ParsePort(const std::string& text, std::uint16_t& port)
 {
     if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), ::isdigit))
@@ -51,24 +68,26 @@ bool ParsePort(const std::string& text, std::uint16_t& port)
     return true;
 }
 
-// The process-wide time of the last IP send, in microseconds of the steady clock.
+std::int64_t NowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The process-wide time of the last IP send, in microseconds of the steady clock (or of the
+// clock set in its place).
 struct TSendClock {
     std::mutex Mutex;
     bool Started = false;
     std::int64_t LastSendUs = 0;
+    std::int64_t (*Now)() = NowUs;
 };
 
 TSendClock& SendClock()
 {
     static TSendClock clock;
     return clock;
-}
-
-std::int64_t NowUs()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 } // namespace
@@ -87,7 +106,7 @@ void TSerCom::OpenIp()
         if (ConnectSocket(kind))
             PollWatchdog(true);
     } catch (const TSerErr& e) {
-        if (e.Message == SerComText::Terminated)
+        if (e.Message == SerComText::Terminated || e.Message == SerComText::UdpPortHeld)
             throw;
     } catch (...) {
         // An unreachable peer shows at the first receive.
@@ -124,14 +143,18 @@ bool TSerCom::ConnectSocket(TSocketKind kind)
         return false;
     };
     if (kind == TSocketKind::Udp) {
-        const int on = 1;
         sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_addr.s_addr = htonl(INADDR_ANY);
+        if (!RouteSourceFor(remote, local))
+            return fail();
         local.sin_port = htons(UdpPort);
-        if (setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0
-            || bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
-            || connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0)
+        if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            const bool held = errno == EADDRINUSE;
+            close(fd);
+            if (held)
+                Fail(TSerErr::OpenFailed, SerComText::UdpPortHeld);
+            return false;
+        }
+        if (connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0)
             return fail();
     } else {
         if (connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
@@ -175,7 +198,7 @@ void TSerCom::WaitSendSlot()
         std::int64_t left;
         {
             std::lock_guard lock(clock.Mutex);
-            const std::int64_t now = NowUs();
+            const std::int64_t now = clock.Now();
             if (!clock.Started) {
                 clock.Started = true;
                 clock.LastSendUs = now;
@@ -196,7 +219,15 @@ void TSerCom::MarkSent()
     // The spacing counts from when the datagram really left, not from when it was due.
     TSendClock& clock = SendClock();
     std::lock_guard lock(clock.Mutex);
-    clock.LastSendUs = std::max(clock.LastSendUs, NowUs());
+    clock.LastSendUs = std::max(clock.LastSendUs, clock.Now());
+}
+
+void TSerCom::SetIpSpacingClock(std::int64_t (*nowUs)())
+{
+    TSendClock& clock = SendClock();
+    std::lock_guard lock(clock.Mutex);
+    clock.Now = nowUs ? nowUs : NowUs;
+    clock.Started = false;
 }
 
 void TSerCom::SendIp(const std::uint8_t* data, unsigned length)

@@ -2,6 +2,7 @@
 
 #include "platform/Worker.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <unordered_map>
@@ -22,10 +23,11 @@ namespace {
 
 class TRegistry {
 public:
+    // Never destroyed: a worker the program had to leave running at exit may still post.
     static TRegistry& Instance()
     {
-        static TRegistry registry;
-        return registry;
+        static TRegistry* const registry = new TRegistry;
+        return *registry;
     }
 
     WindowId Add(std::shared_ptr<TMessageEndpoint> endpoint)
@@ -45,7 +47,7 @@ public:
     std::shared_ptr<TMessageEndpoint> Find(WindowId id)
     {
         std::lock_guard lock(FMutex);
-        if (FClosed)
+        if (FClosed.load())
             return nullptr;
         auto it = FEndpoints.find(id);
         return it == FEndpoints.end() ? nullptr : it->second;
@@ -69,16 +71,14 @@ public:
         return FSends.size();
     }
 
-    bool Closed()
-    {
-        std::lock_guard lock(FMutex);
-        return FClosed;
-    }
+    // Read by a waiting sender that holds its state's mutex, so without the registry's mutex:
+    // the one lock order is the registry's mutex, then a state's (SetClosed).
+    bool Closed() const { return FClosed.load(); }
 
     void SetClosed(bool closed)
     {
+        FClosed.store(closed);
         std::lock_guard lock(FMutex);
-        FClosed = closed;
         for (TSendState* state : FSends) {
             std::lock_guard stateLock(state->Mutex);
             state->Cv.notify_all();
@@ -90,7 +90,7 @@ private:
     std::unordered_map<WindowId, std::shared_ptr<TMessageEndpoint>> FEndpoints;
     std::unordered_set<TSendState*> FSends;
     WindowId FNextId = 1;
-    bool FClosed = false;
+    std::atomic<bool> FClosed{false};
 };
 
 // Sets the phase to Done however the handler leaves, so that no sender waits forever on a

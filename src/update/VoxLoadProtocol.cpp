@@ -107,7 +107,8 @@ int TVoxLoadProtocol::GetReply(int command, std::uint8_t* out)
         ThrowCommandError(command);
     if (out)
         std::copy(data.begin(), data.begin() + n, out);
-    Pause(ReplyPauseMs);
+    if (FReplyPauseMs > 0)
+        Pause(FReplyPauseMs);
     return n > 0 ? data[0] : 0;
 }
 

@@ -58,7 +58,7 @@ public:
     // to 0 modulo 256. Flushes the port.
     void SendCommand(int command, const std::uint8_t* data = nullptr, int n = 0);
     // Reads one reply frame of that command; copies its data to out (MaxReplyData bytes of room)
-    // and pauses ReplyPauseMs; returns data[0], or 0 without data.
+    // and pauses FReplyPauseMs; returns data[0], or 0 without data.
     int GetReply(int command, std::uint8_t* out = nullptr);
 
     int GetBootVersion();
@@ -88,6 +88,9 @@ public:
 
     // Failed attempts of the current run.
     int FAttempts = 0;
+    // The pause after each reply; programs that feed replies faster than a device (the fuzz
+    // targets) set 0.
+    int FReplyPauseMs = ReplyPauseMs;
     // The motor information block; the model code at ModelCodeOffset.
     std::array<std::uint8_t, MotorInfoSize> FMotorInfo{};
 

@@ -61,6 +61,16 @@ void RunExchange(vx::TVoxLoadProtocol& protocol, int kind)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static TListener listener;
+    // The spacing of IP sends counts on a clock that a second passes at each reading: no run
+    // waits for it.
+    static const bool fastClock = [] {
+        vx::TSerCom::SetIpSpacingClock([] {
+            static std::int64_t now = 0;
+            return now += 1000000;
+        });
+        return true;
+    }();
+    (void)fastClock;
     if (size < 2)
         return 0;
     const unsigned ringSize = 2u + data[0];
@@ -91,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     vx::TVoxLoadCore container;
     vx::TVoxLoadProtocol protocol(container, vx::NoWindow, std::move(port));
+    protocol.FReplyPauseMs = 0;
     for (int i = 0; i < Exchanges; ++i) {
         try {
             RunExchange(protocol, static_cast<int>((plan >> (2 * i)) + i) % 12);

@@ -42,6 +42,16 @@ struct TListener {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static TListener listener;
+    // The spacing of IP sends counts on a clock that a second passes at each reading: no run
+    // waits for it.
+    static const bool fastClock = [] {
+        vx::TSerCom::SetIpSpacingClock([] {
+            static std::int64_t now = 0;
+            return now += 1000000;
+        });
+        return true;
+    }();
+    (void)fastClock;
     if (size < 2)
         return 0;
     const unsigned ringSize = 2u + data[0];

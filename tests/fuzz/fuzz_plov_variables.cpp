@@ -39,7 +39,10 @@ void CheckTable(const vx::TPlovVarTable& table)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    SLinkedTable first;
+    // Built once: making the catalogue took most of each run, and every load starts from the
+    // system variables whatever the table held before.
+    static SLinkedTable first;
+    static SLinkedTable second;
     vx::TByteStream input(std::vector<std::uint8_t>(data, data + size));
     first.Variables.LoadVariables(input);
     if (input.Position() > size)
@@ -48,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     vx::TByteStream saved;
     first.Variables.SaveVariables(saved);
-    SLinkedTable second;
     vx::TByteStream again(saved.Bytes());
     const vx::SVarLoadResult result = second.Variables.LoadVariables(again);
     if (result.Truncated || !result.LeftOut.empty() || again.Position() != saved.Size() ||

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -43,13 +45,35 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return pointers;
 }
 
+// The program's file: a bare name is looked up in this process's PATH. Empty when none is there.
+std::string ProgramFile(const std::string& path)
+{
+    if (path.find('/') != std::string::npos)
+        return access(path.c_str(), X_OK) == 0 ? path : std::string();
+    const char* search = std::getenv("PATH");
+    std::string folders = search ? search : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string candidate = (end > start ? folders.substr(start, end - start) : ".") + "/" + path;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
 } // namespace
 
 TChildProcess::TChildProcess(const std::string& path, const std::vector<std::string>& args,
                              const std::map<std::string, std::optional<std::string>>& env,
                              const std::string& outputPath)
 {
-    std::vector<std::string> argv{path};
+    const std::string program = ProgramFile(path);
+    if (program.empty())
+        throw std::runtime_error("cannot start " + path + ": no such program");
+    // The guard makes the child end with the thread that started it, also when this process dies.
+    std::vector<std::string> argv{VX_CHILD_GUARD_PATH, std::to_string(getpid()), program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> envp = Environment(env);
     auto argPointers = Pointers(argv);
@@ -67,7 +91,7 @@ TChildProcess::TChildProcess(const std::string& path, const std::vector<std::str
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    const int error = posix_spawnp(&FPid, path.c_str(), &actions, &attributes, argPointers.data(), envPointers.data());
+    const int error = posix_spawn(&FPid, VX_CHILD_GUARD_PATH, &actions, &attributes, argPointers.data(), envPointers.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)

@@ -1,7 +1,7 @@
 #pragma once
 // A program started as a process of its own for one test (or benchmark), stopped by its id when
 // the object goes: SIGTERM, a bounded wait, then SIGKILL, and always reaped, also when the test
-// fails half-way.
+// fails half-way. When the starting thread's process dies first, the kernel kills the child.
 #include <map>
 #include <optional>
 #include <string>

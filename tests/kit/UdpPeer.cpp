@@ -42,8 +42,6 @@ TUdpPeer::TUdpPeer(const std::string& host, std::uint16_t port)
     FFd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (FFd < 0)
         throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
-    const int on = 1;
-    setsockopt(FFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     const sockaddr_in sa = ToSockaddr({host, port});
     if (bind(FFd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) {
         const std::string reason = std::strerror(errno);

@@ -19,7 +19,7 @@ public:
     static constexpr const char* MotorHost = "127.0.0.2";
     static constexpr std::uint16_t MotorPort = 47100;
 
-    // Binds host:port (port 0: any free port), with SO_REUSEADDR; throws std::runtime_error.
+    // Binds host:port (port 0: any free port), never shared; throws std::runtime_error.
     explicit TUdpPeer(const std::string& host = MotorHost, std::uint16_t port = MotorPort);
     ~TUdpPeer();
     TUdpPeer(const TUdpPeer&) = delete;

@@ -1,5 +1,5 @@
 // TSerCom over UDP, against the simulated motor on 127.0.0.2:47100. These tests bind port
-// 47100 and share one resource lock.
+// 47100 (see vx_add_udp_test_program).
 #include "LinkFixture.h"
 #include "UdpPeer.h"
 #include "WaitUntil.h"
@@ -60,6 +60,51 @@ TEST(SerComUdpOpen, AnEmptyHostThrowsThePlainIntegerOne)
     EXPECT_EQ(outcome.Code, 1);
 }
 
+// Another program already bound to the program's UDP port: the open fails with a clear error
+// rather than sharing the port, and works once the port is free again.
+TEST(SerComUdpOpen, APortAnotherProgramHoldsIsAClearError)
+{
+    for (const char* held : {"127.0.0.1", "0.0.0.0"}) {
+        SCOPED_TRACE(held);
+        TSerCom port(1, 19200, 8192, 0);
+        UseUdp(port);
+        {
+            TUdpPeer other(held, TSerCom::UdpPort);
+            const TOutcome outcome = Attempt([&] { port.Open(); return 0; });
+            EXPECT_EQ(outcome.Kind, TOutcome::PortFailure) << Describe(outcome);
+            EXPECT_EQ(outcome.Code, vx::TSerErr::OpenFailed);
+            EXPECT_EQ(outcome.Message, vx::SerComText::UdpPortHeld);
+        }
+        const TOutcome reopened = Attempt([&] { port.Open(); return 0; });
+        EXPECT_EQ(reopened.Kind, TOutcome::Returned) << Describe(reopened);
+    }
+}
+
+TEST(SerComUdpOpen, ASecondLinkOnTheSamePortIsAClearError)
+{
+    const auto line = vxsim::TSimLine::OnUdp();
+    TSerCom first(1, 19200, 8192, 0);
+    TSerCom second(1, 19200, 8192, 0);
+    UseUdp(first);
+    UseUdp(second);
+    first.Open();
+    const TOutcome outcome = Attempt([&] { second.Open(); return 0; });
+    EXPECT_EQ(outcome.Message, vx::SerComText::UdpPortHeld) << Describe(outcome);
+    line->Motor()->SetRegister(3, 77);
+    EXPECT_EQ(TMotorFraming(first).ReadRegister(1, 3, 2), 77) << "the first link keeps the motor";
+}
+
+TEST(SimulatedMotorOnUdp, ASecondMotorOnItsPortIsAClearError)
+{
+    const vxsim::TSimUdpTransport motor;
+    try {
+        vxsim::TSimUdpTransport second;
+        ADD_FAILURE() << "a second motor bound the same port";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "udp port 47100 on 127.0.0.2 is held by another program");
+    }
+}
+
 TEST_F(SerComOverUdp, ASilentPeerFailsTheFirstReceiveAfterFourSeconds)
 {
     Motor().SetFault({vxsim::TSimFault::Silence});
@@ -86,24 +131,33 @@ std::vector<std::int64_t> ArrivalTimes(const vxsim::TSimLine& line)
     return times;
 }
 
+// The other object speaks TCP (only one may hold the UDP port); each of its sends between two
+// UDP sends keeps them two spacings apart.
 TEST_F(SerComOverUdp, SendsLieApartAlsoFromTwoPortObjects)
 {
+    const auto tcpLine = vxsim::TSimLine::OnTcp();
     TSerCom other(1, 19200, 8192, 0);
-    UseUdp(other);
+    other.FIpMode = true;
+    other.FUdpMode = false;
+    other.FTcpMode = true;
+    other.FHost = "127.0.0.1";
+    other.FTcpPort = std::to_string(tcpLine->TcpPort());
     other.Open();
     TMotorFraming otherFrames(other);
     for (bool slow : {false, true}) {
         FPort.FSlowModule = slow;
         other.FSlowModule = slow;
         FLine->ClearRecord();
-        constexpr int Sends = 6;
+        tcpLine->ClearRecord();
+        constexpr int Sends = 7;
         for (int i = 0; i < Sends; ++i)
             (i % 2 ? otherFrames : FFrames).SendCommand(1, 0x42, false);
-        ASSERT_TRUE(FLine->WaitForFrames(Sends, 2000));
+        ASSERT_TRUE(FLine->WaitForFrames(Sends / 2 + 1, 2000));
+        ASSERT_TRUE(tcpLine->WaitForFrames(Sends / 2, 2000));
         const auto times = ArrivalTimes(*FLine);
         const std::int64_t spacingUs = (slow ? TSerCom::SlowModuleSpacingMs : TSerCom::IpSendSpacingMs) * 1000;
         for (std::size_t i = 1; i < times.size(); ++i)
-            EXPECT_GE(times[i] - times[i - 1], spacingUs - 200) << (slow ? "slow " : "") << "send " << i;
+            EXPECT_GE(times[i] - times[i - 1], 2 * spacingUs - 200) << (slow ? "slow " : "") << "send " << i;
     }
 }
 
@@ -137,6 +191,7 @@ TEST_F(SerComOverUdp, LongDatagramsArriveWhole)
         got.push_back(static_cast<std::uint8_t>(FPort.GetByte()));
     EXPECT_EQ(got, longReply);
 
+    FPort.Close();
     TSerCom small(1, 19200, 64, 0);
     UseUdp(small);
     small.Open();

@@ -227,7 +227,9 @@ TEST_P(VoxSampleTime, TheDividerAndTheBasePeriodScaleTheMotionRows)
     ASSERT_NE(cycle, nullptr);
     cycle->CheckClick(true);
     EXPECT_TRUE(WaitUntil([&] { return Window->FSampleTime == 0.002; }, 20000)) << Window->FSampleTime;
-    EXPECT_EQ(motor.Register(236) & 0x2000, 0x2000);
+    // The write reaches the motor through the protocol thread's queue, after the window's change.
+    EXPECT_TRUE(WaitUntil([&] { return (motor.Register(236) & 0x2000) == 0x2000; }, 20000))
+        << std::hex << motor.Register(236);
     EXPECT_EQ(Shown(65, "Velocity 1 (V1)"), "2925");
     EXPECT_TRUE(WaitShown(11, "Actual velocity", "229")) << Shown(11, "Actual velocity");
 
@@ -730,7 +732,7 @@ TEST_F(VoxStatusPanel, AModuleWarnsOfTheIoTypeAndThePowerUpHoming)
 
     Choose(39, "I/O Type", "Seriel Data");
     EXPECT_TRUE(WaitUntil([&] { return !Window->FWarnings[1]; }, 20000));
-    EXPECT_EQ(motor.Register(39) & 0x1F, 9);
+    EXPECT_TRUE(WaitUntil([&] { return (motor.Register(39) & 0x1F) == 9; }, 20000)) << motor.Register(39);
     motor.SetRegister(42, 0x0C00);
     ReadAgain(42, 2);
     ReadAgain(37, 2);

@@ -96,8 +96,8 @@ protected:
         edit(dialog.Record());
         dialog.SetMotorType(dialog.MotorType());
     }
-    // Presses Start; the "Sampling" dialog notes its state texts until it closes, or presses
-    // Abort once abortWhen holds.
+    // Presses Start; the "Sampling" dialog notes every state text as it is set until it closes,
+    // or presses Abort once abortWhen holds.
     void Start(const std::function<bool()>& abortWhen = {})
     {
         States.clear();
@@ -105,13 +105,15 @@ protected:
             auto& status = static_cast<vx::TfrmTrigStatus&>(dialog);
             bool finished = false;
             const auto connection = QObject::connect(&dialog, &QDialog::finished, [&] { finished = true; });
-            auto note = [&] {
-                const std::string text = status.lblState->text().toStdString();
+            auto note = [this](const std::string& text) {
                 if (States.empty() || States.back() != text)
                     States.push_back(text);
             };
-            note();
-            const bool ended = WaitUntil([&] { note(); return finished || (abortWhen && abortWhen()); }, Bound);
+            note(status.lblState->text().toStdString());
+            const auto noting = QObject::connect(&status, &vx::TfrmTrigStatus::StateTextSet,
+                                                 [&](const QString& text) { note(text.toStdString()); });
+            const bool ended = WaitUntil([&] { return finished || (abortWhen && abortWhen()); }, Bound);
+            QObject::disconnect(noting);
             QObject::disconnect(connection);
             return finished ? dialog.result() : ended ? vx::mrAbort : 0;
         };

@@ -21,8 +21,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using namespace vxtest;
 
@@ -429,9 +431,11 @@ TEST_F(LoadIntoMotor, OtherModuleGetsNoFrame)
 TEST_F(LoadIntoMotor, SilentMotorAfterTenWritesIsReportedOnce)
 {
     ASSERT_NO_FATAL_FAILURE(Connect());
-    int writes = 0;
-    Motor->AddWriteHook([&writes](vxsim::TSimMotor& motor, int, std::int64_t nowUs) {
-        if (++writes == 10)
+    // The hook outlives the test body (the motor keeps it while the fixture closes the session),
+    // so it owns its count.
+    auto writes = std::make_shared<std::atomic<int>>(0);
+    Motor->AddWriteHook([writes](vxsim::TSimMotor& motor, int, std::int64_t nowUs) {
+        if (++*writes == 10)
             motor.LockedSilence(nowUs, 3'600'000);
         return true;
     });

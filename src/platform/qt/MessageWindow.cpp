@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QThread>
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 
 namespace vx {
@@ -39,9 +41,15 @@ public:
         std::lock_guard lock(FMutex);
         if (!FWindow)
             return false;
-        QCoreApplication::postEvent(FWindow, new TMessageEvent(std::move(queued)));
+        auto* event = new TMessageEvent(std::move(queued));
+        FPosted.fetch_add(1, std::memory_order_release);
+        QCoreApplication::postEvent(FWindow, event);
         return true;
     }
+
+    // Qt's queue of posted events already orders the sender's writes before the receiver's
+    // reads, but with a lock the thread sanitizer cannot see; this pair says it in atomics.
+    void TakePosted() const { (void)FPosted.load(std::memory_order_acquire); }
 
     void Close()
     {
@@ -51,6 +59,7 @@ public:
 
 private:
     mutable std::mutex FMutex;
+    std::atomic<std::uint64_t> FPosted{0};
     TMessageWindow* FWindow;
     THandler FHandler;
 };
@@ -66,6 +75,7 @@ TMessageWindow::~TMessageWindow()
     UnregisterWindow(FId);
     FEndpoint->Close();
     // Frees what is still queued and releases its senders.
+    FEndpoint->TakePosted();
     QCoreApplication::removePostedEvents(this, EventType());
 }
 
@@ -77,6 +87,7 @@ int TMessageWindow::EventType()
 
 bool TMessageWindow::event(QEvent* e)
 {
+    FEndpoint->TakePosted();
     if (e->type() == EventType()) {
         auto* message = static_cast<TMessageEvent*>(e);
         if (message->Queued)

@@ -31,7 +31,9 @@ TfrmTrigStatus::TfrmTrigStatus(QWidget* owner) : QDialog(owner)
 
 void TfrmTrigStatus::SetStateText(const std::string& text)
 {
-    lblState->setText(QString::fromStdString(text));
+    const QString shown = QString::fromStdString(text);
+    lblState->setText(shown);
+    emit StateTextSet(shown);
 }
 
 void TfrmTrigStatus::CentreOn(const QWidget* window)

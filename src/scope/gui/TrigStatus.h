@@ -24,6 +24,10 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* lblState = nullptr;
     QPushButton* btnAbort = nullptr;
+
+signals:
+    // Each state text as it is set, also when the next one follows before a repaint.
+    void StateTextSet(const QString& text);
 };
 
 } // namespace vx

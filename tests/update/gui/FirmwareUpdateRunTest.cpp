@@ -5,6 +5,7 @@
 #include "WaitUntil.h"
 #include "platform/WindowMessages.h"
 #include "update/VoxLoad.h"
+#include "update/VoxLoadCore.h"
 #include "update/VoxLoadProtocol.h"
 
 #include <QCheckBox>
@@ -26,12 +27,15 @@ protected:
 TEST_F(FirmwareRunTest, AMotorFileRunsToDoneAndExitAsksAboutTheProgram)
 {
     SimInBoot();
-    Write("motor.vaf", MotorFile(0x0085));
+    // Read from the file here: once started, the loader thread takes records out of its own copy.
+    vx::TVoxLoadCore file;
+    file.LoadFile(Write("motor.vaf", MotorFile(0x0085)));
+    const std::string description = file.GetDescription();
+    ASSERT_NE(description, "No description");
     Show();
     ASSERT_EQ(FDialog->lvFiles->topLevelItemCount(), 1);
     StartRow(0);
     ASSERT_NE(FDialog->Loader(), nullptr);
-    const std::string description = FDialog->Loader()->Container().GetDescription();
     EXPECT_EQ(FDialog->lblLoadVersion->text().toStdString(), description);
     EXPECT_FALSE(FDialog->btnStart->isEnabled());
     EXPECT_TRUE(FDialog->btnAbort->isEnabled());
