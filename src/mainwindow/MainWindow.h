@@ -599,6 +599,8 @@ public:
     bool FEZekCapable = false;
     bool FRotaryTableActive = false;
     bool FUploadProgramOnConnect = true;
+    // The user asked for the upload that runs (the button or the menu), not the connect.
+    bool FUploadAsked = false;
     bool FModuleConfigured = false;
     bool FClosing = false;
     std::array<std::uint8_t, 148> FEthernetSetupBlock{};
@@ -686,6 +688,9 @@ private:
     void QueueProgramCommand(int subCommand, int first, int second);
     bool ProgramProtected() const;
     void TransferProgram();
+    // The editor built no image although it has a program (too big, or a question declined);
+    // too big is said in a box.
+    bool TransferRefused();
     void TransferLoadedProgram();
     void UploadProgramOnRequest();
     void ShowProgramSheet();

@@ -182,6 +182,19 @@ void TPlovWare::SetEventSink(TProgramEventSink sink)
     FState->SetEventSink([sink = std::move(sink)](TPlovEvent event, int a, int b) { sink(event, a, b); });
 }
 
+TTransferRefusal TPlovWare::LastTransferRefusal() const
+{
+    TTransferRefusal refusal;
+    switch (FState->LastTransferRefusal()) {
+    case ETransferRefusal::None: return refusal;
+    case ETransferRefusal::TooBig: refusal.Kind = TTransferRefusal::TooBig; break;
+    case ETransferRefusal::Declined: refusal.Kind = TTransferRefusal::Declined; break;
+    }
+    refusal.ImageLength = FState->LastImageLength();
+    refusal.FlashSize = FState->FlashSize();
+    return refusal;
+}
+
 void TPlovWare::DoProgramCommand(int command, const std::vector<std::uint8_t>& bytes)
 {
     TByteStream stream(bytes);
