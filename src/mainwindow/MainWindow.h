@@ -44,6 +44,7 @@ class QSpinBox;
 class QCheckBox;
 class QCloseEvent;
 class QResizeEvent;
+class QScrollArea;
 class QKeyEvent;
 
 namespace vx {
@@ -612,6 +613,8 @@ public:
     QWidget* tsTests = nullptr;
     QWidget* tsScope = nullptr;
     QWidget* paView = nullptr;
+    // Holds paView.
+    QScrollArea* sbStatus = nullptr;
     QGroupBox* paTestControls_frame = nullptr;
     QWidget* paTestControls = nullptr;
     QWidget* paBigVoxZero = nullptr;
