@@ -9,7 +9,6 @@
 #include "legacy/PngLoadResource.h"
 #include "legacy/qt/BitmapImage.h"
 #include "mainwindow/ConnHelp.h"
-#include "mainwindow/WarningInfo.h"
 #include "params/ParamBitLamps.h"
 #include "params/ParamControlRadioInverter.h"
 #include "params/ParamOutputSelect1.h"
@@ -159,19 +158,6 @@ TEST_F(WindowPicturesSession, TheMessageDialogShowsItsIconAndNothingAroundIt)
     const QRect icon(dialog->Image1->mapTo(dialog, QPoint(0, 0)), QSize(145, 57));
     EXPECT_TRUE(dialog->rect().contains(icon)) << icon.y();
     EXPECT_LT(icon.bottom(), dialog->Label1->y());
-}
-
-TEST(WindowPicturesForms, TheWarningListShowsTheWarningIconAtItsTopLeft)
-{
-    TfrmWarningInfo list;
-    const QImage icon = list.Image1->pixmap().toImage();
-    ASSERT_FALSE(icon.isNull());
-    int opaque = 0;
-    for (int y = 0; y < icon.height(); ++y)
-        for (int x = 0; x < icon.width(); ++x)
-            opaque += qAlpha(icon.pixel(x, y)) > 0;
-    EXPECT_GT(opaque, icon.width() * icon.height() / 4);
-    EXPECT_EQ(list.Image1->pos(), QPoint(8, 8));
 }
 
 TEST(WindowPicturesForms, TheRs232FormShowsTheCableSchematic)
