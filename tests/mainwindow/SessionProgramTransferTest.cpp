@@ -279,8 +279,6 @@ TEST_F(ProgramTransferSession, ProgramThatStaysTooBigLeavesTheModuleAndItsProgra
     const std::string held = Editor().State().BuildTransferImage(0);
     Program->SetMemory(0, std::vector<std::uint8_t>(held.begin(), held.end()));
     Window->lblMotorInfo->hide();
-    // Smaller than the image of the code alone.
-    Editor().State().SetFlashSize(8);
     // The image of the code alone: the length, the program block and the end tag.
     const std::size_t codeOnly = Editor().State().Code()->GetProgramBlock().size() + 3;
     const std::string tooBigText = "The program is too big to be transferred, even without its source code: its image takes " +
@@ -297,6 +295,9 @@ TEST_F(ProgramTransferSession, ProgramThatStaysTooBigLeavesTheModuleAndItsProgra
         Boxes.Answer = c.Answer;
         const std::size_t seen = Line->Frames().size();
         const std::vector<int> commandsBefore = RunCommands(EZekCommand);
+        // Smaller than the image of the code alone; set here, as the module's information,
+        // which arrives between the cases, sets it again.
+        Editor().State().SetFlashSize(8);
         PressTransfer();
         WaitUntil([&] { return Line->Frames().size() > seen + 20; }, 30000);
         std::vector<std::string> texts;
