@@ -52,8 +52,8 @@ public:
     // The status bytes of the ProfiBus, RidaDID, fieldbus and Ethernet status polls.
     void SetStatus(std::vector<std::uint8_t> bytes);
     void SetText(std::vector<std::uint8_t> bytes);
-    // The firmware version byte the module status answers with (major in the high nibble; 1
-    // unless set).
+    // The firmware version byte the module status answers with (major in the high nibble; 0x30,
+    // V3.00, the first of the protocol the simulated motors' firmware speaks, unless set).
     void SetVersionByte(std::uint8_t version);
     // The program flash a programmable module (types 4, 7 and 8) reports in its status record.
     void SetProgramFlashSize(std::uint16_t bytes);
@@ -102,7 +102,7 @@ private:
     bool FIpPath = false;
     std::vector<std::uint8_t> FStatus;
     std::vector<std::uint8_t> FText;
-    std::uint8_t FVersionByte = 1;
+    std::uint8_t FVersionByte = 0x30;
     std::uint16_t FProgramFlashSize = 16000;
     std::int64_t FBusyUntilUs = 0;
     int FEepromWriteMs = 0;

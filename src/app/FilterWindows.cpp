@@ -13,7 +13,17 @@ namespace vx {
 
 namespace {
 
-std::unique_ptr<TformFilterSelector> MakeSelector(TfrmVeltrix& mainWindow)
+// Centred on the main window before its first showing; later the user's place stays.
+void PlaceOverMainWindow(QWidget& window, const QWidget& mainWindow, bool& placed)
+{
+    if (placed)
+        return;
+    window.adjustSize();
+    window.move(mainWindow.frameGeometry().center() - window.rect().center());
+    placed = true;
+}
+
+TformFilterSelector* MakeSelector(TfrmVeltrix& mainWindow)
 {
     TformFilterSelector::TOptions options;
     options.LoadFactorHint = std::string(ProgramString(8110));
@@ -21,14 +31,16 @@ std::unique_ptr<TformFilterSelector> MakeSelector(TfrmVeltrix& mainWindow)
         if (CParamControl* control = mainWindow.FindControlByRegister(reg))
             control->Rescale(factor);
     };
-    auto selector = std::make_unique<TformFilterSelector>(options);
-    TformFilterSelector* shown = selector.get();
-    mainWindow.FShowFilterSelector = [&mainWindow, shown] { shown->Open(mainWindow.Window()); };
+    auto* shown = new TformFilterSelector(options, &mainWindow);
+    mainWindow.FShowFilterSelector = [&mainWindow, shown, placed = false]() mutable {
+        PlaceOverMainWindow(*shown, mainWindow, placed);
+        shown->Open(mainWindow.Window());
+    };
     AppendTexts(mainWindow.FDialogTexts, [shown](TLanguageTargets& targets) { shown->RegisterTexts(targets); });
-    return selector;
+    return shown;
 }
 
-std::unique_ptr<TformAnalogFilters> MakeAnalogFilters(TfrmVeltrix& mainWindow)
+TformAnalogFilters* MakeAnalogFilters(TfrmVeltrix& mainWindow)
 {
     TformAnalogFilters::TOptions options;
     options.StringTable = [](int id) { return std::string(ProgramString(id)); };
@@ -38,19 +50,17 @@ std::unique_ptr<TformAnalogFilters> MakeAnalogFilters(TfrmVeltrix& mainWindow)
     options.QueueRead = [&mainWindow](int address, int reg) {
         mainWindow.SessionQueue().QueueReadRegister(address, reg, -1, false, 2);
     };
-    auto dialog = std::make_unique<TformAnalogFilters>(options);
-    TformAnalogFilters* shown = dialog.get();
-    mainWindow.FShowAnalogFilters = [&mainWindow, shown] {
+    auto* shown = new TformAnalogFilters(options, &mainWindow);
+    mainWindow.FShowAnalogFilters = [&mainWindow, shown, placed = false]() mutable {
         shown->FMainWindow = mainWindow.Window();
         shown->FMotorAddress = mainWindow.FMotorAddress;
         shown->FMotorFamily = mainWindow.FMotorFamily;
         shown->FOnline = mainWindow.FOnline;
-        if (shown->isVisible())
-            shown->raise();
-        else
-            shown->show();
+        PlaceOverMainWindow(*shown, mainWindow, placed);
+        shown->show();
+        shown->raise();
     };
-    return dialog;
+    return shown;
 }
 
 } // namespace
@@ -60,8 +70,8 @@ TFilterWindows TFilterWindows::Attach(TfrmVeltrix& mainWindow, TSessionPeers& pe
     TFilterWindows windows;
     windows.Selector = MakeSelector(mainWindow);
     windows.AnalogFilters = MakeAnalogFilters(mainWindow);
-    peers.FilterSelector = windows.Selector.get();
-    peers.AnalogFilters = windows.AnalogFilters.get();
+    peers.FilterSelector = windows.Selector.data();
+    peers.AnalogFilters = windows.AnalogFilters.data();
     return windows;
 }
 

@@ -4,7 +4,7 @@
 #include "filters/AnalogFilters.h"
 #include "filters/FilterSelector.h"
 
-#include <memory>
+#include <QPointer>
 
 namespace vx {
 
@@ -12,11 +12,13 @@ class TfrmVeltrix;
 struct TSessionPeers;
 
 struct TFilterWindows {
-    std::unique_ptr<TformFilterSelector> Selector;
-    std::unique_ptr<TformAnalogFilters> AnalogFilters;
+    // Owned by the main window, which takes them along when it goes.
+    QPointer<TformFilterSelector> Selector;
+    QPointer<TformAnalogFilters> AnalogFilters;
 
-    // Creates both, sets the window's hooks to them and names them in peers. The window's
-    // dialog texts gain the selector's after those registered before.
+    // Creates both as windows of the main window, sets the window's hooks to them and names them
+    // in peers; each opens centred on the main window the first time. The window's dialog texts
+    // gain the selector's after those registered before.
     static TFilterWindows Attach(TfrmVeltrix& mainWindow, TSessionPeers& peers);
 };
 

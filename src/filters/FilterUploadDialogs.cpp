@@ -41,6 +41,18 @@ TFilterLoadWarningForm::TFilterLoadWarningForm(QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TFilterLoadWarningForm::showEvent(QShowEvent* event)
+{
+    const QWidget* owner = parentWidget();
+    while (owner && owner->parentWidget())
+        owner = owner->parentWidget();
+    if (owner) {
+        adjustSize();
+        move(owner->frameGeometry().center() - rect().center());
+    }
+    QDialog::showEvent(event);
+}
+
 TfrmScaleFilterInfo::TfrmScaleFilterInfo(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {

@@ -19,6 +19,10 @@ public:
     QCheckBox* chkDoNotShowAgain;
     QPushButton* btnOK;
     QPushButton* btnCancel;
+
+protected:
+    // Centred on the window at the top of its owners (the main window, which owns the selector).
+    void showEvent(QShowEvent* event) override;
 };
 
 class TfrmScaleFilterInfo : public QDialog {

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -102,9 +103,16 @@ void TfrmVeltrix::BuildParts()
     imMotor->setObjectName("imMotor");
     imMotor->resize(210, 178);
     left->addWidget(CategoryPanel2);
-    paView = new QWidget(panelGroup);
+    // The status list scrolls where the column leaves it too little room.
+    sbStatus = new QScrollArea(panelGroup);
+    sbStatus->setObjectName("sbStatus");
+    sbStatus->setFrameShape(QFrame::NoFrame);
+    sbStatus->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sbStatus->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    paView = new QWidget;
     paView->setObjectName("paView");
-    left->addWidget(paView, 1);
+    sbStatus->setWidget(paView);
+    left->addWidget(sbStatus, 1);
     columns->addWidget(panelGroup);
 
     auto* right = new QVBoxLayout;

@@ -44,6 +44,7 @@ class QSpinBox;
 class QCheckBox;
 class QCloseEvent;
 class QResizeEvent;
+class QScrollArea;
 class QKeyEvent;
 
 namespace vx {
@@ -599,6 +600,8 @@ public:
     bool FEZekCapable = false;
     bool FRotaryTableActive = false;
     bool FUploadProgramOnConnect = true;
+    // The user asked for the upload that runs (the button or the menu), not the connect.
+    bool FUploadAsked = false;
     bool FModuleConfigured = false;
     bool FClosing = false;
     std::array<std::uint8_t, 148> FEthernetSetupBlock{};
@@ -610,6 +613,8 @@ public:
     QWidget* tsTests = nullptr;
     QWidget* tsScope = nullptr;
     QWidget* paView = nullptr;
+    // Holds paView.
+    QScrollArea* sbStatus = nullptr;
     QGroupBox* paTestControls_frame = nullptr;
     QWidget* paTestControls = nullptr;
     QWidget* paBigVoxZero = nullptr;
@@ -686,6 +691,9 @@ private:
     void QueueProgramCommand(int subCommand, int first, int second);
     bool ProgramProtected() const;
     void TransferProgram();
+    // The editor built no image although it has a program (too big, or a question declined);
+    // too big is said in a box.
+    bool TransferRefused();
     void TransferLoadedProgram();
     void UploadProgramOnRequest();
     void ShowProgramSheet();

@@ -46,6 +46,8 @@ void TfrmVeltrix::miUpdateFirmwareClick()
         dialog.FEncoderOption = FEncoderType;
         dialog.FModuleType = FModuleType;
     }
+    // The dialog takes the line: the search for a motor is over until it ends.
+    SendMessage(Window(), WM_VX_CONNECTSTATE, 0, cnHideSplash);
     try {
         Queue().Pause(true);
         dialog.FProgramEmpty = FPeers.ProgramEditor->ProgramIsEmpty() || FPeers.ProgramEditor->BinaryEmpty();

@@ -12,7 +12,9 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -222,13 +224,20 @@ void TfrmVeltrix::FitPanelsToRows()
             const QSize rows = RowsExtent(box->widget(), breakLines) + QSize(0, 5);
             box->widget()->resize(rows.expandedTo(box->viewport()->size()).expandedTo(QSize(box->widget()->width(), 0)));
         }
+    // The left column is as wide as the motor picture or the widest status row, whichever is
+    // wider, and the status list's scroll bar when the rows are taller than their room; the
+    // motor panel's caption does not widen it, and neither does the line of a row break, which
+    // stands 265 pixels right of the lamp columns before it.
+    const QSize status = RowsExtent(paView, breakLines) + QSize(5, 5);
+    const int scrollBar = status.height() > sbStatus->height() ? sbStatus->verticalScrollBar()->sizeHint().width() : 0;
+    if (QWidget* panelGroup = CategoryPanel2->parentWidget(); panelGroup && panelGroup != centralWidget()) {
+        panelGroup->setFixedWidth(std::max(imMotor->width() + 10, status.width() + scrollBar));
+        if (panelGroup->layout())
+            panelGroup->layout()->activate();
+    }
+    paView->resize(std::max(status.width(), sbStatus->width() - scrollBar), std::max(status.height(), sbStatus->height()));
     for (CParamControlBar* bar : breaks)
         bar->StretchBreakLine();
-    // The left column is as wide as the motor picture or the widest status row, whichever is
-    // wider; the motor panel's caption does not widen it, and neither does the line of a row
-    // break, which stands 265 pixels right of the lamp columns before it.
-    if (QWidget* panelGroup = CategoryPanel2->parentWidget(); panelGroup && panelGroup != centralWidget())
-        panelGroup->setFixedWidth(std::max(imMotor->width() + 10, RowsExtent(paView, breakLines).width() + 5));
     const QSize tests = RowsExtent(paTestControls);
     paTestControls->setMinimumSize(tests.width() + 5, tests.height() + 5);
 }

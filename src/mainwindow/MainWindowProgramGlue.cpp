@@ -14,12 +14,18 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <utility>
+
 namespace vx {
 
 namespace {
 
 // Images this short hold no program.
 constexpr std::size_t NoProgramImageLength = 10;
+// An upload without an image whose stored length lies here was declined by the user; any
+// other length means the module holds no program.
+constexpr std::intptr_t UploadLengthMin = 5;
+constexpr std::intptr_t UploadLengthMax = 16384;
 
 bool IsProgramStepper(int family)
 {
@@ -62,13 +68,31 @@ void TfrmVeltrix::OnPlovEvent(int event, int a, int b)
     }
 }
 
+bool TfrmVeltrix::TransferRefused()
+{
+    const TTransferRefusal refusal = FPeers.ProgramEditor->LastTransferRefusal();
+    if (refusal.Kind == TTransferRefusal::TooBig)
+        FPeers.Boxes->Show("The program is too big to be transferred, even without its source code: its image takes " +
+                               std::to_string(refusal.ImageLength) + " bytes, the module's program memory " +
+                               std::to_string(refusal.FlashSize) +
+                               " bytes.\r\nNothing was transferred; the module keeps its program.",
+                           "", TBoxIcon::Warning, TBoxButtons::Ok);
+    return refusal.Kind != TTransferRefusal::None;
+}
+
+// A program that does not fit, or a question declined, leaves the module running what it holds:
+// no stop goes out and the label stays as it was.
 void TfrmVeltrix::TransferProgram()
 {
     const bool ezek = UseEZekCommands();
-    QueueProgramCommand(psStop, 0, 0);
     std::string image;
     if (FOnline) {
         image = FPeers.ProgramEditor->BuildTransferImage(0);
+        if (image.empty() && TransferRefused())
+            return;
+    }
+    QueueProgramCommand(psStop, 0, 0);
+    if (FOnline) {
         if (!image.empty()) {
             if (ezek) {
                 Queue().QueueEZekDownload(image);
@@ -88,10 +112,15 @@ void TfrmVeltrix::TransferProgram()
 // A setup file's program: downloaded, started and stopped, so the module holds it at rest.
 void TfrmVeltrix::TransferLoadedProgram()
 {
+    std::string image;
+    if (FOnline) {
+        image = FPeers.ProgramEditor->BuildTransferImage(0);
+        if (image.empty() && TransferRefused())
+            return;
+    }
     Queue().QueueZekCommand(psStop, 0, 0);
     if (!FOnline)
         return;
-    const std::string image = FPeers.ProgramEditor->BuildTransferImage(0);
     if (!image.empty()) {
         const int length = static_cast<int>(image.size());
         if (UseEZekCommands()) {
@@ -125,6 +154,7 @@ void TfrmVeltrix::ShowNoProgramLabelFor(const std::string& image)
 
 void TfrmVeltrix::UploadProgramOnRequest()
 {
+    FUploadAsked = true;
     if (IsProgramStepper(FMotorFamily) && ProgramProtected()) {
         Queue().ClearUnlockCancelled();
         if (FPeers.Display->UnlockProtectedProgram())
@@ -172,6 +202,7 @@ void TfrmVeltrix::miUploadProgramClick()
         return;
     }
     FUploadProgramOnConnect = true;
+    FUploadAsked = true;
     if (UseEZekCommands())
         Queue().QueueEZekUpload();
     else
@@ -199,6 +230,7 @@ void TfrmVeltrix::WMProgramModuleInfo(const TMessage& message)
 void TfrmVeltrix::WMProgramUploaded(const TMessage& message)
 {
     const auto* bytes = message.PayloadAs<std::vector<std::uint8_t>>();
+    const bool asked = std::exchange(FUploadAsked, false);
     if (bytes && message.WParam != 0) {
         if (lblMotorInfo)
             lblMotorInfo->hide();
@@ -216,6 +248,10 @@ void TfrmVeltrix::WMProgramUploaded(const TMessage& message)
         FStatusPanels->FWarningText = " " + noProgram;
         FStatusPanels->update();
     }
+    // Asked for by the user and not declined by them: say why nothing came.
+    if (asked && (message.LParam < UploadLengthMin || message.LParam > UploadLengthMax))
+        FPeers.Boxes->Show("The module holds no program: nothing was uploaded.", "", TBoxIcon::Information,
+                           TBoxButtons::Ok);
 }
 
 void TfrmVeltrix::WMStopProgram(const TMessage&)

@@ -51,6 +51,7 @@ void TModulePages::WMModuleInfo(const TMessage& message)
         FillCyclicSelectors();
         SetEthernetControlStates(t);
     }
+    const std::string versionBefore = FWindow.FModuleVersionText;
     if (IsEthernetModule(t))
         FillEthernetPage(t, reinterpret_cast<const std::uint8_t*>(message.LParam));
     else
@@ -59,6 +60,9 @@ void TModulePages::WMModuleInfo(const TMessage& message)
     SetProgrammingSheet(t);
     FWindow.Peers().Display->UpdateWarnings();
     FWindow.FModuleType = t;
+    // The identity line was written before the block told the module's version.
+    if (FWindow.FModuleVersionText != versionBefore && FWindow.FOnline)
+        FWindow.Peers().Display->UpdateMotorIdentity();
     FWindow.Peers().Display->UpdateMotorInfoHint();
 }
 

@@ -7,6 +7,11 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
 namespace vx {
 
 TLampGeometry CParamBitLamps3::MakeGeometry(int w, int h) const
@@ -25,11 +30,22 @@ QColor CParamBitLamps3::FillColour() const
     return FLampList ? FLampList->Background() : QColor(Qt::lightGray);
 }
 
+QFont CParamBitLamps3::LabelFont() const
+{
+    QFont font = FHost.CaptionFont();
+    font.setPixelSize(std::max(1, FGeometry.ImageHeight));
+    return font;
+}
+
+int CParamBitLamps3::LabelBaseline() const
+{
+    return 1 + static_cast<int>(std::ceil(QFontMetricsF(LabelFont()).capHeight()));
+}
+
 void CParamBitLamps3::DrawLamps(QPainter& painter, std::uint32_t v)
 {
     const TLampGeometry& g = FGeometry;
-    QFont font = FHost.CaptionFont();
-    font.setPointSize(10);
+    QFont font = LabelFont();
     for (int k = 0; k < g.BitWidth; ++k) {
         const int b = g.BitOfLamp(k);
         const QString label = LampLabel(k);
@@ -39,7 +55,7 @@ void CParamBitLamps3::DrawLamps(QPainter& painter, std::uint32_t v)
         font.setBold(Bold(b));
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(QPoint(g.ImageWidth + 2, y - 2 + painter.fontMetrics().ascent()), label);
+        painter.drawText(QPoint(g.ImageWidth + 2, y + LabelBaseline()), label);
         painter.drawPixmap(0, y, LampPicture(((v >> b) & 1u) != 0));
     }
 }

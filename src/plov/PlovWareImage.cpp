@@ -101,16 +101,28 @@ std::vector<std::uint8_t> TPlovWareState::SourceBlock(bool stripRemarks)
 
 std::string TPlovWareState::BuildTransferImage(int value)
 {
+    FLastRefusal = ETransferRefusal::None;
+    FLastImageLength = 0;
+    return BuildImage(value);
+}
+
+std::string TPlovWareState::BuildImage(int value)
+{
     if (FProgram.GetProgramMode() == pmBinaryOnly)
         return BinaryOnlyImage();
     if (!FCode)
         return {};
     const std::vector<std::uint8_t> program = FCode->GetProgramBlock();
     std::string image;
+    const auto refuse = [&](ETransferRefusal why) {
+        FLastRefusal = why;
+        FLastImageLength = image.size();
+        return std::string();
+    };
     if (FSetup.TransferSetting == 2) {
         image = Frame(value, {&program});
         if (!Fits(image))
-            return {};
+            return refuse(ETransferRefusal::TooBig);
     } else {
         bool stripRemarks = FSetup.TransferSetting == 1;
         for (;;) {
@@ -122,15 +134,15 @@ std::string TPlovWareState::BuildTransferImage(int value)
                 break;
             if (!stripRemarks) {
                 if (!FPrompt.Ask(Text(txTooBigWithRemarks), "Confirm", EPlovButtons::OkCancel))
-                    return {};
+                    return refuse(ETransferRefusal::Declined);
                 stripRemarks = true;
                 continue;
             }
             if (!FPrompt.Ask(Text(txStillTooBig), "Confirm", EPlovButtons::OkCancel))
-                return {};
+                return refuse(ETransferRefusal::Declined);
             image = Frame(value, {&program});
             if (!Fits(image))
-                return {};
+                return refuse(ETransferRefusal::TooBig);
             break;
         }
     }

@@ -13,6 +13,7 @@
 #include "plov/ProgramInfo.h"
 #include "plov/ProgramSetup.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -22,6 +23,9 @@
 namespace vx {
 
 class IPlovPrompt;
+
+// Why the last transfer image came back empty although there was code to send.
+enum class ETransferRefusal { None, TooBig, Declined };
 
 class TPlovWareState {
 public:
@@ -53,6 +57,9 @@ public:
     // user declined. A non-zero value travels in a value block. The image sent is also written
     // to "File.dmp" in the private temporary folder; throws vx::Exception when that fails.
     std::string BuildTransferImage(int value = 0);
+    ETransferRefusal LastTransferRefusal() const { return FLastRefusal; }
+    // The length of the smallest image the last build tried.
+    std::size_t LastImageLength() const { return FLastImageLength; }
     // pcNew, pcSetup, pcLoadImage (from the stream's start) and pcClear here; pcInfo and pcPrint
     // through the view.
     void DoProgramCommand(TPlovProgramCommand command, TByteStream* stream = nullptr);
@@ -132,6 +139,7 @@ private:
     // The source block of the program; empty after the message when a row does not write.
     std::vector<std::uint8_t> SourceBlock(bool stripRemarks);
     bool Fits(const std::string& image) const;
+    std::string BuildImage(int value);
 
     // False when generation stops here, the question declined.
     bool PrepareStepperProgram();
@@ -152,6 +160,8 @@ private:
     int FModuleType = 0;
     // A download ended (state 12) and no other report came since but "stopped".
     bool FAfterDownload = false;
+    ETransferRefusal FLastRefusal = ETransferRefusal::None;
+    std::size_t FLastImageLength = 0;
     IPlovPrompt& FPrompt;
     TNullPlovView FNullView;
     IPlovView* FView = &FNullView;

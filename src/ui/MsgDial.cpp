@@ -26,7 +26,8 @@ TForm2::TForm2(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(278, 217);
     Image1 = new QLabel(this);
-    Image1->setGeometry(34, -48, 199, 133);
+    // The icons are drawn at the picture's top left, so the picture starts inside the dialog.
+    Image1->setGeometry(34, 16, 199, 133);
     Label1 = new QLabel(this);
     Label1->move(8, 107);
     Button1 = new QPushButton("Ok", this);

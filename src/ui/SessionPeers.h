@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -77,6 +78,16 @@ public:
     virtual void SetRegisterValue(int reg, int value) {}
 };
 
+// Why the last transfer image came back empty although the program had code: it does not fit
+// the module even without its source, or the user declined one of the questions.
+struct TTransferRefusal {
+    enum TKind { None, TooBig, Declined };
+    TKind Kind = None;
+    // The smallest image tried, and the module's program memory.
+    std::size_t ImageLength = 0;
+    int FlashSize = 0;
+};
+
 // What the editor reports (a TPlovEvent code and its two arguments).
 using TProgramEventSink = std::function<void(int event, int a, int b)>;
 
@@ -88,6 +99,7 @@ public:
     // The image the module takes for the program (a non-zero value travels with it); empty when
     // there is nothing to send or the user declined.
     virtual std::string BuildTransferImage(int value) { return {}; }
+    virtual TTransferRefusal LastTransferRefusal() const { return {}; }
     // The editor's text of a language id; empty for an id it lacks.
     virtual std::string EditorText(int languageId) const { return {}; }
     virtual void SetMotorType(int family) {}

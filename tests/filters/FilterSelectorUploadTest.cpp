@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -241,6 +242,28 @@ TEST_F(FilterSelectorUploadTest, ASmallMotorsUploadWritesItsWordAndZeroesThePosi
     EXPECT_EQ(writes[27], 3);
     EXPECT_EQ(Scalings, 0);
     EXPECT_TRUE(Rescales.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The selector is a tool window at the main window's side; its warning opens over the main
+// window's middle.
+TEST(FilterLoadWarningPlace, TheWarningOpensCentredOnTheMainWindowNotOnTheSelector)
+{
+    QMainWindow main;
+    main.setGeometry(300, 40, 600, 500);
+    main.show();
+    QWidget selector(&main, Qt::Tool);
+    selector.setGeometry(0, 0, 248, 700);
+    selector.show();
+    vx::TFilterLoadWarningForm warning(&selector);
+    warning.show();
+    QCoreApplication::processEvents();
+    // Within the frame's margins and the rounding of odd sizes.
+    EXPECT_LE((warning.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 8)
+        << warning.frameGeometry().center().x() << "," << warning.frameGeometry().center().y();
 }
 
 } // namespace

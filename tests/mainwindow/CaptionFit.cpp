@@ -1,6 +1,8 @@
 #include "CaptionFit.h"
 
 #include "mainwindow/MainWindow.h"
+#include "params/LampImage.h"
+#include "params/ParamBitLamps3.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -100,20 +102,45 @@ std::string Describe(const QWidget* widget, const QString& text, int room, int n
     return (name + " \"" + text + "\": room " + QString::number(room) + ", needs " + QString::number(needed)).toStdString();
 }
 
-// Another widget beside it on the same parent that covers part of the text.
+// The rows of a text: a label's lines, a button's or box's own height.
+QRect TextRows(const QWidget* widget, QRect needed)
+{
+    const int lineHeight = widget->fontMetrics().height();
+    if (qobject_cast<const QLabel*>(widget) && widget->height() > lineHeight) {
+        const auto* label = static_cast<const QLabel*>(widget);
+        const int lines = static_cast<int>(label->text().count('\n')) + 1;
+        const int height = std::min(widget->height(), lines * lineHeight);
+        int top = 0;
+        if (label->alignment() & Qt::AlignVCenter)
+            top = (widget->height() - height) / 2;
+        else if (label->alignment() & Qt::AlignBottom)
+            top = widget->height() - height;
+        needed.setTop(top);
+        needed.setHeight(height);
+    }
+    return needed;
+}
+
+// Another widget on the same parent that covers part of the text: a widget without text to
+// its right (an edit box over a caption's end), or another text anywhere.
 const QWidget* Covering(const QWidget* widget, const QRect& needed)
 {
     const QWidget* parent = widget->parentWidget();
     if (!parent)
         return nullptr;
-    const QRect text = needed.translated(widget->pos());
+    const QRect text = TextRows(widget, needed).translated(widget->pos());
     for (const QObject* object : parent->children()) {
         const auto* sibling = qobject_cast<const QWidget*>(object);
-        if (!sibling || sibling == widget || !sibling->isVisible() || sibling->x() <= widget->x())
+        if (!sibling || sibling == widget || !sibling->isVisible())
             continue;
-        QRect drawn = sibling->geometry();
-        if (const TShownText shown = ShownText(sibling); !shown.Text.isEmpty())
-            drawn = shown.Needed.translated(sibling->pos());
+        const TShownText shown = ShownText(sibling);
+        const bool hasText = !shown.Text.isEmpty();
+        if (!hasText && sibling->x() <= widget->x())
+            continue;
+        // A group box's title is the frame that holds the texts under it.
+        if (qobject_cast<const QGroupBox*>(sibling) && sibling->geometry().contains(text))
+            continue;
+        const QRect drawn = hasText ? TextRows(sibling, shown.Needed).translated(sibling->pos()) : sibling->geometry();
         if (drawn.intersects(text))
             return sibling;
     }
@@ -149,6 +176,35 @@ std::vector<std::string> ClippedTexts(QWidget* root)
     return clipped;
 }
 
+std::vector<std::string> CrowdedLampNames(vx::TfrmVeltrix& window)
+{
+    std::vector<std::string> crowded;
+    for (int i = 0; i < window.ControlCount(); ++i) {
+        const auto* lamps = dynamic_cast<const vx::CParamBitLamps3*>(window.Control(i));
+        if (!lamps || !lamps->Image()->isVisible())
+            continue;
+        const vx::TLampGeometry& g = lamps->Geometry();
+        QFont font = lamps->LabelFont();
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        for (int k = 0; k < g.BitWidth; ++k) {
+            const QString label = lamps->LampLabel(k);
+            if (label == QStringLiteral("---"))
+                continue;
+            // The next row starts a lamp lower, and the smoothed edges of two names meet unless two
+            // pixel rows stand between them.
+            const QRect ink = metrics.tightBoundingRect(label).translated(g.ImageWidth + 2, lamps->LabelBaseline());
+            const int room = lamps->Image()->width() - (g.ImageWidth + 2);
+            if (ink.top() < 0 || ink.bottom() >= g.ImageHeight - 1 || metrics.horizontalAdvance(label) > room)
+                crowded.push_back("lamp name \"" + label.toStdString() + "\": rows " + std::to_string(ink.top()) +
+                                  " to " + std::to_string(ink.bottom()) + " of " + std::to_string(g.ImageHeight) +
+                                  ", width " + std::to_string(metrics.horizontalAdvance(label)) + " of " +
+                                  std::to_string(room));
+        }
+    }
+    return crowded;
+}
+
 std::vector<std::string> ClippedCaptionsOfFamily(vx::TfrmVeltrix& window, int family)
 {
     window.SwitchMotorFamily(family);
@@ -167,6 +223,8 @@ std::vector<std::string> ClippedCaptionsOfFamily(vx::TfrmVeltrix& window, int fa
         }
         for (const std::string& text : ClippedTexts(window.paView))
             clipped.insert("status panel: " + text);
+        for (const std::string& text : CrowdedLampNames(window))
+            clipped.insert(text);
     }
     return {clipped.begin(), clipped.end()};
 }

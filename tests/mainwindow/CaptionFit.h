@@ -16,6 +16,9 @@ namespace vxtest {
 // with the widget, the text, the room and the width needed.
 std::vector<std::string> ClippedTexts(QWidget* root);
 
+// The names of the shown lamp columns that reach into the next lamp's row or past the picture.
+std::vector<std::string> CrowdedLampNames(vx::TfrmVeltrix& window);
+
 // Switches the shown window to the family and lays its controls out with each single mask bit
 // in turn, so that every row of the table stands on the screen once; collects the clipped
 // texts of every page, the status panel and the test panel.

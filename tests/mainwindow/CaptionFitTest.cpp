@@ -23,5 +23,5 @@ TEST_P(CaptionFit, NoCaptionOfThePagesAndPanelsIsCutOff)
     EXPECT_THAT(ClippedCaptionsOfFamily(*Window, GetParam()), testing::IsEmpty());
 }
 
-// Later family tables join the list.
-INSTANTIATE_TEST_SUITE_P(Families, CaptionFit, testing::Values(0, 1, 14, 17, 46, 6));
+INSTANTIATE_TEST_SUITE_P(Families, CaptionFit,
+                         testing::Values(0, 1, 6, 14, 17, 22, 38, 46, 54, 70, 78, 86, 94, 102, 110, 118, 126));

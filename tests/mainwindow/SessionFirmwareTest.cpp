@@ -7,6 +7,8 @@
 #include "WaitUntil.h"
 #include "link/ComThread.h"
 #include "mainwindow/ConnHelp.h"
+#include "mainwindow/ConnectingSplash.h"
+#include "platform/WindowMessages.h"
 #include "ui/LanguageLibrary.h"
 #include "ui/LanguageTargets.h"
 #include "update/BootEntry.h"
@@ -141,6 +143,25 @@ TEST_F(FirmwareSessionTest, ThePopupItemDoesWhatTheMenuItemDoes)
     Window->Firmwareupdate1->trigger();
     EXPECT_EQ(Showings(), 1);
     EXPECT_EQ(Boxes.Shown.size(), 2u);
+}
+
+TEST_F(FirmwareSessionTest, TheConnectingWindowClosesWhileTheDialogHasTheLine)
+{
+    SilentOn(1);
+    Start();
+    vx::SendMessage(Window->Window(), vx::WM_VX_CONNECTSTATE, 0, vx::cnSearching);
+    ASSERT_TRUE(Window->FSplash->isVisible());
+    bool splashWhileShown = true;
+    Modal.Answers["frmUpdate"] = [&](QDialog&) {
+        splashWhileShown = Window->FSplash->isVisible();
+        return 0;
+    };
+    Boxes.Answer = vx::brYes;
+    Window->UpdateFirmware1->trigger();
+    EXPECT_EQ(Showings(), 1);
+    EXPECT_FALSE(splashWhileShown);
+    // Afterwards the search may show it again.
+    EXPECT_FALSE(Window->FSplash->FSuppressed);
 }
 
 TEST_F(FirmwareSessionTest, AMotorInItsBootLoaderOpensTheDialogAndStartsTheFirstRow)

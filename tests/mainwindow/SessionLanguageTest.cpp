@@ -8,6 +8,7 @@
 #include "mainwindow/dialogs/CompanyBox.h"
 #include "mainwindow/dialogs/MotorIPzup.h"
 #include "mainwindow/dialogs/ProgramSetup.h"
+#include "plov/gui/PlovWare.h"
 #include "platform/WindowMessages.h"
 #include "ui/LanguageTargets.h"
 
@@ -53,6 +54,24 @@ QString MenuTitle(QObject* window, const char* name)
     if (auto* action = window->findChild<QAction*>(name))
         return action->text();
     return "<none>";
+}
+
+// Texts that the program completes: the default library gives the part before the addition.
+TEST_F(LanguageSessionTest, TheDefaultLibraryLeavesNoDoubledMarksInTheTextsThatTheProgramCompletes)
+{
+    RealForms = true;
+    SilentOn(1);
+    Start();
+    ASSERT_EQ(std::filesystem::path(Window->LanguageFile()).filename(), "QZ_DEFAULT_1_00_000.dll");
+    // The Pause button gets its accelerator from the program, before the library's text.
+    vx::ProgramModuleReply stopped{};
+    Programming->Editor().ShowModuleStatus(stopped);
+    EXPECT_EQ(Programming->Editor().PauseButton()->text(), "&Pause");
+    // The host label: the library's text, then ": " and this PC's address.
+    Window->ComportClick(0);
+    const QString host = Window->Label74->text();
+    EXPECT_TRUE(host.startsWith("This PC: ")) << host.toStdString();
+    EXPECT_EQ(host.indexOf("::"), -1) << host.toStdString();
 }
 
 TEST_F(LanguageSessionTest, FirstStartOnASilentLineShowsTheDefaultTexts)

@@ -3,6 +3,7 @@
 #include "ErrorBoxRecorder.h"
 #include "SessionKit.h"
 #include "SimModules.h"
+#include "SimMotion.h"
 #include "SimPresets.h"
 #include "WaitUntil.h"
 #include "link/gui/AutoScanForm.h"
@@ -255,7 +256,38 @@ TEST_F(LinkTest, TheModuleFoundNamesItsVersionInTheIdentityLine)
     vxsim::TSimModule::Fit(*line.Motor(), vxsim::SimModuleType::Profibus, 0);
     Start();
     ASSERT_TRUE(WaitOnline());
-    EXPECT_TRUE(WaitUntil([&] { return Window->FModuleVersionByte == 1; }, 20000));
-    EXPECT_TRUE(WaitUntil([&] { return Window->FStatusText.find("0.01)") != std::string::npos; }, 20000))
+    EXPECT_TRUE(WaitUntil([&] { return Window->FModuleVersionByte == 0x30; }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return Window->FStatusText.find("3.00)") != std::string::npos; }, 20000))
         << Window->FStatusText;
+}
+
+// The simulated modules carry firmware that works with the simulated motors' firmware; a module
+// older than the motor's protocol still gets the firmware warning.
+TEST_F(LinkTest, SimulatedModulesConnectWithoutTheFirmwareWarningAndAnOldOneGetsIt)
+{
+    struct TCase {
+        int Family;
+        int Module;
+        int VersionByte;  // 0: as the simulator fits it
+        bool Warned;
+    };
+    for (const TCase& c : {TCase{0, 1, 0, false}, TCase{0, 2, 0, false}, TCase{0, 3, 0, false}, TCase{0, 4, 0, false},
+                           TCase{0, 5, 0, false}, TCase{6, 2, 0, false}, TCase{0, 2, 0x21, true},
+                           TCase{6, 3, 0x12, true}}) {
+        SCOPED_TRACE(std::to_string(c.Family) + "/" + std::to_string(c.Module) + "/" + std::to_string(c.VersionByte));
+        vxsim::TSimLine& line = MotorOn(1, c.Family);
+        vxsim::ApplyFactoryValues(*line.Motor(), c.Family, 4711);
+        const auto module = vxsim::TSimModule::Fit(*line.Motor(), c.Module, c.Family);
+        if (c.VersionByte != 0)
+            module->SetVersionByte(static_cast<std::uint8_t>(c.VersionByte));
+        Start();
+        ASSERT_TRUE(WaitOnline());
+        ASSERT_TRUE(WaitUntil([&] { return Window->FModuleType == c.Module && Window->FModuleVersionByte != 0; }, 20000));
+        Window->UpdateWarnings();
+        EXPECT_EQ(Window->FWarnings[8], c.Warned);
+        Close();
+        Lines.clear();
+        while (!Mappings.empty())
+            Mappings.pop_back();
+    }
 }

@@ -270,6 +270,66 @@ TEST_F(ProgramTransferSession, LargeStoredProgramAsksWithTheEditorsText)
     EXPECT_EQ(Window->FStatusPanels->FWarningText, " No Zek program in the motor");
 }
 
+// The two questions of a program that stays too big, answered OK or Cancel: nothing reaches the
+// module, not even the stop, and the label does not claim the module lost its program.
+TEST_F(ProgramTransferSession, ProgramThatStaysTooBigLeavesTheModuleAndItsProgramAlone)
+{
+    StartWith(6);
+    WriteMoveWaitJump();
+    const std::string held = Editor().State().BuildTransferImage(0);
+    Program->SetMemory(0, std::vector<std::uint8_t>(held.begin(), held.end()));
+    Window->lblMotorInfo->hide();
+    // The image of the code alone: the length, the program block and the end tag.
+    const std::size_t codeOnly = Editor().State().Code()->GetProgramBlock().size() + 3;
+    const std::string tooBigText = "The program is too big to be transferred, even without its source code: its image takes " +
+                                   std::to_string(codeOnly) +
+                                   " bytes, the module's program memory 8 bytes.\r\nNothing was transferred; the module keeps its program.";
+    struct TCase {
+        int Answer;
+        std::vector<std::string> Texts;
+    };
+    const std::string withRemarks = Editor().EditorText(3854);
+    const std::string stillTooBig = Editor().EditorText(3853);
+    for (const TCase& c : {TCase{vx::brOk, {withRemarks, stillTooBig, tooBigText}}, TCase{vx::brCancel, {withRemarks}}}) {
+        Boxes.Shown.clear();
+        Boxes.Answer = c.Answer;
+        const std::size_t seen = Line->Frames().size();
+        const std::vector<int> commandsBefore = RunCommands(EZekCommand);
+        // Smaller than the image of the code alone; set here, as the module's information,
+        // which arrives between the cases, sets it again.
+        Editor().State().SetFlashSize(8);
+        PressTransfer();
+        WaitUntil([&] { return Line->Frames().size() > seen + 20; }, 30000);
+        std::vector<std::string> texts;
+        for (const TBoxCall& box : Boxes.Shown)
+            texts.push_back(box.Text);
+        EXPECT_EQ(texts, c.Texts) << c.Answer;
+        EXPECT_EQ(RunCommands(EZekCommand), commandsBefore) << c.Answer;
+        EXPECT_TRUE(Program->Blocks().empty()) << c.Answer;
+        const std::vector<std::uint8_t> stored = Program->Memory(0, held.size());
+        EXPECT_EQ(std::string(stored.begin(), stored.end()), held) << c.Answer;
+        EXPECT_TRUE(Window->lblMotorInfo->isHidden()) << c.Answer;
+    }
+}
+
+TEST_F(ProgramTransferSession, UploadFromAnEmptyModuleSaysThatItHoldsNoProgram)
+{
+    const std::string noProgram = "The module holds no program: nothing was uploaded.";
+    StartWith(6);
+    // The upload after the connect found the module empty without a box.
+    for (const TBoxCall& box : Boxes.Shown)
+        EXPECT_NE(box.Text, noProgram);
+    for (const std::function<void()>& ask : std::vector<std::function<void()>>{
+             [&] { Editor().State().Raise(vx::peUpload, 0, 0); }, [&] { Window->miUploadProgramClick(); }}) {
+        Boxes.Shown.clear();
+        ask();
+        ASSERT_TRUE(WaitUntil([&] { return !Boxes.Shown.empty(); }, 30000));
+        EXPECT_EQ(Boxes.Shown.back().Text, noProgram);
+        EXPECT_TRUE(Editor().ProgramIsEmpty());
+        EXPECT_FALSE(Window->lblMotorInfo->isHidden());
+    }
+}
+
 TEST_F(ProgramTransferSession, RunButtonsReachTheMotorAndItsStateComesBack)
 {
     StartWith(6);

@@ -154,6 +154,10 @@ TEST_F(WindowPicturesSession, TheMessageDialogShowsItsIconAndNothingAroundIt)
     const QImage shown = dialog->Image1->pixmap().toImage();
     EXPECT_EQ(PictureMismatches(shown, {250}), 0);
     EXPECT_EQ(OpaqueOutside(shown, QRect(0, 0, 145, 57)), 0);
+    // Seen whole, above the message.
+    const QRect icon(dialog->Image1->mapTo(dialog, QPoint(0, 0)), QSize(145, 57));
+    EXPECT_TRUE(dialog->rect().contains(icon)) << icon.y();
+    EXPECT_LT(icon.bottom(), dialog->Label1->y());
 }
 
 TEST(WindowPicturesForms, TheRs232FormShowsTheCableSchematic)

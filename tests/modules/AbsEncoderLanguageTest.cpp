@@ -73,6 +73,16 @@ TEST_F(AbsEncoderLanguage, DefaultLibraryTextsAndMenuPlaces)
             EXPECT_FALSE(menu->actions().contains(Window->StartcsvLog1)) << menu->objectName().toStdString();
 }
 
+// The default library carries the zero-search group's texts, so they are its, not the forms'.
+TEST(AbsEncoderDefaultLibrary, HoldsTheZeroSearchGroupsTexts)
+{
+    vx::TLanguageLibrary library;
+    ASSERT_TRUE(library.Open(VX_DEFAULT_LANGUAGE_DLL));
+    for (int id = 3509; id <= 3516; ++id)
+        EXPECT_FALSE(library.Text(id).empty()) << id;
+    EXPECT_EQ(library.Text(3516), "Start Zero Search");
+}
+
 TEST_F(AbsEncoderLanguage, ALibrarysTextsOnTheZeroSearchGroup)
 {
     StartWithPages();

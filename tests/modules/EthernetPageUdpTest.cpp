@@ -87,6 +87,9 @@ TEST_F(EthernetPageUdp, IdentificationShowsTheModulesBlock)
     EXPECT_EQ(Window->FEthernetSetupBlock, block);
     EXPECT_EQ(Pages->Label49->text(), "Firmware Version: V3.07 Build:18");
     EXPECT_EQ(Window->FModuleVersionText, "3.07");
+    // The identity line names the version the block brought.
+    EXPECT_NE(Window->StatusPanelText().find("VOX00-EIx (EthernetIP V3.07 )"), std::string::npos)
+        << Window->StatusPanelText();
     EXPECT_EQ(Pages->EIPAddr->text(), "192.168.  0. 10");
     EXPECT_EQ(Pages->EIPSubMask->text(), "255.255.  0.  0");
     EXPECT_EQ(Pages->Label53->text(), "MAC: 00:11:22:33:44:55");

@@ -135,6 +135,7 @@ public:
     void SetEventSink(TPlovEventSink sink) { FState->SetEventSink(std::move(sink)); }
     void SetEventSink(TProgramEventSink sink) override;
     std::string BuildTransferImage(int value) override { return FState->BuildTransferImage(value); }
+    TTransferRefusal LastTransferRefusal() const override;
     std::string EditorText(int languageId) const override { return FState->Text(languageId); }
     void SetProgramAddress(std::uint16_t address) { FProgramAddress = address; }
     void RegisterTexts(TLanguageTargets& targets);

@@ -2,6 +2,7 @@
 
 #include "plov/BinaryCodeText.h"
 #include "plov/PlovPrompt.h"
+#include "plov/gui/RegisterChoice.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,7 @@ void TPlovWareBinaryCommand::GetCells(TElementCells& cells) const
 
 void TPlovWareBinaryCommand::showEvent(QShowEvent* event)
 {
+    CentreOnMainWindow(*this);
     QDialog::showEvent(event);
     FormShow();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Windows1252.h"
 #include "plov/PlovPrompt.h"
+#include "plov/gui/RegisterChoice.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@ TPlovWareComment::TPlovWareComment(IPlovPrompt& prompt, QWidget* parent)
 
 void TPlovWareComment::showEvent(QShowEvent* event)
 {
+    CentreOnMainWindow(*this);
     QDialog::showEvent(event);
     FormShow();
 }

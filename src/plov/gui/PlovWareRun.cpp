@@ -47,6 +47,20 @@ QString Utf8(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// "&" before the text, unless a library's text brings its own access key (a "&" before a
+// letter), which a second one would show as a plain "&".
+std::string WithAccessKey(const std::string& text)
+{
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return text;
+        ++i;
+    }
+    return "&" + text;
+}
+
 } // namespace
 
 void TPlovWare::StartButtonClick()
@@ -136,7 +150,7 @@ void TPlovWare::SetRunButtons(int state)
     FStartButton->setEnabled(stopped);
     FStopButton->setEnabled(!stopped);
     FPauseButton->setEnabled(!stopped);
-    FPauseButton->setText(Utf8("&" + FState->Text(paused ? txResume : txPause)));
+    FPauseButton->setText(Utf8(WithAccessKey(FState->Text(paused ? txResume : txPause))));
     FSingleStepButton->setEnabled(paused && transferred);
     FPaused = paused ? 1 : 0;
     UpdateTransferCaption();
@@ -180,6 +194,19 @@ void TPlovWare::SetEventSink(TProgramEventSink sink)
         return;
     }
     FState->SetEventSink([sink = std::move(sink)](TPlovEvent event, int a, int b) { sink(event, a, b); });
+}
+
+TTransferRefusal TPlovWare::LastTransferRefusal() const
+{
+    TTransferRefusal refusal;
+    switch (FState->LastTransferRefusal()) {
+    case ETransferRefusal::None: return refusal;
+    case ETransferRefusal::TooBig: refusal.Kind = TTransferRefusal::TooBig; break;
+    case ETransferRefusal::Declined: refusal.Kind = TTransferRefusal::Declined; break;
+    }
+    refusal.ImageLength = FState->LastImageLength();
+    refusal.FlashSize = FState->FlashSize();
+    return refusal;
 }
 
 void TPlovWare::DoProgramCommand(int command, const std::vector<std::uint8_t>& bytes)

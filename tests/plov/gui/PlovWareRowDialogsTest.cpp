@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -37,6 +38,21 @@ protected:
         return vxtest::HexText(std::span(cells).first(count));
     }
 };
+
+TEST_F(PlovWareRowDialogs, TheRemarkAndBinaryDialogsOpenCentredOnTheMainWindow)
+{
+    // Away from the screen's middle, so that centring on the screen shows.
+    QMainWindow main;
+    main.setGeometry(20, 20, 400, 300);
+    main.show();
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&Comment(), &Binary()}) {
+        QPoint centre;
+        RunDialog(
+            *dialog, [&] { centre = dialog->frameGeometry().center(); }, dialog == &Comment() ? Comment().CancelButton() : Binary().CancelButton());
+        // Within the frame's margins and the rounding of odd sizes.
+        EXPECT_LE((centre - main.frameGeometry().center()).manhattanLength(), 8) << dialog->windowTitle().toStdString();
+    }
+}
 
 TEST_F(PlovWareRowDialogs, TheRemarkTakesAnyWindows1252Text)
 {
