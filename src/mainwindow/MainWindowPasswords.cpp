@@ -35,9 +35,11 @@ void TfrmVeltrix::miPasswZupClick()
     password.swap(dialog.FPassword);
     dialog.MaskEdit1->clear();
     dialog.MaskEdit2->clear();
-    Queue().Pause(false);
-    const bool set = FComThread->SetPassword(password);
-    Queue().Resume(false);
+    bool set = false;
+    {
+        TLinkPause pause(Queue(), false);
+        set = pause.Idle() && FComThread->SetPassword(password);
+    }
     if (!set) {
         ForgetPassword();
         FPeers.Boxes->Show(PasswordNotSetText, MsgText(2033), TBoxIcon::Error, TBoxButtons::Ok);
@@ -88,9 +90,11 @@ bool TfrmVeltrix::UnlockProtectedProgram()
         return link.FProgramProtected;
     }
     if (link.FProgramProtected && !link.FUnlockCancelled) {
-        Queue().Pause(false);
-        const std::string remembered = PasswordForConnectedMotor();
-        if (link.FPasswordAccepted && !remembered.empty()) {
+        TLinkPause pause(Queue(), false);
+        const std::string remembered = pause.Idle() ? PasswordForConnectedMotor() : std::string();
+        if (!pause.Idle()) {
+            // The port never became ours: nothing was sent, the program stays protected.
+        } else if (link.FPasswordAccepted && !remembered.empty()) {
             link.SendPassword(FMotorAddress, 1, remembered);
             if (ReadProgramProtection()) {
                 FPeers.Boxes->Show(MsgText(2142), MsgText(2033), TBoxIcon::Error, TBoxButtons::Ok);
@@ -99,7 +103,6 @@ bool TfrmVeltrix::UnlockProtectedProgram()
         } else {
             AskUnlockPassword();
         }
-        Queue().Resume(false);
     }
     // From the state after the unlock, so a program just unlocked can be uploaded at once.
     for (QAction* item : {miPasswZup, miUploadProgram})

@@ -7,6 +7,7 @@
 #include "SimPresets.h"
 #include "SimProgramModule.h"
 #include "WaitUntil.h"
+#include "Watchdog.h"
 #include "link/ComThread.h"
 #include "mainwindow/ConnectingSplash.h"
 #include "mainwindow/StatusPanels.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace vxtest;
 
@@ -478,6 +480,74 @@ TEST_F(ProtectedProgramSession, CancelAtAConnectStopsTheAskingButTheUploadButton
     EXPECT_EQ(Prompts(), 2);
     EXPECT_TRUE(NothingUploaded());
 }
+
+// A pausing command while a message waits whose handler pauses the link too: the handler
+// runs inside the command's pause, which must nest instead of waiting for an idle link that
+// the inner resume has set running again.
+enum class TPostedBefore { Nothing, Identification };
+enum class TPausingCommand { PasswordSetup, Upload };
+
+class NestedPauseSession : public ProtectedProgramSession,
+                           public testing::WithParamInterface<std::tuple<TPostedBefore, TPausingCommand>> {
+protected:
+    void PostBefore(TPostedBefore posted)
+    {
+        if (posted == TPostedBefore::Identification) {
+            Window->Link()->FUnlockCancelled = false;
+            vx::PostMessage(Window->Window(), vx::WM_VX_LINK, vx::lkIdentified, 0x8000 | Window->FFirmwareVersion);
+        }
+    }
+
+    void RunCommand(TPausingCommand command)
+    {
+        if (command == TPausingCommand::PasswordSetup)
+            Window->miPasswZupClick();
+        else
+            Editor().State().Raise(vx::peUpload, 0, 0);
+    }
+};
+
+TEST_P(NestedPauseSession, ThePausingCommandEndsAndTheLinkRunsAgain)
+{
+    // The unlock answered with the password the motor has at that moment.
+    Modal.Answers["Form5"] = [this](QDialog& dialog) {
+        auto& entry = static_cast<vx::TForm5&>(dialog);
+        entry.Edit1->setText(QString::fromStdString(Program->Password()));
+        entry.OkClick();
+        return entry.result();
+    };
+    AnswerPasswordSetupWith(Modal, "xyz789");
+    vx::ComThread& link = *Window->Link();
+    const TPausingCommand command = std::get<1>(GetParam());
+    PostBefore(std::get<0>(GetParam()));
+    {
+        // Past the bound the worker ends, which ends any wait of the pause.
+        TWatchdog watchdog(30000, [&link] { link.Terminate(); });
+        RunCommand(command);
+        ASSERT_FALSE(watchdog.Fired()) << "the pausing command hung";
+    }
+    EXPECT_FALSE(link.Paused());
+    // The command had the port after the handler's pause: it did its work.
+    EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Text;
+    if (command == TPausingCommand::PasswordSetup)
+        EXPECT_EQ(Program->Password(), "xyz789");
+    else
+        EXPECT_TRUE(WaitUntil([&] { return !Editor().ProgramIsEmpty(); }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return link.FState == vx::csRunQueue && link.MotorConnected(); }, 30000));
+}
+
+std::string NestedPauseCaseName(const testing::TestParamInfo<std::tuple<TPostedBefore, TPausingCommand>>& info)
+{
+    static const char* const posted[] = {"nothing", "identification"};
+    static const char* const command[] = {"password_setup", "upload"};
+    return std::string(posted[static_cast<int>(std::get<0>(info.param))]) + "_before_" +
+           command[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Posted, NestedPauseSession,
+                         testing::Combine(testing::Values(TPostedBefore::Nothing, TPostedBefore::Identification),
+                                          testing::Values(TPausingCommand::PasswordSetup, TPausingCommand::Upload)),
+                         NestedPauseCaseName);
 
 TEST_F(ProgramTransferSession, ZeroIsRefusedAsANewPasswordOnTheBigServo)
 {
