@@ -599,6 +599,8 @@ public:
     bool FEZekCapable = false;
     bool FRotaryTableActive = false;
     bool FUploadProgramOnConnect = true;
+    // A big servo's sweep waits for the motor's own registers 237 and 205 to choose its program path.
+    bool FProgramChoicePending = false;
     bool FModuleConfigured = false;
     bool FClosing = false;
     std::array<std::uint8_t, 148> FEthernetSetupBlock{};
@@ -743,6 +745,7 @@ private:
     // the whole register, whatever its width, and does not.
     static bool NeedsWideAccess(const CParamControl& control);
     void QueueSessionToken(int width);
+    void ChooseProgramAfterConnect();
 
     // Layout
     CParamControl* MakeControl(QWidget* parent, const InitParamRow& row, int x, int y);

@@ -40,6 +40,7 @@ void TfrmVeltrix::QueueInitialReads()
 
     const int family = FMotorFamily;
     const bool bigServo = IsBigServoFamily(family);
+    FProgramChoicePending = false;
     if (family == 0) {
         Queue().QueueReadRegisterImage(3, 2);
     } else if (bigServo) {
@@ -89,12 +90,22 @@ void TfrmVeltrix::QueueInitialReads()
     } else if (FModuleType == 4 || FModuleType == 7 || FModuleType == 8) {
         pcParams->setCurrentIndex(0);
         Queue().QueueZekUpload();
-    } else if (bigServo && FPeers.Display->SupportsEZek()) {
-        pcParams->setCurrentIndex(0);
-        FPeers.Display->UnlockProtectedProgram();
-        if (FUploadProgramOnConnect)
-            Queue().QueueEZekUpload();
+    } else if (bigServo) {
+        // What the motor takes programs by is in registers 237 and 205, read first above: until
+        // they arrive the window only knows the last motor's.
+        FProgramChoicePending = true;
     }
+}
+
+void TfrmVeltrix::ChooseProgramAfterConnect()
+{
+    FProgramChoicePending = false;
+    if (!FOnline || !FPeers.Display->SupportsEZek())
+        return;
+    pcParams->setCurrentIndex(0);
+    FPeers.Display->UnlockProtectedProgram();
+    if (FUploadProgramOnConnect)
+        Queue().QueueEZekUpload();
 }
 
 } // namespace vx

@@ -265,6 +265,7 @@ void TfrmVeltrix::LinkLost(std::intptr_t lParam)
     imMotor->setToolTip("");
     FPeers.Display->StopTestRun();
     FOnline = false;
+    FProgramChoicePending = false;
     FUnsavedInMotor = false;
     FWarnings[7] = false;
     FReconnecting = false;

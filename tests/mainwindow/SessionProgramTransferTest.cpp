@@ -73,6 +73,8 @@ protected:
         if (prepare)
             prepare(*Motor);
         Start();
+        // Shown again only by the result of the upload after the connect.
+        Window->lblMotorInfo->hide();
         ASSERT_TRUE(WaitOnline());
         ASSERT_TRUE(WaitUntil([&] { return Window->Link()->FState == vx::csRunQueue; }, 30000));
         ASSERT_EQ(Window->FMotorFamily, family);
@@ -214,6 +216,41 @@ TEST_F(ProgramTransferSession, UploadRebuildsTheSourceInTheEditor)
     Editor().SaveSourceToStream(again);
     EXPECT_EQ(again, source);
     EXPECT_TRUE(Window->lblMotorInfo->isHidden());
+}
+
+// The window starts on the small servo (fresh settings), so the hardware version that the
+// identification reports arrives before the window shows the big servo.
+class FirstConnectSession : public ProgramTransferSession {
+protected:
+    // The eZek reads of the program module's memory that reached the motor once it is online
+    // and its initial requests have run.
+    int EZekReadsAfterConnect(std::int32_t versionWords)
+    {
+        vxsim::TSimLine& line = MotorOn(1, 6);
+        Line = &line;
+        Motor = line.Motor();
+        vxsim::ApplyFactoryValues(*Motor, 6, 4711);
+        Motor->SetRegister(205, versionWords);
+        Program = vxsim::TSimProgramModule::Install(*Motor, 6);
+        Start();
+        EXPECT_TRUE(WaitOnline());
+        EXPECT_TRUE(WaitUntil([&] { return Window->Link()->FState == vx::csRunQueue && Window->Link()->IsQueueEmpty(); }, 30000));
+        EXPECT_EQ(Window->FMotorFamily, 6);
+        const auto frames = Line->Frames();
+        return static_cast<int>(std::count_if(frames.begin(), frames.end(), [](const vxsim::TSimFrame& f) { return f.Command == 0x93; }));
+    }
+};
+
+TEST_F(FirstConnectSession, ABigServoWithTheNewerHardwareUploadsItsProgramAtTheFirstConnect)
+{
+    EXPECT_GT(EZekReadsAfterConnect(0x0118), 0);
+    EXPECT_EQ(Window->FHardwareVersion, 0x0118);
+}
+
+TEST_F(FirstConnectSession, ABigServoWithTheOlderHardwareUploadsNothing)
+{
+    EXPECT_EQ(EZekReadsAfterConnect(0x0010), 0);
+    EXPECT_FALSE(Window->SupportsEZek());
 }
 
 TEST_F(ProgramTransferSession, SmallServoWithTheModuleUploadsAfterEveryConnect)
