@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -528,6 +529,8 @@ public:
     bool FIpDigitsTyped = false, FIpNameTyped = false, FIpDotTyped = false;
     std::string FLastIpEntry;
     bool FIpEntryInvalid = false;
+    // Keys pressed with Ctrl, Alt or Meta held: commands of the entry, not typing.
+    std::set<int> FIpCommandKeys;
 
     // The session's parts.
     QMenu* COMPort1 = nullptr;
@@ -698,6 +701,7 @@ private:
     void BootStateRecovery(std::uint32_t word);
     void ShowSplash(bool show);
     void MarkIpEntryInvalid();
+    void IpEntryKeyEvent(const QKeyEvent& event);
     void SetIpEntryColour(bool red);
     bool WaitForConnect(unsigned requestsBefore);
     void ApplyAddressBox();
