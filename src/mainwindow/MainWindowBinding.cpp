@@ -82,8 +82,11 @@ std::int32_t TfrmVeltrix::ComposeRegisterValue(int reg, int& width, bool takeCha
         return 0;
     const bool hasCheckBox = std::any_of(list.begin(), list.end(),
                                          [](const CParamControl* c) { return c->ControlCode() == ccCheckBox; });
-    // Bits that no control owns keep the value the motor reported last.
+    // Bits that no control owns keep the value the motor reported last, as far as it was read: a
+    // register read 2 bytes wide reports no upper half, only its bit 15 spread over it.
     auto value = static_cast<std::uint32_t>(FReportedValues[static_cast<std::size_t>(reg)].value_or(0));
+    if (ReadWidthOf(reg) == 2)
+        value &= 0xFFFFu;
     CParamControl* lastChanged = nullptr;
     for (CParamControl* control : list) {
         const bool skipped = control->ControlCode() == ccEdit && hasCheckBox;

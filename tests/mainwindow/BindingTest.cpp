@@ -24,6 +24,15 @@ protected:
         Switch(0);
         Queue.Take();
     }
+    // A family-14 table of the given page rows only.
+    void UseBigServoRows(std::vector<InitParamRow> rows)
+    {
+        rows.insert(rows.begin(), PageRow("Main"));
+        Tables[14].Pages = std::move(rows);
+        Window->SwitchMotorFamily(-1);
+        Switch(14);
+        Queue.Take();
+    }
     std::vector<TQueueCall> Writes() { return Queue.Of("write"); }
 };
 
@@ -124,6 +133,36 @@ TEST_F(Binding, BitsThatNoControlOwnsKeepTheReportedValue)
     Drain();
     ASSERT_EQ(Writes().size(), 1u);
     EXPECT_EQ(Writes()[0].Value, 0xA011);
+}
+
+// A big servo writes 4 bytes; what it kept of a register read 2 bytes wide is the low half,
+// sign-extended, which says nothing of the motor's upper half.
+TEST_F(Binding, TheUpperHalfOfARegisterReadTwoBytesWideIsNotTakenFromItsReport)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<InitParamRow> Rows;
+        std::int32_t Reported;
+        std::int32_t Written;
+    };
+    const TCase cases[] = {
+        {"check boxes only: read 2 bytes wide", {CheckBoxRow("Bit 7", 60, 7), CheckBoxRow("Bit 13", 60, 13)},
+         static_cast<std::int16_t>(0x8080), 0x0000A080},
+        {"a 32-bit edit beside them: read 4 bytes wide",
+         {EditRow("Whole", 60, 2 | efEditable, 1.0), CheckBoxRow("Bit 7", 60, 7), CheckBoxRow("Bit 13", 60, 13)},
+         static_cast<std::int32_t>(0x92348080u), static_cast<std::int32_t>(0x9234A080u)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UseBigServoRows(c.Rows);
+        Report(60, c.Reported);
+        auto* box = qobject_cast<QCheckBox*>(Find(60, "Bit 13")->OwnedWidgets().at(0));
+        ASSERT_NE(box, nullptr);
+        ASSERT_FALSE(box->isChecked());
+        box->click();
+        Drain();
+        EXPECT_EQ(Writes(), (std::vector<TQueueCall>{{"write", 60, c.Written, 4, 0, 255}}));
+    }
 }
 
 TEST_F(Binding, ReadingTheComposedValueLeavesTheChangedFlagsForTheWrite)
