@@ -27,11 +27,16 @@ void TfrmVeltrix::SelectMotorModel(int model)
 
     std::optional<TModelInfo> info = FindModel(model);
     if (!info) {
-        FModelCode = 3;
-        info = FindModel(3);
+        // A connected motor named its family in its identity word, and a code no table knows does
+        // not move it to the small servo's pages: it is taken as its own family's start-up model.
+        const std::optional<int> fallback = FOnline ? StartUpModel(FMotorFamily) : std::optional<int>(3);
+        FModelCode = fallback.value_or(0);
+        info = FindModel(FModelCode);
     }
     for (const TModelItem& item : FModelItems)
         item.Action->setChecked(false);
+    if (!info)
+        return;
     if (!info->Item.empty())
         for (const TModelItem& item : FModelItems)
             if (item.Action->objectName().toStdString() == info->Item) {
