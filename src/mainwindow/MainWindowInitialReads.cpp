@@ -90,10 +90,13 @@ void TfrmVeltrix::QueueInitialReads()
     } else if (FModuleType == 4 || FModuleType == 7 || FModuleType == 8) {
         pcParams->setCurrentIndex(0);
         Queue().QueueZekUpload();
-    } else if (bigServo) {
+    } else if (bigServo && ServoVariant(family) != TServoVariant::None) {
         // What the motor takes programs by is in registers 237 and 205, read first above: until
         // they arrive the window only knows the last motor's.
         FProgramChoicePending = true;
+    } else if (bigServo) {
+        // The Vox4500's registers reach none of the value rules.
+        ChooseProgramAfterConnect();
     }
 }
 
