@@ -266,6 +266,7 @@ namespace {
 struct TSharedRegister {
     int Reg;
     std::vector<int> Rows;
+    int ReadWidth;  // by the masks of its rows
 };
 
 std::uint32_t FieldMask(const CParamControlBits& control)
@@ -278,24 +279,28 @@ std::uint32_t FieldMask(const CParamControlBits& control)
 } // namespace
 
 // Each change writes the value last read with only the changed row's field replaced: the other
-// rows' fields and the bits no row owns go out as they came.
+// rows' fields and the bits no row owns go out as they came. Of a register read 2 bytes wide
+// only the low half came, sign-extended; the 4-byte write sends 0 above it.
 TEST_P(EveryBigServoRegisters, EachRowOfASharedRegisterWritesOnlyItsOwnField)
 {
     const TSharedRegister registers[] = {
-        {36, {29, 49, 53, 94, 135, 139}},
-        {39, {13, 42, 43, 44, 45, 46, 47, 48, 134, 147}},
-        {59, {23, 24, 25}},
-        {236, {136, 142, 151}},
+        {36, {29, 49, 53, 94, 135, 139}, 2},
+        {39, {13, 42, 43, 44, 45, 46, 47, 48, 134, 147}, 4},
+        {59, {23, 24, 25}, 4},
+        {236, {136, 142, 151}, 2},
     };
     Queue.EchoTo = NoWindow;
     for (const TSharedRegister& shared : registers) {
-        for (const std::uint32_t base : {0x5A5A5A5Au, 0xA5A5A5A5u}) {
+        for (const std::uint32_t motor : {0x5A5A5A5Au, 0xA5A5A5A5u}) {
+            const bool half = shared.ReadWidth == 2;
+            const auto read = half ? static_cast<std::uint32_t>(static_cast<std::int16_t>(motor & 0xFFFFu)) : motor;
+            const std::uint32_t base = half ? motor & 0xFFFFu : motor;
             for (const int row : shared.Rows) {
                 auto* control = dynamic_cast<CParamControlBits*>(Window->Control(ControlOf(Lists->Pages(), row)));
                 ASSERT_NE(control, nullptr) << "row " << row;
                 ASSERT_EQ(control->Register(), shared.Reg) << control->Caption();
                 SCOPED_TRACE(control->Caption() + " of register " + std::to_string(shared.Reg));
-                ReportValue(shared.Reg, base);
+                ReportValue(shared.Reg, read);
                 Queue.Calls.clear();
                 const std::uint32_t field = control->GetFieldValue();
                 std::uint32_t chosen = field ^ 1u;
