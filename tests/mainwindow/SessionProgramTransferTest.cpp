@@ -521,7 +521,7 @@ TEST_F(ProtectedProgramSession, CancelAtAConnectStopsTheAskingButTheUploadButton
 // A pausing command while a message waits whose handler pauses the link too: the handler
 // runs inside the command's pause, which must nest instead of waiting for an idle link that
 // the inner resume has set running again.
-enum class TPostedBefore { Nothing, Identification };
+enum class TPostedBefore { Nothing, ProgramChoice, Identification };
 enum class TPausingCommand { PasswordSetup, Upload };
 
 class NestedPauseSession : public ProtectedProgramSession,
@@ -529,7 +529,12 @@ class NestedPauseSession : public ProtectedProgramSession,
 protected:
     void PostBefore(TPostedBefore posted)
     {
-        if (posted == TPostedBefore::Identification) {
+        if (posted == TPostedBefore::ProgramChoice) {
+            // The hardware version a connect waits for before it chooses the program path.
+            Window->Link()->FUnlockCancelled = false;
+            Window->FProgramChoicePending = true;
+            vx::PostMessage(Window->Window(), vx::WM_VX_REGVALUE, 205, Motor->Register(205));
+        } else if (posted == TPostedBefore::Identification) {
             Window->Link()->FUnlockCancelled = false;
             vx::PostMessage(Window->Window(), vx::WM_VX_LINK, vx::lkIdentified, 0x8000 | Window->FFirmwareVersion);
         }
@@ -575,14 +580,15 @@ TEST_P(NestedPauseSession, ThePausingCommandEndsAndTheLinkRunsAgain)
 
 std::string NestedPauseCaseName(const testing::TestParamInfo<std::tuple<TPostedBefore, TPausingCommand>>& info)
 {
-    static const char* const posted[] = {"nothing", "identification"};
+    static const char* const posted[] = {"nothing", "program_choice", "identification"};
     static const char* const command[] = {"password_setup", "upload"};
     return std::string(posted[static_cast<int>(std::get<0>(info.param))]) + "_before_" +
            command[static_cast<int>(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(Posted, NestedPauseSession,
-                         testing::Combine(testing::Values(TPostedBefore::Nothing, TPostedBefore::Identification),
+                         testing::Combine(testing::Values(TPostedBefore::Nothing, TPostedBefore::ProgramChoice,
+                                                          TPostedBefore::Identification),
                                           testing::Values(TPausingCommand::PasswordSetup, TPausingCommand::Upload)),
                          NestedPauseCaseName);
 
