@@ -452,6 +452,7 @@ protected:
         Window->miPasswZupClick();
         ASSERT_TRUE(Motor->Register(237) & ServoProtectedBit);
         Window->Link()->FProgramProtected = true;
+        Window->Link()->FUnlockCancelled = false;
         WriteMoveWaitJump();
         const std::string image = Editor().State().BuildTransferImage(0);
         Program->SetMemory(0, std::vector<std::uint8_t>(image.begin(), image.end()));
@@ -529,13 +530,13 @@ class NestedPauseSession : public ProtectedProgramSession,
 protected:
     void PostBefore(TPostedBefore posted)
     {
+        // Whatever the connect's own unlock did: the handler finds the program protected.
+        Window->Link()->FProgramProtected = true;
         if (posted == TPostedBefore::ProgramChoice) {
             // The hardware version a connect waits for before it chooses the program path.
-            Window->Link()->FUnlockCancelled = false;
             Window->FProgramChoicePending = true;
             vx::PostMessage(Window->Window(), vx::WM_VX_REGVALUE, 205, Motor->Register(205));
         } else if (posted == TPostedBefore::Identification) {
-            Window->Link()->FUnlockCancelled = false;
             vx::PostMessage(Window->Window(), vx::WM_VX_LINK, vx::lkIdentified, 0x8000 | Window->FFirmwareVersion);
         }
     }
@@ -561,6 +562,8 @@ TEST_P(NestedPauseSession, ThePausingCommandEndsAndTheLinkRunsAgain)
     AnswerPasswordSetupWith(Modal, "xyz789");
     vx::ComThread& link = *Window->Link();
     const TPausingCommand command = std::get<1>(GetParam());
+    // Online again after the set-up's own password step.
+    ASSERT_TRUE(WaitUntil([&] { return link.FState == vx::csRunQueue && Window->FOnline && link.IsQueueEmpty(); }, 30000));
     PostBefore(std::get<0>(GetParam()));
     {
         // Past the bound the worker ends, which ends any wait of the pause.
@@ -569,6 +572,7 @@ TEST_P(NestedPauseSession, ThePausingCommandEndsAndTheLinkRunsAgain)
         ASSERT_FALSE(watchdog.Fired()) << "the pausing command hung";
     }
     EXPECT_FALSE(link.Paused());
+    EXPECT_FALSE(Window->FProgramChoicePending);
     // The command had the port after the handler's pause: it did its work.
     EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Text;
     if (command == TPausingCommand::PasswordSetup)
