@@ -173,6 +173,9 @@ public:
     void ModelItemClick(int itemIndex);
     // The motor and module selection; true when the user chose and the window follows it.
     bool Selectfileconfiguration1Click();
+    // The offline session holds one pause of the link until "Go online again", however often
+    // a file or a selection takes it offline again.
+    void HoldOfflinePause();
     void Motorconfigurator1Click() { Selectfileconfiguration1Click(); }
     void imMotorDblClick();
 
@@ -604,6 +607,7 @@ public:
     bool FUploadProgramOnConnect = true;
     // A big servo's sweep waits for the motor's own registers 237 and 205 to choose its program path.
     bool FProgramChoicePending = false;
+    bool FOfflinePauseHeld = false;
     bool FModuleConfigured = false;
     bool FClosing = false;
     std::array<std::uint8_t, 148> FEthernetSetupBlock{};

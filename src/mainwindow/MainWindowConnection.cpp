@@ -398,7 +398,7 @@ void TfrmVeltrix::ApplyIpEntry()
 
 void TfrmVeltrix::tbAutoScanClick()
 {
-    Queue().Pause(false);
+    TLinkPause pause(Queue(), false);
     const TAutoScanChoice choice = FAutoScanRunner ? FAutoScanRunner(SelectedBaudRate()) : TAutoScanChoice{};
     if (choice.Ok) {
         tbAddress->setCurrentIndex(choice.Address == 255 ? 0 : choice.Address);
@@ -406,7 +406,6 @@ void TfrmVeltrix::tbAutoScanClick()
             cbComPort->setCurrentIndex(choice.Port);
     }
     cbComPortChange();
-    Queue().Resume(false);
 }
 
 void TfrmVeltrix::miConnHelpClick()
@@ -418,10 +417,9 @@ void TfrmVeltrix::miConnHelpClick()
         dialog.FMotorFamily = Families[result - 100];
         dialog.FModuleType = FModuleType;
         dialog.FAutoStart = true;
-        Queue().Pause(true);
+        TLinkPause pause(Queue(), true, true);
         dialog.SetPort(FComPortIndex, SelectedBaudRate());
         RunModal(dialog);
-        Queue().Resume(true);
     } else {
         setWindowOpacity(1.0);
     }

@@ -423,6 +423,7 @@ void TfrmVeltrix::Button1Click()
     FPeers.ProgramEditor->ResetProgram();
     Button1->hide();
     FWorkingOffline = false;
+    FOfflinePauseHeld = false;
     Queue().Resume(false);
 }
 
@@ -510,7 +511,7 @@ void TfrmVeltrix::BootStateRecovery(std::uint32_t word)
             FComThread->FConnectFailures = 0;
         ShowSplash(false);
         BootStateBusy = true;
-        Queue().Pause(true);
+        TLinkPause pause(Queue(), true, true);
         const int serial = static_cast<int>(word & 0xFFFFF);
         const int state = static_cast<int>((word >> 20) & 0xF);
         const int index = static_cast<int>(((word >> 23) & 0x1E) | ((word >> 30) & 1));
@@ -525,7 +526,6 @@ void TfrmVeltrix::BootStateRecovery(std::uint32_t word)
         dialog.FModuleType = FModuleType;
         dialog.SetPort(FComPortIndex, SelectedBaudRate());
         RunModal(dialog);
-        Queue().Resume(true);
     } catch (...) {
     }
     BootStateBusy = false;

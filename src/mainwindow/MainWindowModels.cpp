@@ -75,12 +75,10 @@ void TfrmVeltrix::ModelItemClick(int itemIndex)
 bool TfrmVeltrix::Selectfileconfiguration1Click()
 {
     IModuleSelectionDialog& dialog = *FPeers.SelectionDialog;
-    Queue().Pause(false);
+    TLinkPause pause(Queue(), false);
     std::vector<std::uint8_t> block(102, 0);
-    if (!dialog.Execute()) {
-        Queue().Resume(false);
+    if (!dialog.Execute())
         return false;
-    }
     FModuleConfigured = true;
     FShowHiddenPages = false;
     tbViewHidden->setChecked(false);
@@ -116,7 +114,19 @@ bool TfrmVeltrix::Selectfileconfiguration1Click()
     FPeers.ProgramEditor->SetModuleInfo(copy);
     LayoutControls(static_cast<int>(GetVisibilityMask(FStartMode)));
     FPeers.Display->UpdateMotorIdentity();
+    if (!FOfflinePauseHeld) {
+        pause.Keep();
+        FOfflinePauseHeld = true;
+    }
     return true;
+}
+
+void TfrmVeltrix::HoldOfflinePause()
+{
+    if (FOfflinePauseHeld)
+        return;
+    Queue().Pause(false);
+    FOfflinePauseHeld = true;
 }
 
 void TfrmVeltrix::imMotorDblClick()

@@ -4,6 +4,7 @@
 #include "ScriptedChoosers.h"
 #include "SessionKit.h"
 #include "WaitUntil.h"
+#include "link/ComThread.h"
 #include "modules/ModulePages.h"
 #include "params/ParamControl.h"
 #include "params/ParamControlEdit.h"
@@ -390,6 +391,30 @@ TEST_F(OpenSession, CtrlRReloadsOnlyAfterTheSaveQuestion)
     EXPECT_EQ(Modal.MsgDialTexts.size(), 4u);
     EXPECT_EQ(MaxVelocity(), changed);
     EXPECT_EQ(SaveChooser->Calls, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Connected, the motor and module selection taken offline twice (File > New): one "Go online
+// again" brings the motor back.
+TEST_F(OpenSession, OneGoOnlineAgainAfterTwoOfflineSelections)
+{
+    MotorOn(1);
+    Attach();
+    Window->StartUp("");
+    ASSERT_TRUE(WaitOnline());
+    Selection.Result = 3;
+    for (int i = 0; i < 2; ++i) {
+        Window->New1->trigger();
+        Drain();
+    }
+    ASSERT_EQ(Selection.Executions, 2);
+    ASSERT_TRUE(Window->Link()->Paused());
+    Window->Button1Click();
+    EXPECT_TRUE(WaitOnline(30000));
+    EXPECT_FALSE(Window->Link()->Paused());
 }
 
 } // namespace
