@@ -700,6 +700,8 @@ private:
     void ShowProgramSheet();
     // The no-program text shown for an image that holds no program, hidden otherwise.
     void ShowNoProgramLabelFor(const std::string& image);
+    // The module's program stays where it is: the label and the status say it is protected.
+    void ShowProgramProtected();
     void QueueIdentificationReads(int family);
     void PendingProgramClear(bool withRegisterWrite);
     void BootStateRecovery(std::uint32_t word);
@@ -774,6 +776,8 @@ private:
     TForm4& PasswordSetupDialog();
     TForm5& PasswordEntryDialog();
     bool ReadProgramProtection();
+    // Where the program password can be set and unlocked: the menu and the unlock ask this.
+    bool PasswordUnlockWorks() const;
     std::string PasswordForConnectedMotor();
     void AskUnlockPassword();
     // A reminder pointing at the "Save in flash" button, gone after 10 s.

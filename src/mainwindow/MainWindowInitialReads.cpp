@@ -84,12 +84,17 @@ void TfrmVeltrix::QueueInitialReads()
     if (family == 1 || family == 17) {
         if (family == 17)
             pcParams->setCurrentIndex(0);
-        FPeers.Display->UnlockProtectedProgram();
-        if (FUploadProgramOnConnect)
+        if (FPeers.Display->UnlockProtectedProgram())
+            ShowProgramProtected();
+        else if (FUploadProgramOnConnect)
             Queue().QueueZekUpload();
     } else if (FModuleType == 4 || FModuleType == 7 || FModuleType == 8) {
         pcParams->setCurrentIndex(0);
-        Queue().QueueZekUpload();
+        // A protected program is not uploaded without its unlock (the big servos' module 4).
+        if (FModuleType == 4 && FPeers.Display->UnlockProtectedProgram())
+            ShowProgramProtected();
+        else
+            Queue().QueueZekUpload();
     } else if (bigServo && ServoVariant(family) != TServoVariant::None) {
         // What the motor takes programs by is in registers 237 and 205, read first above: until
         // they arrive the window only knows the last motor's.
@@ -106,8 +111,9 @@ void TfrmVeltrix::ChooseProgramAfterConnect()
     if (!FOnline || !FPeers.Display->SupportsEZek())
         return;
     pcParams->setCurrentIndex(0);
-    FPeers.Display->UnlockProtectedProgram();
-    if (FUploadProgramOnConnect)
+    if (FPeers.Display->UnlockProtectedProgram())
+        ShowProgramProtected();
+    else if (FUploadProgramOnConnect)
         Queue().QueueEZekUpload();
 }
 

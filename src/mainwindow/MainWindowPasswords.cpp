@@ -70,6 +70,11 @@ bool TfrmVeltrix::SupportsEZek() const
     return false;
 }
 
+bool TfrmVeltrix::PasswordUnlockWorks() const
+{
+    return (FMotorFamily == 1 && FFirmwareVersion > 50) || IsBigServoFamily(FMotorFamily);
+}
+
 bool TfrmVeltrix::ReadProgramProtection()
 {
     const bool protectedNow = IsBigServoFamily(FMotorFamily) ? FComThread->IsProtectedServo()
@@ -83,8 +88,7 @@ bool TfrmVeltrix::UnlockProtectedProgram()
     if (!FComThread)
         return false;
     ComThread& link = *FComThread;
-    const bool unlockable = (FMotorFamily == 1 && FFirmwareVersion > 50) || IsBigServoFamily(FMotorFamily);
-    if (!unlockable) {
+    if (!PasswordUnlockWorks()) {
         if (miPasswZup)
             miPasswZup->setEnabled(false);
         return link.FProgramProtected;
@@ -126,6 +130,8 @@ void TfrmVeltrix::AskUnlockPassword()
     link.SendPassword(FMotorAddress, 1, password);
     if (ReadProgramProtection()) {
         FPeers.Boxes->Show(MsgText(2141), MsgText(2033), TBoxIcon::Error, TBoxButtons::Ok);
+        // Asked again only when the user asks again, not by the reconnect that follows.
+        link.FUnlockCancelled = true;
         return;
     }
     link.FPasswordAccepted = true;

@@ -472,31 +472,29 @@ protected:
     }
 };
 
-TEST_F(ProtectedProgramSession, WrongPasswordUploadsNothingAndTheRightOneUnlocksAndUploads)
+TEST_F(ProtectedProgramSession, AWrongPasswordAsksAgainOnlyOnRequestAndTheSessionStays)
 {
-    Window->Link()->FUnlockCancelled = true;
-    // A wrong password; at the reconnect that follows the user cancels.
-    Modal.Answers["Form5"] = [this](QDialog& dialog) {
-        auto& entry = static_cast<vx::TForm5&>(dialog);
-        if (Prompts() > 1) {
-            entry.CancelClick();
-            return entry.result();
-        }
-        entry.Edit1->setText("wrong1");
-        entry.OkClick();
-        return entry.result();
-    };
+    vx::ComThread& link = *Window->Link();
+    link.FUnlockCancelled = true;
+    AnswerUnlockWith("wrong1");
     Editor().State().Raise(vx::peUpload, 0, 0);
     EXPECT_EQ(Prompts(), 1) << "the upload clears the cancel and asks";
     ASSERT_FALSE(Boxes.Shown.empty());
     EXPECT_EQ(Boxes.Shown.back().Text, "Wrong password entered...");
-    EXPECT_TRUE(WaitUntil([&] { return Prompts() == 2; }, 30000));
+    // The resume identifies the motor again, once; its program choice does not ask again.
+    ASSERT_TRUE(WaitUntil([&] {
+        return link.FState == vx::csRunQueue && Window->FOnline && !Window->FProgramChoicePending && link.IsQueueEmpty();
+    }, 30000));
     EXPECT_TRUE(NothingUploaded());
-    EXPECT_EQ(Prompts(), 2);
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_TRUE(Window->FOnline);
+    EXPECT_TRUE(link.MotorConnected());
+    EXPECT_TRUE(Motor->Register(237) & ServoProtectedBit);
+    EXPECT_EQ(Window->lblMotorInfo->text().toStdString(), "Zek is password protected");
 
     AnswerUnlockWith("abc123");
     Editor().State().Raise(vx::peUpload, 0, 0);
-    EXPECT_EQ(Prompts(), 3);
+    EXPECT_EQ(Prompts(), 2);
     EXPECT_FALSE(Motor->Register(237) & ServoProtectedBit);
     EXPECT_TRUE(Window->miPasswZup->isEnabled());
     EXPECT_TRUE(Window->miUploadProgram->isEnabled());
@@ -517,6 +515,7 @@ TEST_F(ProtectedProgramSession, CancelAtAConnectStopsTheAskingButTheUploadButton
     Editor().State().Raise(vx::peUpload, 0, 0);
     EXPECT_EQ(Prompts(), 2);
     EXPECT_TRUE(NothingUploaded());
+    EXPECT_EQ(Window->lblMotorInfo->text().toStdString(), "Zek is password protected");
 }
 
 // A pausing command while a message waits whose handler pauses the link too: the handler
