@@ -224,18 +224,20 @@ class FirstConnectSession : public ProgramTransferSession {
 protected:
     // The eZek reads of the program module's memory that reached the motor once it is online
     // and its initial requests have run.
-    int EZekReadsAfterConnect(std::int32_t versionWords)
+    int EZekReadsAfterConnect(std::int32_t versionWords, int family = 6, int module = 0)
     {
-        vxsim::TSimLine& line = MotorOn(1, 6);
+        vxsim::TSimLine& line = MotorOn(1, family);
         Line = &line;
         Motor = line.Motor();
-        vxsim::ApplyFactoryValues(*Motor, 6, 4711);
+        vxsim::ApplyFactoryValues(*Motor, family, 4711);
+        if (module != 0)
+            FitBigServoOptions(*Motor, family, module, false);
         Motor->SetRegister(205, versionWords);
-        Program = vxsim::TSimProgramModule::Install(*Motor, 6);
+        Program = vxsim::TSimProgramModule::Install(*Motor, family);
         Start();
         EXPECT_TRUE(WaitOnline());
         EXPECT_TRUE(WaitUntil([&] { return Window->Link()->FState == vx::csRunQueue && Window->Link()->IsQueueEmpty(); }, 30000));
-        EXPECT_EQ(Window->FMotorFamily, 6);
+        EXPECT_EQ(Window->FMotorFamily, family);
         const auto frames = Line->Frames();
         return static_cast<int>(std::count_if(frames.begin(), frames.end(), [](const vxsim::TSimFrame& f) { return f.Command == 0x93; }));
     }
@@ -246,6 +248,27 @@ TEST_F(FirstConnectSession, ABigServoWithTheNewerHardwareUploadsItsProgramAtTheF
     EXPECT_GT(EZekReadsAfterConnect(0x0118), 0);
     EXPECT_EQ(Window->FHardwareVersion, 0x0118);
 }
+
+// The big servos with a fieldbus module fitted take the same first-connect path.
+struct TFirstConnectCase {
+    int Family;
+    int Module;
+};
+
+class FirstConnectWithModule : public FirstConnectSession, public testing::WithParamInterface<TFirstConnectCase> {};
+
+TEST_P(FirstConnectWithModule, TheProgramIsUploadedAtTheFirstConnect)
+{
+    EXPECT_GT(EZekReadsAfterConnect(0x0118, GetParam().Family, GetParam().Module), 0);
+    EXPECT_EQ(Window->FModuleType, GetParam().Module);
+}
+
+INSTANTIATE_TEST_SUITE_P(BigServos, FirstConnectWithModule,
+                         testing::Values(TFirstConnectCase{46, 51}, TFirstConnectCase{46, 57}),
+                         [](const auto& info) {
+                             return "Family" + std::to_string(info.param.Family) + "Module" +
+                                    std::to_string(info.param.Module);
+                         });
 
 TEST_F(FirstConnectSession, ABigServoWithTheOlderHardwareUploadsNothing)
 {
