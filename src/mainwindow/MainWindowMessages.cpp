@@ -370,8 +370,11 @@ void TfrmVeltrix::WMModuleOutputs(const TMessage& message)
 
 void TfrmVeltrix::WMSaveAs(const TMessage&)
 {
-    if (FSaveSetupAs && FSaveSetupAs())
-        FSetupUnsaved = false;
+    // A cancelled save dialog changes nothing: the link to the motor goes on as it was, and no
+    // reconnect asks about the unsaved setup of the motor still connected.
+    if (!(FSaveSetupAs && FSaveSetupAs()))
+        return;
+    FSetupUnsaved = false;
     if (FComThread)
         FComThread->FReopen = true;
     Queue().SetModified(false);

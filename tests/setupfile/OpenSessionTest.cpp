@@ -418,3 +418,36 @@ TEST_F(OpenSession, OneGoOnlineAgainAfterTwoOfflineSelections)
 }
 
 } // namespace
+
+namespace {
+
+// Connected with unsaved changes: Open, Yes to saving first, and the save dialog closed with
+// Escape. The motor keeps being served: no reconnect, no question about a new motor, and
+// frames still reach it.
+TEST_F(OpenSession, ACancelledSaveBeforeAnOpenKeepsTheLinkToTheMotor)
+{
+    vxsim::TSimLine& line = MotorOn(1);
+    Attach();
+    Window->StartUp("");
+    ASSERT_TRUE(WaitOnline());
+    vx::ComThread& link = *Window->Link();
+    ASSERT_TRUE(WaitUntil([&] { return link.FState == vx::csRunQueue; }, 30000));
+    ChangeVelocity("1500");
+    AnswerMsgDial(true);
+    SaveChooser->Name.clear();
+    Window->Open1->trigger();
+    Drain();
+    EXPECT_EQ(SaveChooser->Calls, 1);
+    EXPECT_EQ(OpenChooser->Calls, 0);
+    EXPECT_TRUE(Window->FSetupUnsaved);
+    // Frames keep reaching the motor over a few seconds, with the window online throughout.
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t frames = line.Frames().size();
+        EXPECT_TRUE(line.WaitForFrames(frames + 10, 10000));
+        EXPECT_TRUE(Window->FOnline);
+    }
+    EXPECT_EQ(link.FState.load(), vx::csRunQueue);
+    EXPECT_EQ(Modal.MsgDialTexts.size(), 1u) << "asked only whether to save before the open";
+}
+
+} // namespace
