@@ -26,6 +26,8 @@ constexpr int LateReplyBytes = 9;
 constexpr int ExitJoinMs = 1000;
 // Without a hook the caller's thread only naps between looks at the worker.
 constexpr int HooklessNapMs = 5;
+// What a resume with sync allows the worker to take the request: an idle wait and a pass.
+constexpr int ResumeTakeMs = 2000;
 
 } // namespace
 
@@ -188,9 +190,16 @@ void ComThread::DoClosePort()
         SendStopFrame();
         FStopFrame = false;
     }
-    FSerCom.Close();
-    if (!FSerCom.IsOpen())
-        FState = csIdle;
+    try {
+        FSerCom.Close();
+    } catch (...) {
+    }
+    if (FSerCom.IsOpen()) {
+        // The pause that asked for the close learns it at once; the worker leaves the port
+        // alone meanwhile, as it does for every pause.
+        FCloseFailed = true;
+    }
+    FState = csIdle;
 }
 
 void ComThread::SendStopFrame()
@@ -321,33 +330,52 @@ bool ComThread::WorkerRuns() const
     return Started() && !Finished() && !FExited;
 }
 
-void ComThread::Pause(bool stopFrame)
+bool ComThread::Pause(bool stopFrame)
 {
+    if (FPauseDepth++ > 0) {
+        // A pause within a pause (a handler run by the outer one's wait, or a nested call):
+        // the outer one may still be waiting, and this caller needs the port as well.
+        if (stopFrame && FClosePort)
+            FStopFrame = true;
+        return AwaitIdle();
+    }
+    FCloseFailed = false;
     FPaused = true;
     FStopFrame = stopFrame;
     FClosePort = true;
+    const bool idle = AwaitIdle();
+    LinkLost(0);
+    return idle;
+}
+
+bool ComThread::AwaitIdle()
+{
     for (;;) {
-        if (!FClosePort && FState == csIdle)
-            break;
+        if (!FClosePort && FState == csIdle && !FCloseFailed)
+            return true;
         if (!WorkerRuns()) {
             // No worker to hand the port over: the caller closes it.
             FClosePort = false;
             FStopFrame = false;
             FSerCom.Close();
             FState = csIdle;
-            break;
+            return !FSerCom.IsOpen();
         }
+        // States that can no longer end in an idle link under this pause.
+        if (!FPaused || FCloseFailed)
+            return false;
         ProcessMessagesOnce();
     }
-    LinkLost(0);
 }
 
-void ComThread::Resume(bool sync)
+bool ComThread::Resume(bool sync)
 {
+    if (FPauseDepth > 0 && --FPauseDepth > 0)
+        return true;  // an inner resume: the outer pause still holds the link
     if (!sync) {
         // Only the open: nothing to wait for, so the caller does it at once.
         RunResume(false);
-        return;
+        return true;
     }
     // The worker reopens and synchronises, so that the caller's event loop runs meanwhile and
     // every wait of the exchange ends on terminate.
@@ -355,6 +383,8 @@ void ComThread::Resume(bool sync)
     FResumeSync = sync;
     FResumeRequested = true;
     FIdleWake.Set();
+    // The worker's bound, and one idle wait and a pass for it to take the request.
+    const std::uint64_t deadline = GetTickCount64() + static_cast<std::uint64_t>(ResumeBoundMs() + ResumeTakeMs);
     while (FResumesDone == before) {
         if (!WorkerRuns()) {
             // No worker to take it: the caller resumes, within the same bound.
@@ -362,8 +392,11 @@ void ComThread::Resume(bool sync)
                 RunResume(sync);
             break;
         }
+        if (GetTickCount64() >= deadline)
+            return false;
         ProcessMessagesOnce();
     }
+    return true;
 }
 
 int ComThread::SyncReplyWaitMs() const

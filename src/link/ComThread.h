@@ -170,12 +170,29 @@ public:
     std::string Host() const;
     void SetTcpPort(const std::string& port);
 
-    // Hand the motor to a modal tool and take it back; caller's thread. While paused the
-    // worker leaves the port alone and holds link requests until the resume. Resume (true) has
-    // the worker reopen the port and synchronise, within ResumeBoundMs, while the caller's
-    // event loop runs; Resume (false) only reopens, in the caller's thread.
-    void Pause(bool stopFrame);
-    void Resume(bool sync);
+    // Hand the motor to a modal tool and take it back; caller's thread.
+    //
+    // Every Pause is paired with one Resume, whatever Pause returned, on every path (use
+    // TLinkPause where the caller can leave early). Pauses nest: a Pause asked while one is in
+    // force (by a handler that the outer pause's wait runs, or by a nested call) only counts;
+    // the link stays paused until the outermost Resume, an inner Resume neither reopens nor
+    // reconnects, and the outermost one does the whole resume below.
+    //
+    // Pause asks the worker to send the stop frame (when asked) and close the port, and runs
+    // the caller's event loop until the worker is idle: true then. It waits as long as the
+    // worker's current job runs (a sampling that waits for its trigger waits on, abortable
+    // from the event loop); it returns false at once when the link can no longer become idle
+    // under it: the link was resumed under the pause, or the port did not close. With false
+    // the caller must not use the port; it reports the failure and still resumes.
+    // While paused the worker leaves the port alone and holds link requests until the resume.
+    //
+    // The outermost Resume (true) has the worker reopen the port and synchronise while the
+    // caller's event loop runs, and waits at most ResumeBoundMs and one idle pass: false past
+    // that bound (the worker then finishes the resume on its own). Resume (false) only
+    // reopens, in the caller's thread, without waiting. Either way the worker then identifies
+    // the motor again.
+    bool Pause(bool stopFrame);
+    bool Resume(bool sync);
     bool Paused() const { return FPaused.load(); }
     // The longest a resume with sync takes under the time-out settings: eleven sync attempts
     // and the module wake's twenty register write attempts, each one reply time-out, and the
@@ -330,6 +347,7 @@ private:
     void ProcessMessagesOnce();
     void WaitInCaller(int ms);
     bool HoldWhilePaused();
+    bool AwaitIdle();
     bool WorkerRuns() const;
     void RunResume(bool sync);
     void SyncAfterResume();
@@ -496,6 +514,10 @@ private:
     // Set by Pause, cleared when the resume has run: the caller owns the port meanwhile.
     std::atomic<bool> FPaused{false};
     std::mutex FPauseMutex;
+    // Pauses in force, counted on the caller's thread.
+    std::atomic<int> FPauseDepth{0};
+    // Set by the close step when the port stayed open; cleared by the outermost pause.
+    std::atomic<bool> FCloseFailed{false};
     std::atomic<bool> FResumeRequested{false};
     std::atomic<bool> FResumeSync{false};
     std::atomic<unsigned> FResumesDone{0};

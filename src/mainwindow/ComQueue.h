@@ -28,8 +28,10 @@ public:
     virtual void QueueEZekUpload() = 0;
     virtual bool IsQueueEmpty() const = 0;
     virtual void ResetPollList() = 0;
-    virtual void Pause(bool stopFrame) = 0;
-    virtual void Resume(bool sync) = 0;
+    // As ComThread's: every Pause has its Resume, whatever it returned; pauses nest. Pause is
+    // true once the link is idle and the port the caller's; Resume (true) is false past its bound.
+    virtual bool Pause(bool stopFrame) = 0;
+    virtual bool Resume(bool sync) = 0;
 
     // The family the thread identifies and serves (its FFamily and FIdentFamily).
     virtual void SetFamily(int family) = 0;
@@ -89,8 +91,8 @@ public:
     void QueueEZekUpload() override {}
     bool IsQueueEmpty() const override { return true; }
     void ResetPollList() override {}
-    void Pause(bool) override {}
-    void Resume(bool) override {}
+    bool Pause(bool) override { return true; }
+    bool Resume(bool) override { return true; }
     void SetFamily(int) override {}
     bool AbsEncoder() const override { return false; }
     void ClearUnlockCancelled() override {}
@@ -98,6 +100,42 @@ public:
 
 private:
     WindowId FWindow;
+};
+
+// A pause held for a scope: the resume runs on every way out (a cancelled dialog, an error, an
+// exception), unless the holder keeps the link paused for a later resume.
+class TLinkPause {
+public:
+    TLinkPause(IComQueue& queue, bool stopFrame, bool syncOnResume = false)
+        : FQueue(queue), FSync(syncOnResume), FIdle(queue.Pause(stopFrame))
+    {
+    }
+    ~TLinkPause()
+    {
+        if (FHeld)
+            FQueue.Resume(FSync);
+    }
+    TLinkPause(const TLinkPause&) = delete;
+    TLinkPause& operator=(const TLinkPause&) = delete;
+
+    // True when the link is idle and the port is the caller's.
+    bool Idle() const { return FIdle; }
+    // The resume now; false when a resume with sync passed its bound.
+    bool Resume()
+    {
+        if (!FHeld)
+            return true;
+        FHeld = false;
+        return FQueue.Resume(FSync);
+    }
+    // The link stays paused past the scope; whoever resumes it later owns that resume.
+    void Keep() { FHeld = false; }
+
+private:
+    IComQueue& FQueue;
+    bool FSync;
+    bool FIdle;
+    bool FHeld = true;
 };
 
 } // namespace vx

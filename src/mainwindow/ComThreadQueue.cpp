@@ -47,14 +47,14 @@ void TComThreadQueue::ResetPollList()
     FThread.ResetPollList();
 }
 
-void TComThreadQueue::Pause(bool stopFrame)
+bool TComThreadQueue::Pause(bool stopFrame)
 {
-    FThread.Pause(stopFrame);
+    return FThread.Pause(stopFrame);
 }
 
-void TComThreadQueue::Resume(bool sync)
+bool TComThreadQueue::Resume(bool sync)
 {
-    FThread.Resume(sync);
+    return FThread.Resume(sync);
 }
 
 bool TComThreadQueue::LinkRunning() const

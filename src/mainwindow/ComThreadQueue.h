@@ -19,8 +19,8 @@ public:
     void QueueEZekUpload() override;
     bool IsQueueEmpty() const override;
     void ResetPollList() override;
-    void Pause(bool stopFrame) override;
-    void Resume(bool sync) override;
+    bool Pause(bool stopFrame) override;
+    bool Resume(bool sync) override;
     void SetFamily(int family) override;
     bool AbsEncoder() const override;
     void ClearUnlockCancelled() override;

@@ -47,6 +47,7 @@ const std::pair<int, const char*> BuiltInTexts[] = {
     {2097, "DeviceNet Power: Off"},
     {2101, "Module Error"},
     {2102, "Missing internal communication\nPlease check that \"I/O Type\" is set to \"Serial data\" on the \"Main\" tab.\nEnsure that register 36 isnt accessed anywhere else.\n"},
+    {2122, "Zek is password protected"},
     {2141, "Wrong password entered..."},
     {2142, "Password error"},
     {2172, "Information"},

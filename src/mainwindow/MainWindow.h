@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,9 @@ public:
     void ModelItemClick(int itemIndex);
     // The motor and module selection; true when the user chose and the window follows it.
     bool Selectfileconfiguration1Click();
+    // The offline session holds one pause of the link until "Go online again", however often
+    // a file or a selection takes it offline again.
+    void HoldOfflinePause();
     void Motorconfigurator1Click() { Selectfileconfiguration1Click(); }
     void imMotorDblClick();
 
@@ -529,6 +533,8 @@ public:
     bool FIpDigitsTyped = false, FIpNameTyped = false, FIpDotTyped = false;
     std::string FLastIpEntry;
     bool FIpEntryInvalid = false;
+    // Keys pressed with Ctrl, Alt or Meta held: commands of the entry, not typing.
+    std::set<int> FIpCommandKeys;
 
     // The session's parts.
     QMenu* COMPort1 = nullptr;
@@ -602,6 +608,9 @@ public:
     bool FUploadProgramOnConnect = true;
     // The user asked for the upload that runs (the button or the menu), not the connect.
     bool FUploadAsked = false;
+    // A big servo's sweep waits for the motor's own registers 237 and 205 to choose its program path.
+    bool FProgramChoicePending = false;
+    bool FOfflinePauseHeld = false;
     bool FModuleConfigured = false;
     bool FClosing = false;
     std::array<std::uint8_t, 148> FEthernetSetupBlock{};
@@ -699,11 +708,14 @@ private:
     void ShowProgramSheet();
     // The no-program text shown for an image that holds no program, hidden otherwise.
     void ShowNoProgramLabelFor(const std::string& image);
+    // The module's program stays where it is: the label and the status say it is protected.
+    void ShowProgramProtected();
     void QueueIdentificationReads(int family);
     void PendingProgramClear(bool withRegisterWrite);
     void BootStateRecovery(std::uint32_t word);
     void ShowSplash(bool show);
     void MarkIpEntryInvalid();
+    void IpEntryKeyEvent(const QKeyEvent& event);
     void SetIpEntryColour(bool red);
     bool WaitForConnect(unsigned requestsBefore);
     void ApplyAddressBox();
@@ -751,6 +763,7 @@ private:
     // the whole register, whatever its width, and does not.
     static bool NeedsWideAccess(const CParamControl& control);
     void QueueSessionToken(int width);
+    void ChooseProgramAfterConnect();
 
     // Layout
     CParamControl* MakeControl(QWidget* parent, const InitParamRow& row, int x, int y);
@@ -771,6 +784,8 @@ private:
     TForm4& PasswordSetupDialog();
     TForm5& PasswordEntryDialog();
     bool ReadProgramProtection();
+    // Where the program password can be set and unlocked: the menu and the unlock ask this.
+    bool PasswordUnlockWorks() const;
     std::string PasswordForConnectedMotor();
     void AskUnlockPassword();
     // A reminder pointing at the "Save in flash" button, gone after 10 s.

@@ -276,6 +276,23 @@ void TfrmVeltrix::MarkIpEntryInvalid()
     FIpNameTyped = false;
 }
 
+// Select all, copy, paste and the modifier keys themselves put no character into the entry, so
+// they leave its typing rules alone: Ctrl+A is no letter A.
+void TfrmVeltrix::IpEntryKeyEvent(const QKeyEvent& event)
+{
+    const int key = event.key();
+    if (event.type() == QEvent::KeyPress) {
+        if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            FIpCommandKeys.insert(key);
+        return;
+    }
+    const bool modifierKey = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+                             key == Qt::Key_Meta || key == Qt::Key_AltGr;
+    if (FIpCommandKeys.erase(key) != 0 || modifierKey)
+        return;
+    ComboBoxEx1KeyUp(key);
+}
+
 void TfrmVeltrix::ComboBoxEx1KeyUp(int key)
 {
     if (FIpEntryInvalid)
@@ -381,7 +398,7 @@ void TfrmVeltrix::ApplyIpEntry()
 
 void TfrmVeltrix::tbAutoScanClick()
 {
-    Queue().Pause(false);
+    TLinkPause pause(Queue(), false);
     const TAutoScanChoice choice = FAutoScanRunner ? FAutoScanRunner(SelectedBaudRate()) : TAutoScanChoice{};
     if (choice.Ok) {
         tbAddress->setCurrentIndex(choice.Address == 255 ? 0 : choice.Address);
@@ -389,7 +406,6 @@ void TfrmVeltrix::tbAutoScanClick()
             cbComPort->setCurrentIndex(choice.Port);
     }
     cbComPortChange();
-    Queue().Resume(false);
 }
 
 void TfrmVeltrix::miConnHelpClick()
@@ -401,10 +417,9 @@ void TfrmVeltrix::miConnHelpClick()
         dialog.FMotorFamily = Families[result - 100];
         dialog.FModuleType = FModuleType;
         dialog.FAutoStart = true;
-        Queue().Pause(true);
+        TLinkPause pause(Queue(), true, true);
         dialog.SetPort(FComPortIndex, SelectedBaudRate());
         RunModal(dialog);
-        Queue().Resume(true);
     } else {
         setWindowOpacity(1.0);
     }
@@ -417,8 +432,8 @@ bool TfrmVeltrix::eventFilter(QObject* watched, QEvent* e)
     // The combo hands keys to its line edit by a direct call that passes no filter, so the keys
     // reach us at the combo while it has the focus and at the line edit only when that has it.
     if (ComboBoxEx1 && (watched == ComboBoxEx1 || watched == ComboBoxEx1->lineEdit()) &&
-        e->type() == QEvent::KeyRelease)
-        ComboBoxEx1KeyUp(static_cast<QKeyEvent*>(e)->key());
+        (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease))
+        IpEntryKeyEvent(*static_cast<QKeyEvent*>(e));
     // The mouse on the communication settings waves a visible splash away.
     if (watched == CategoryPanel1 && e->type() == QEvent::Enter && FSplash && FSplash->isVisible())
         SendMessage(Window(), WM_VX_CONNECTSTATE, 0, cnHideSplash);

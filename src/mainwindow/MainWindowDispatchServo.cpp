@@ -75,6 +75,8 @@ void TfrmVeltrix::DispatchBigServo(int reg, std::int32_t v)
         FBootVersion = v >> 16;
         FHardwareVersion = v & 0xFFFF;
         BootLoaderCheck();
+        if (FProgramChoicePending)
+            ChooseProgramAfterConnect();
         break;
     case 206:
         FFirmwareChecksum = v;

@@ -174,7 +174,9 @@ void TfrmVeltrix::IdentityOnline(const std::string& typeText, const std::string&
 {
     if (lblMotorInfo) {
         lblMotorInfo->setStyleSheet("color: #808080");
-        lblMotorInfo->setText(QString::fromStdString(MsgText(2093)));
+        // A protected program is in the motor: it is not absent.
+        const bool protectedProgram = FComThread && FComThread->FProgramProtected;
+        lblMotorInfo->setText(QString::fromStdString(MsgText(protectedProgram ? 2122 : 2093)));
         lblMotorInfo->adjustSize();
     }
     const int versionByte = ModuleVersionByte();
@@ -333,7 +335,7 @@ void TfrmVeltrix::IdentityCommonTail()
             pcParams->setTabText(pcParams->indexOf(tsPlov), "eZek");
         // Never while the program is locked: the unlock step decides that.
         if (miPasswZup)
-            miPasswZup->setEnabled(FMotorFamily == 1 && FOnline && !(FComThread && FComThread->FProgramProtected));
+            miPasswZup->setEnabled(PasswordUnlockWorks() && FOnline && !(FComThread && FComThread->FProgramProtected));
         CGauge1.SetRange(-214748364, 214748364);
         CGauge1.SetProgress(0);
     }

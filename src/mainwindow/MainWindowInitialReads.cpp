@@ -40,6 +40,7 @@ void TfrmVeltrix::QueueInitialReads()
 
     const int family = FMotorFamily;
     const bool bigServo = IsBigServoFamily(family);
+    FProgramChoicePending = false;
     if (family == 0) {
         Queue().QueueReadRegisterImage(3, 2);
     } else if (bigServo) {
@@ -83,18 +84,37 @@ void TfrmVeltrix::QueueInitialReads()
     if (family == 1 || family == 17) {
         if (family == 17)
             pcParams->setCurrentIndex(0);
-        FPeers.Display->UnlockProtectedProgram();
-        if (FUploadProgramOnConnect)
+        if (FPeers.Display->UnlockProtectedProgram())
+            ShowProgramProtected();
+        else if (FUploadProgramOnConnect)
             Queue().QueueZekUpload();
     } else if (FModuleType == 4 || FModuleType == 7 || FModuleType == 8) {
         pcParams->setCurrentIndex(0);
-        Queue().QueueZekUpload();
-    } else if (bigServo && FPeers.Display->SupportsEZek()) {
-        pcParams->setCurrentIndex(0);
-        FPeers.Display->UnlockProtectedProgram();
-        if (FUploadProgramOnConnect)
-            Queue().QueueEZekUpload();
+        // A protected program is not uploaded without its unlock (the big servos' module 4).
+        if (FModuleType == 4 && FPeers.Display->UnlockProtectedProgram())
+            ShowProgramProtected();
+        else
+            Queue().QueueZekUpload();
+    } else if (bigServo && ServoVariant(family) != TServoVariant::None) {
+        // What the motor takes programs by is in registers 237 and 205, read first above: until
+        // they arrive the window only knows the last motor's.
+        FProgramChoicePending = true;
+    } else if (bigServo) {
+        // The Vox4500's registers reach none of the value rules.
+        ChooseProgramAfterConnect();
     }
+}
+
+void TfrmVeltrix::ChooseProgramAfterConnect()
+{
+    FProgramChoicePending = false;
+    if (!FOnline || !FPeers.Display->SupportsEZek())
+        return;
+    pcParams->setCurrentIndex(0);
+    if (FPeers.Display->UnlockProtectedProgram())
+        ShowProgramProtected();
+    else if (FUploadProgramOnConnect)
+        Queue().QueueEZekUpload();
 }
 
 } // namespace vx

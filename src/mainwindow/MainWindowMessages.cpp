@@ -265,6 +265,7 @@ void TfrmVeltrix::LinkLost(std::intptr_t lParam)
     imMotor->setToolTip("");
     FPeers.Display->StopTestRun();
     FOnline = false;
+    FProgramChoicePending = false;
     FUnsavedInMotor = false;
     FWarnings[7] = false;
     FReconnecting = false;
@@ -369,8 +370,11 @@ void TfrmVeltrix::WMModuleOutputs(const TMessage& message)
 
 void TfrmVeltrix::WMSaveAs(const TMessage&)
 {
-    if (FSaveSetupAs && FSaveSetupAs())
-        FSetupUnsaved = false;
+    // A cancelled save dialog changes nothing: the link to the motor goes on as it was, and no
+    // reconnect asks about the unsaved setup of the motor still connected.
+    if (!(FSaveSetupAs && FSaveSetupAs()))
+        return;
+    FSetupUnsaved = false;
     if (FComThread)
         FComThread->FReopen = true;
     Queue().SetModified(false);
@@ -422,6 +426,7 @@ void TfrmVeltrix::Button1Click()
     FPeers.ProgramEditor->ResetProgram();
     Button1->hide();
     FWorkingOffline = false;
+    FOfflinePauseHeld = false;
     Queue().Resume(false);
 }
 
@@ -509,7 +514,7 @@ void TfrmVeltrix::BootStateRecovery(std::uint32_t word)
             FComThread->FConnectFailures = 0;
         ShowSplash(false);
         BootStateBusy = true;
-        Queue().Pause(true);
+        TLinkPause pause(Queue(), true, true);
         const int serial = static_cast<int>(word & 0xFFFFF);
         const int state = static_cast<int>((word >> 20) & 0xF);
         const int index = static_cast<int>(((word >> 23) & 0x1E) | ((word >> 30) & 1));
@@ -524,7 +529,6 @@ void TfrmVeltrix::BootStateRecovery(std::uint32_t word)
         dialog.FModuleType = FModuleType;
         dialog.SetPort(FComPortIndex, SelectedBaudRate());
         RunModal(dialog);
-        Queue().Resume(true);
     } catch (...) {
     }
     BootStateBusy = false;

@@ -27,11 +27,16 @@ void TfrmVeltrix::SelectMotorModel(int model)
 
     std::optional<TModelInfo> info = FindModel(model);
     if (!info) {
-        FModelCode = 3;
-        info = FindModel(3);
+        // A connected motor named its family in its identity word, and a code no table knows does
+        // not move it to the small servo's pages: it is taken as its own family's start-up model.
+        const std::optional<int> fallback = FOnline ? StartUpModel(FMotorFamily) : std::optional<int>(3);
+        FModelCode = fallback.value_or(0);
+        info = FindModel(FModelCode);
     }
     for (const TModelItem& item : FModelItems)
         item.Action->setChecked(false);
+    if (!info)
+        return;
     if (!info->Item.empty())
         for (const TModelItem& item : FModelItems)
             if (item.Action->objectName().toStdString() == info->Item) {
@@ -70,12 +75,10 @@ void TfrmVeltrix::ModelItemClick(int itemIndex)
 bool TfrmVeltrix::Selectfileconfiguration1Click()
 {
     IModuleSelectionDialog& dialog = *FPeers.SelectionDialog;
-    Queue().Pause(false);
+    TLinkPause pause(Queue(), false);
     std::vector<std::uint8_t> block(102, 0);
-    if (!dialog.Execute()) {
-        Queue().Resume(false);
+    if (!dialog.Execute())
         return false;
-    }
     FModuleConfigured = true;
     FShowHiddenPages = false;
     tbViewHidden->setChecked(false);
@@ -111,7 +114,19 @@ bool TfrmVeltrix::Selectfileconfiguration1Click()
     FPeers.ProgramEditor->SetModuleInfo(copy);
     LayoutControls(static_cast<int>(GetVisibilityMask(FStartMode)));
     FPeers.Display->UpdateMotorIdentity();
+    if (!FOfflinePauseHeld) {
+        pause.Keep();
+        FOfflinePauseHeld = true;
+    }
     return true;
+}
+
+void TfrmVeltrix::HoldOfflinePause()
+{
+    if (FOfflinePauseHeld)
+        return;
+    Queue().Pause(false);
+    FOfflinePauseHeld = true;
 }
 
 void TfrmVeltrix::imMotorDblClick()

@@ -35,9 +35,11 @@ void TfrmVeltrix::miPasswZupClick()
     password.swap(dialog.FPassword);
     dialog.MaskEdit1->clear();
     dialog.MaskEdit2->clear();
-    Queue().Pause(false);
-    const bool set = FComThread->SetPassword(password);
-    Queue().Resume(false);
+    bool set = false;
+    {
+        TLinkPause pause(Queue(), false);
+        set = pause.Idle() && FComThread->SetPassword(password);
+    }
     if (!set) {
         ForgetPassword();
         FPeers.Boxes->Show(PasswordNotSetText, MsgText(2033), TBoxIcon::Error, TBoxButtons::Ok);
@@ -68,6 +70,11 @@ bool TfrmVeltrix::SupportsEZek() const
     return false;
 }
 
+bool TfrmVeltrix::PasswordUnlockWorks() const
+{
+    return (FMotorFamily == 1 && FFirmwareVersion > 50) || IsBigServoFamily(FMotorFamily);
+}
+
 bool TfrmVeltrix::ReadProgramProtection()
 {
     const bool protectedNow = IsBigServoFamily(FMotorFamily) ? FComThread->IsProtectedServo()
@@ -81,16 +88,17 @@ bool TfrmVeltrix::UnlockProtectedProgram()
     if (!FComThread)
         return false;
     ComThread& link = *FComThread;
-    const bool unlockable = (FMotorFamily == 1 && FFirmwareVersion > 50) || IsBigServoFamily(FMotorFamily);
-    if (!unlockable) {
+    if (!PasswordUnlockWorks()) {
         if (miPasswZup)
             miPasswZup->setEnabled(false);
         return link.FProgramProtected;
     }
     if (link.FProgramProtected && !link.FUnlockCancelled) {
-        Queue().Pause(false);
-        const std::string remembered = PasswordForConnectedMotor();
-        if (link.FPasswordAccepted && !remembered.empty()) {
+        TLinkPause pause(Queue(), false);
+        const std::string remembered = pause.Idle() ? PasswordForConnectedMotor() : std::string();
+        if (!pause.Idle()) {
+            // The port never became ours: nothing was sent, the program stays protected.
+        } else if (link.FPasswordAccepted && !remembered.empty()) {
             link.SendPassword(FMotorAddress, 1, remembered);
             if (ReadProgramProtection()) {
                 FPeers.Boxes->Show(MsgText(2142), MsgText(2033), TBoxIcon::Error, TBoxButtons::Ok);
@@ -99,7 +107,6 @@ bool TfrmVeltrix::UnlockProtectedProgram()
         } else {
             AskUnlockPassword();
         }
-        Queue().Resume(false);
     }
     // From the state after the unlock, so a program just unlocked can be uploaded at once.
     for (QAction* item : {miPasswZup, miUploadProgram})
@@ -123,6 +130,8 @@ void TfrmVeltrix::AskUnlockPassword()
     link.SendPassword(FMotorAddress, 1, password);
     if (ReadProgramProtection()) {
         FPeers.Boxes->Show(MsgText(2141), MsgText(2033), TBoxIcon::Error, TBoxButtons::Ok);
+        // Asked again only when the user asks again, not by the reconnect that follows.
+        link.FUnlockCancelled = true;
         return;
     }
     link.FPasswordAccepted = true;

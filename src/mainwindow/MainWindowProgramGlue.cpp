@@ -139,6 +139,20 @@ void TfrmVeltrix::TransferLoadedProgram()
     ShowNoProgramLabelFor(image);
 }
 
+void TfrmVeltrix::ShowProgramProtected()
+{
+    const std::string text = MsgText(2122);
+    if (lblMotorInfo) {
+        lblMotorInfo->setText(QString::fromStdString(text));
+        lblMotorInfo->adjustSize();
+        lblMotorInfo->show();
+    }
+    if (FStatusPanels && FStatusPanels->FWarningText.size() <= 1) {
+        FStatusPanels->FWarningText = " " + text;
+        FStatusPanels->update();
+    }
+}
+
 void TfrmVeltrix::ShowNoProgramLabelFor(const std::string& image)
 {
     if (!lblMotorInfo)
@@ -155,10 +169,12 @@ void TfrmVeltrix::ShowNoProgramLabelFor(const std::string& image)
 void TfrmVeltrix::UploadProgramOnRequest()
 {
     FUploadAsked = true;
-    if (IsProgramStepper(FMotorFamily) && ProgramProtected()) {
+    if ((IsProgramStepper(FMotorFamily) || FModuleType == 4) && ProgramProtected()) {
         Queue().ClearUnlockCancelled();
-        if (FPeers.Display->UnlockProtectedProgram())
+        if (FPeers.Display->UnlockProtectedProgram()) {
+            ShowProgramProtected();
             return;
+        }
     }
     if (!IsBigServoFamily(FMotorFamily)) {
         Queue().QueueZekUpload();
@@ -169,7 +185,9 @@ void TfrmVeltrix::UploadProgramOnRequest()
         return;
     }
     Queue().ClearUnlockCancelled();
-    if (!FPeers.Display->UnlockProtectedProgram())
+    if (FPeers.Display->UnlockProtectedProgram())
+        ShowProgramProtected();
+    else
         Queue().QueueEZekUpload();
 }
 

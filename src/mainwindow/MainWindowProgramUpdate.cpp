@@ -57,14 +57,16 @@ void TfrmVeltrix::VeltrixUpdateClick()
 {
     if (!FVeltrixUpdate)
         return;
-    Queue().Pause(false);
+    TLinkPause pause(Queue(), false);
     if (RunModal(*FVeltrixUpdate) == QDialog::Accepted) {
-        if (close())
+        if (close()) {
+            // The window is closing: the link goes with it, paused.
+            pause.Keep();
             return;
+        }
         // The close was called off and the program goes on: no swap may happen under it.
         FVeltrixUpdate->TakeBackUpdate();
     }
-    Queue().Resume(false);
 }
 
 } // namespace vx

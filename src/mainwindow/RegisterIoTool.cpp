@@ -31,7 +31,7 @@ void TfrmVeltrix::StartRegisterTool()
         quillet.Flush();
     }
     FRegisterToolRunning = true;
-    Queue().Pause(false);
+    TLinkPause pause(Queue(), false);
     QProcess process;
     process.setProgram(program);
     process.setArguments({});
@@ -47,7 +47,6 @@ void TfrmVeltrix::StartRegisterTool()
     if (process.state() != QProcess::NotRunning)
         loop.exec();
     FRegisterToolRunning = false;
-    Queue().Resume(false);
 }
 
 } // namespace vx

@@ -67,7 +67,7 @@ void TSetupFiles::GoOffline()
     FWindow.Peers().Boxes->Show(FWindow.MsgText(2069), FWindow.MsgText(2064), TBoxIcon::Information, TBoxButtons::Ok);
     // The thread closes the port between its jobs and forgets the motor, so that the writes
     // of the load are echoed to the controls and none reaches the motor.
-    FWindow.ComQueue().Pause(false);
+    FWindow.HoldOfflinePause();
     FWindow.FOnline = false;
     if (FWindow.Button1) {
         FWindow.Button1->move(OfflineButtonLeft, FWindow.Button1->y());

@@ -2,6 +2,7 @@
 // port that cannot be opened after a reset.
 #include "ComThreadFixture.h"
 #include "LinkFixture.h"
+#include "Watchdog.h"
 
 #include <QTimer>
 
@@ -55,6 +56,37 @@ TEST(ComThreadPause, ResumeWithSyncSendsUThenIdentifiesAgain)
     session.Line->ClearRecord();
     session.Thread->Resume(true);
     EXPECT_EQ(FramesWith(*session.Line, 'U'), 1u);
+    ASSERT_TRUE(session.WaitForIdentified(2));
+}
+
+TEST(ComThreadPause, APauseRunByTheOuterPausesWaitNestsUntilTheOutermostResume)
+{
+    TComSession session(0);
+    ASSERT_TRUE(session.StartAndIdentify());
+    session.Thread->QueueReadRegister(255, 10, -1, true, 2);
+    bool innerIdle = false;
+    // A handler that the outer pause's event loop runs pauses and resumes the link itself.
+    QTimer::singleShot(0, [&] {
+        innerIdle = session.Thread->Pause(false);
+        session.Thread->Resume(false);
+    });
+    {
+        TWatchdog watchdog(10000, [&] { session.Thread->Terminate(); });
+        EXPECT_TRUE(session.Thread->Pause(false));
+        ASSERT_FALSE(watchdog.Fired()) << "the outer pause waited for an idle link that could not come";
+    }
+    EXPECT_TRUE(innerIdle);
+    // The inner resume neither reopened nor reconnected: the outer pause still holds the link.
+    session.Line->ClearRecord();
+    session.Thread->IsAlive();
+    for (int pass = 0; pass < 2; ++pass)
+        ASSERT_TRUE(WaitUntil([&] { return session.Thread->IsAlive(); }, 5000));
+    EXPECT_TRUE(session.Thread->Paused());
+    EXPECT_EQ(session.Thread->FState.load(), csIdle);
+    EXPECT_TRUE(session.Line->Frames().empty());
+
+    session.Thread->Resume(false);
+    EXPECT_FALSE(session.Thread->Paused());
     ASSERT_TRUE(session.WaitForIdentified(2));
 }
 

@@ -15,24 +15,16 @@ namespace {
 
 class Binding : public TWindowFixture {
 protected:
-    // A family-0 table of the given page rows only.
-    void UseSmallServoRows(std::vector<InitParamRow> rows)
+    // A table of the family with the given page rows only.
+    void UseRows(int family, std::vector<InitParamRow> rows)
     {
         rows.insert(rows.begin(), PageRow("Main"));
-        Tables[0].Pages = std::move(rows);
+        Tables[family].Pages = std::move(rows);
         Window->SwitchMotorFamily(-1);
-        Switch(0);
+        Switch(family);
         Queue.Take();
     }
-    // A family-14 table of the given page rows only.
-    void UseBigServoRows(std::vector<InitParamRow> rows)
-    {
-        rows.insert(rows.begin(), PageRow("Main"));
-        Tables[14].Pages = std::move(rows);
-        Window->SwitchMotorFamily(-1);
-        Switch(14);
-        Queue.Take();
-    }
+    void UseSmallServoRows(std::vector<InitParamRow> rows) { UseRows(0, std::move(rows)); }
     std::vector<TQueueCall> Writes() { return Queue.Of("write"); }
 };
 
@@ -154,7 +146,7 @@ TEST_F(Binding, TheUpperHalfOfARegisterReadTwoBytesWideIsNotTakenFromItsReport)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        UseBigServoRows(c.Rows);
+        UseRows(14, c.Rows);
         Report(60, c.Reported);
         auto* box = qobject_cast<QCheckBox*>(Find(60, "Bit 13")->OwnedWidgets().at(0));
         ASSERT_NE(box, nullptr);

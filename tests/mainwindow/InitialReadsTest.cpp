@@ -64,14 +64,18 @@ TEST_F(InitialReads, SmallServoWithAZekModuleUploadsWhateverTheOptionSays)
 TEST_F(InitialReads, BigServoReadsTheUpperRegistersAgainFromTheMotor)
 {
     Display.EZek = true;
+    Window->FOnline = true;
     const auto calls = Sweep(14);
     std::vector<TQueueCall> expected = {Read(237, 4), Read(205, 4), {"image", 7, 0, 4}, Read(17, 2), Read(19, 2),
                                         Read(165, 4)};
     Append(expected, ControlReads(0, 255, 1));
     expected.push_back({"endimage"});
     Append(expected, ControlReads(225, 255, 1));
-    expected.push_back({"ezek"});
     EXPECT_EQ(calls, expected);
+    // The program path waits for the motor's register 205, read after its 237.
+    EXPECT_EQ(Display.Unlocks, 0);
+    Send(WM_VX_REGVALUE, 205, 0x00010120);
+    EXPECT_EQ(Queue.Take(), (std::vector<TQueueCall>{{"ezek"}}));
     // 226 twice, 224 once.
     int reads226 = 0, reads224 = 0;
     for (const auto& call : calls) {

@@ -44,8 +44,16 @@ public:
     void QueueEZekUpload() override { Calls.push_back({"ezek"}); }
     bool IsQueueEmpty() const override { return QueueEmpty; }
     void ResetPollList() override { ++PollResets; }
-    void Pause(bool stopFrame) override { Calls.push_back({"pause", 0, stopFrame}); }
-    void Resume(bool sync) override { Calls.push_back({"resume", 0, sync}); }
+    bool Pause(bool stopFrame) override
+    {
+        Calls.push_back({"pause", 0, stopFrame});
+        return true;
+    }
+    bool Resume(bool sync) override
+    {
+        Calls.push_back({"resume", 0, sync});
+        return true;
+    }
     void SetFamily(int family) override { Family = family; }
     bool AbsEncoder() const override { return AbsEncoderFitted; }
     void ClearUnlockCancelled() override { ++UnlockCancelledClears; }

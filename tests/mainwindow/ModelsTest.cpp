@@ -46,6 +46,33 @@ TEST_F(Models, SelectMotorModel)
     }
 }
 
+// The motor's identity word chose the family; a model code that no table knows keeps it.
+TEST_F(Models, AConnectedMotorsUnknownModelCodeKeepsItsFamily)
+{
+    struct TCase {
+        int Family;
+        int ModelRegister;
+        int Reported;
+        int Code;
+        const char* Item;
+    };
+    const TCase cases[] = {{14, 203, 30, 12, "miVOX400"}, {6, 203, 0, 14, "miVOX800"}, {17, 151, 79, 80, "miDUL85"},
+                           {0, 153, 99, 3, "miVOX140"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Family);
+        Window->FOnline = false;
+        Switch(c.Family);
+        Window->FOnline = true;
+        Window->FFirmwareVersion = 139;
+        Report(c.ModelRegister, c.Reported);
+        EXPECT_EQ(Window->FMotorFamily, c.Family);
+        EXPECT_EQ(Window->FModelCode, c.Code);
+        EXPECT_EQ(Ticked(), c.Item);
+        ASSERT_FALSE(Filter.Models.empty());
+        EXPECT_EQ(Filter.Models.back(), std::make_pair(c.Code - 1, FindModel(c.Code)->Number));
+    }
+}
+
 TEST_F(Models, TheSelectionDialogIsPresetWithTheEncoderOption)
 {
     Window->FEncoderType = 2;

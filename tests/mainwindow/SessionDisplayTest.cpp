@@ -324,8 +324,9 @@ TEST_F(DisplayTest, TheUnsavedMarkSurvivesACancelledSaveAs)
     EXPECT_TRUE(Window->FSetupUnsaved);
     vx::PostMessage(Window->Window(), vx::WM_VX_SAVEAS, 0, 0);
     Drain();
+    // A cancelled Save as changes nothing, the thread's mark included.
     EXPECT_TRUE(Window->FSetupUnsaved);
-    EXPECT_FALSE(Window->Link()->FModified);
+    EXPECT_TRUE(Window->Link()->FModified);
     // The motor is lost: the thread asks again at the next motor found.
     vx::PostMessage(Window->Window(), vx::WM_VX_LINK, vx::lkLost, 1);
     Drain();

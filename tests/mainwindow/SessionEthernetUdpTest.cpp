@@ -105,6 +105,48 @@ TEST_F(EthernetTest, KeysTypedIntoTheFocusedComboReachTheEntryRules)
     EXPECT_FALSE(Window->FIpEntryInvalid);
 }
 
+// Ctrl+A over the prompt text, then an address typed: the address replaces the prompt.
+TEST_F(EthernetTest, SelectAllAndTypingReplacesTheEntry)
+{
+    SilentOn(1);
+    Create();
+    auto send = [&](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+        QKeyEvent event(type, key, modifiers, text);
+        QApplication::sendEvent(Window->ComboBoxEx1, &event);
+    };
+    struct TCase {
+        const char* Name;
+        bool ControlUpFirst;
+    };
+    for (const TCase& c : {TCase{"A released first", false}, TCase{"Ctrl released first", true}}) {
+        SCOPED_TRACE(c.Name);
+        Window->ComportClick(0);
+        // The prompt as the language library words it (no library is loaded here).
+        const QString prompt = "Enter IP address or name";
+        Window->ComboBoxEx1->setEditText(prompt);
+        send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        send(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, "\x01");
+        ASSERT_EQ(Window->ComboBoxEx1->lineEdit()->selectedText(), prompt);
+        if (c.ControlUpFirst) {
+            send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+            send(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+        } else {
+            send(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, "\x01");
+            send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        }
+        for (const char ch : std::string("127.0.0.2")) {
+            const int key = ch == '.' ? Qt::Key_Period : ch;
+            send(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(ch)));
+            send(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(ch)));
+        }
+        EXPECT_EQ(Window->ComboBoxEx1->currentText().toStdString(), "127.0.0.2");
+        EXPECT_FALSE(Window->FIpEntryInvalid);
+        // Enter takes it as an address.
+        EXPECT_TRUE(Window->FIpDigitsTyped);
+        EXPECT_FALSE(Window->FIpNameTyped);
+    }
+}
+
 TEST_F(EthernetTest, ParseIPAddressTakesFourPlainDecimalParts)
 {
     struct TCase {

@@ -2,6 +2,7 @@
 
 #include "SimModules.h"
 #include "SimPresets.h"
+#include "SimProgramModule.h"
 #include "WaitUntil.h"
 #include "mainwindow/dialogs/PasswordEntry.h"
 #include "mainwindow/dialogs/PasswordSetup.h"
@@ -60,11 +61,24 @@ void TSessionFixture::MapCom(int n, const std::string& path)
     Mappings.push_back(std::make_unique<TScopedEnv>("VELTRIX_COM" + std::to_string(n), path));
 }
 
+namespace {
+
+// As vxsim builds it: a big servo takes programs by the eZek commands its hardware version
+// promises, so the window's upload after the connect finds the motor's (empty) program.
+void SessionKitPreset(vxsim::TSimMotor& motor, int family)
+{
+    vxsim::ApplyPreset(motor, family);
+    if (vxsim::BigServoPreset(family))
+        vxsim::TSimProgramModule::Install(motor, family);
+}
+
+} // namespace
+
 vxsim::TSimLine& TSessionFixture::MotorOn(int n, int family)
 {
     Lines.push_back(vxsim::TSimLine::OnPty());
     vxsim::TSimLine& line = *Lines.back();
-    vxsim::ApplyPreset(*line.Motor(), family);
+    SessionKitPreset(*line.Motor(), family);
     MapCom(n, line.SlavePath());
     return line;
 }
@@ -78,7 +92,7 @@ void TSessionFixture::SilentOn(int n)
 vxsim::TSimLine& TSessionFixture::MotorOnUdp(int family)
 {
     Lines.push_back(vxsim::TSimLine::OnUdp());
-    vxsim::ApplyPreset(*Lines.back()->Motor(), family);
+    SessionKitPreset(*Lines.back()->Motor(), family);
     return *Lines.back();
 }
 

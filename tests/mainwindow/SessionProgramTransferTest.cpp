@@ -7,6 +7,7 @@
 #include "SimPresets.h"
 #include "SimProgramModule.h"
 #include "WaitUntil.h"
+#include "Watchdog.h"
 #include "link/ComThread.h"
 #include "mainwindow/ConnectingSplash.h"
 #include "mainwindow/StatusPanels.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace vxtest;
 
@@ -71,6 +73,8 @@ protected:
         if (prepare)
             prepare(*Motor);
         Start();
+        // Shown again only by the result of the upload after the connect.
+        Window->lblMotorInfo->hide();
         ASSERT_TRUE(WaitOnline());
         ASSERT_TRUE(WaitUntil([&] { return Window->Link()->FState == vx::csRunQueue; }, 30000));
         ASSERT_EQ(Window->FMotorFamily, family);
@@ -212,6 +216,64 @@ TEST_F(ProgramTransferSession, UploadRebuildsTheSourceInTheEditor)
     Editor().SaveSourceToStream(again);
     EXPECT_EQ(again, source);
     EXPECT_TRUE(Window->lblMotorInfo->isHidden());
+}
+
+// The window starts on the small servo (fresh settings), so the hardware version that the
+// identification reports arrives before the window shows the big servo.
+class FirstConnectSession : public ProgramTransferSession {
+protected:
+    // The eZek reads of the program module's memory that reached the motor once it is online
+    // and its initial requests have run.
+    int EZekReadsAfterConnect(std::int32_t versionWords, int family = 6, int module = 0)
+    {
+        vxsim::TSimLine& line = MotorOn(1, family);
+        Line = &line;
+        Motor = line.Motor();
+        vxsim::ApplyFactoryValues(*Motor, family, 4711);
+        if (module != 0)
+            FitBigServoOptions(*Motor, family, module, false);
+        Motor->SetRegister(205, versionWords);
+        Program = vxsim::TSimProgramModule::Install(*Motor, family);
+        Start();
+        EXPECT_TRUE(WaitOnline());
+        EXPECT_TRUE(WaitUntil([&] { return Window->Link()->FState == vx::csRunQueue && Window->Link()->IsQueueEmpty(); }, 30000));
+        EXPECT_EQ(Window->FMotorFamily, family);
+        const auto frames = Line->Frames();
+        return static_cast<int>(std::count_if(frames.begin(), frames.end(), [](const vxsim::TSimFrame& f) { return f.Command == 0x93; }));
+    }
+};
+
+TEST_F(FirstConnectSession, ABigServoWithTheNewerHardwareUploadsItsProgramAtTheFirstConnect)
+{
+    EXPECT_GT(EZekReadsAfterConnect(0x0118), 0);
+    EXPECT_EQ(Window->FHardwareVersion, 0x0118);
+}
+
+// The big servos with a fieldbus module fitted take the same first-connect path.
+struct TFirstConnectCase {
+    int Family;
+    int Module;
+};
+
+class FirstConnectWithModule : public FirstConnectSession, public testing::WithParamInterface<TFirstConnectCase> {};
+
+TEST_P(FirstConnectWithModule, TheProgramIsUploadedAtTheFirstConnect)
+{
+    EXPECT_GT(EZekReadsAfterConnect(0x0118, GetParam().Family, GetParam().Module), 0);
+    EXPECT_EQ(Window->FModuleType, GetParam().Module);
+}
+
+INSTANTIATE_TEST_SUITE_P(BigServos, FirstConnectWithModule,
+                         testing::Values(TFirstConnectCase{46, 51}, TFirstConnectCase{46, 57}),
+                         [](const auto& info) {
+                             return "Family" + std::to_string(info.param.Family) + "Module" +
+                                    std::to_string(info.param.Module);
+                         });
+
+TEST_F(FirstConnectSession, ABigServoWithTheOlderHardwareUploadsNothing)
+{
+    EXPECT_EQ(EZekReadsAfterConnect(0x0010), 0);
+    EXPECT_FALSE(Window->SupportsEZek());
 }
 
 TEST_F(ProgramTransferSession, SmallServoWithTheModuleUploadsAfterEveryConnect)
@@ -473,6 +535,7 @@ protected:
         Window->miPasswZupClick();
         ASSERT_TRUE(Motor->Register(237) & ServoProtectedBit);
         Window->Link()->FProgramProtected = true;
+        Window->Link()->FUnlockCancelled = false;
         WriteMoveWaitJump();
         const std::string image = Editor().State().BuildTransferImage(0);
         Program->SetMemory(0, std::vector<std::uint8_t>(image.begin(), image.end()));
@@ -492,31 +555,29 @@ protected:
     }
 };
 
-TEST_F(ProtectedProgramSession, WrongPasswordUploadsNothingAndTheRightOneUnlocksAndUploads)
+TEST_F(ProtectedProgramSession, AWrongPasswordAsksAgainOnlyOnRequestAndTheSessionStays)
 {
-    Window->Link()->FUnlockCancelled = true;
-    // A wrong password; at the reconnect that follows the user cancels.
-    Modal.Answers["Form5"] = [this](QDialog& dialog) {
-        auto& entry = static_cast<vx::TForm5&>(dialog);
-        if (Prompts() > 1) {
-            entry.CancelClick();
-            return entry.result();
-        }
-        entry.Edit1->setText("wrong1");
-        entry.OkClick();
-        return entry.result();
-    };
+    vx::ComThread& link = *Window->Link();
+    link.FUnlockCancelled = true;
+    AnswerUnlockWith("wrong1");
     Editor().State().Raise(vx::peUpload, 0, 0);
     EXPECT_EQ(Prompts(), 1) << "the upload clears the cancel and asks";
     ASSERT_FALSE(Boxes.Shown.empty());
     EXPECT_EQ(Boxes.Shown.back().Text, "Wrong password entered...");
-    EXPECT_TRUE(WaitUntil([&] { return Prompts() == 2; }, 30000));
+    // The resume identifies the motor again, once; its program choice does not ask again.
+    ASSERT_TRUE(WaitUntil([&] {
+        return link.FState == vx::csRunQueue && Window->FOnline && !Window->FProgramChoicePending && link.IsQueueEmpty();
+    }, 30000));
     EXPECT_TRUE(NothingUploaded());
-    EXPECT_EQ(Prompts(), 2);
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_TRUE(Window->FOnline);
+    EXPECT_TRUE(link.MotorConnected());
+    EXPECT_TRUE(Motor->Register(237) & ServoProtectedBit);
+    EXPECT_EQ(Window->lblMotorInfo->text().toStdString(), "Zek is password protected");
 
     AnswerUnlockWith("abc123");
     Editor().State().Raise(vx::peUpload, 0, 0);
-    EXPECT_EQ(Prompts(), 3);
+    EXPECT_EQ(Prompts(), 2);
     EXPECT_FALSE(Motor->Register(237) & ServoProtectedBit);
     EXPECT_TRUE(Window->miPasswZup->isEnabled());
     EXPECT_TRUE(Window->miUploadProgram->isEnabled());
@@ -537,7 +598,85 @@ TEST_F(ProtectedProgramSession, CancelAtAConnectStopsTheAskingButTheUploadButton
     Editor().State().Raise(vx::peUpload, 0, 0);
     EXPECT_EQ(Prompts(), 2);
     EXPECT_TRUE(NothingUploaded());
+    EXPECT_EQ(Window->lblMotorInfo->text().toStdString(), "Zek is password protected");
 }
+
+// A pausing command while a message waits whose handler pauses the link too: the handler
+// runs inside the command's pause, which must nest instead of waiting for an idle link that
+// the inner resume has set running again.
+enum class TPostedBefore { Nothing, ProgramChoice, Identification };
+enum class TPausingCommand { PasswordSetup, Upload };
+
+class NestedPauseSession : public ProtectedProgramSession,
+                           public testing::WithParamInterface<std::tuple<TPostedBefore, TPausingCommand>> {
+protected:
+    void PostBefore(TPostedBefore posted)
+    {
+        // Whatever the connect's own unlock did: the handler finds the program protected.
+        Window->Link()->FProgramProtected = true;
+        if (posted == TPostedBefore::ProgramChoice) {
+            // The hardware version a connect waits for before it chooses the program path.
+            Window->FProgramChoicePending = true;
+            vx::PostMessage(Window->Window(), vx::WM_VX_REGVALUE, 205, Motor->Register(205));
+        } else if (posted == TPostedBefore::Identification) {
+            vx::PostMessage(Window->Window(), vx::WM_VX_LINK, vx::lkIdentified, 0x8000 | Window->FFirmwareVersion);
+        }
+    }
+
+    void RunCommand(TPausingCommand command)
+    {
+        if (command == TPausingCommand::PasswordSetup)
+            Window->miPasswZupClick();
+        else
+            Editor().State().Raise(vx::peUpload, 0, 0);
+    }
+};
+
+TEST_P(NestedPauseSession, ThePausingCommandEndsAndTheLinkRunsAgain)
+{
+    // The unlock answered with the password the motor has at that moment.
+    Modal.Answers["Form5"] = [this](QDialog& dialog) {
+        auto& entry = static_cast<vx::TForm5&>(dialog);
+        entry.Edit1->setText(QString::fromStdString(Program->Password()));
+        entry.OkClick();
+        return entry.result();
+    };
+    AnswerPasswordSetupWith(Modal, "xyz789");
+    vx::ComThread& link = *Window->Link();
+    const TPausingCommand command = std::get<1>(GetParam());
+    // Online again after the set-up's own password step.
+    ASSERT_TRUE(WaitUntil([&] { return link.FState == vx::csRunQueue && Window->FOnline && link.IsQueueEmpty(); }, 30000));
+    PostBefore(std::get<0>(GetParam()));
+    {
+        // Past the bound the worker ends, which ends any wait of the pause.
+        TWatchdog watchdog(30000, [&link] { link.Terminate(); });
+        RunCommand(command);
+        ASSERT_FALSE(watchdog.Fired()) << "the pausing command hung";
+    }
+    EXPECT_FALSE(link.Paused());
+    EXPECT_FALSE(Window->FProgramChoicePending);
+    // The command had the port after the handler's pause: it did its work.
+    EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Text;
+    if (command == TPausingCommand::PasswordSetup)
+        EXPECT_EQ(Program->Password(), "xyz789");
+    else
+        EXPECT_TRUE(WaitUntil([&] { return !Editor().ProgramIsEmpty(); }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return link.FState == vx::csRunQueue && link.MotorConnected(); }, 30000));
+}
+
+std::string NestedPauseCaseName(const testing::TestParamInfo<std::tuple<TPostedBefore, TPausingCommand>>& info)
+{
+    static const char* const posted[] = {"nothing", "program_choice", "identification"};
+    static const char* const command[] = {"password_setup", "upload"};
+    return std::string(posted[static_cast<int>(std::get<0>(info.param))]) + "_before_" +
+           command[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Posted, NestedPauseSession,
+                         testing::Combine(testing::Values(TPostedBefore::Nothing, TPostedBefore::ProgramChoice,
+                                                          TPostedBefore::Identification),
+                                          testing::Values(TPausingCommand::PasswordSetup, TPausingCommand::Upload)),
+                         NestedPauseCaseName);
 
 TEST_F(ProgramTransferSession, ZeroIsRefusedAsANewPasswordOnTheBigServo)
 {

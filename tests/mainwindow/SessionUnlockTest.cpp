@@ -69,6 +69,11 @@ TEST_F(UnlockSessionTest, WrongPasswordIsReportedAndTheRightOneUnlocks)
     EXPECT_TRUE(Motor->Register(25) & ProtectedBit);
     EXPECT_FALSE(link.FPasswordAccepted);
     EXPECT_FALSE(Window->miPasswZup->isEnabled());
+    // Not asked again by a connect: only when the user asks again, which clears the mark.
+    EXPECT_TRUE(link.FUnlockCancelled);
+    EXPECT_TRUE(Window->UnlockProtectedProgram());
+    EXPECT_EQ(Prompts(), 1);
+    link.FUnlockCancelled = false;
 
     AnswerUnlockWith("abc123");
     EXPECT_FALSE(Window->UnlockProtectedProgram());

@@ -4,6 +4,7 @@
 #include "ScriptedChoosers.h"
 #include "SessionKit.h"
 #include "WaitUntil.h"
+#include "link/ComThread.h"
 #include "modules/ModulePages.h"
 #include "params/ParamControl.h"
 #include "params/ParamControlEdit.h"
@@ -390,6 +391,63 @@ TEST_F(OpenSession, CtrlRReloadsOnlyAfterTheSaveQuestion)
     EXPECT_EQ(Modal.MsgDialTexts.size(), 4u);
     EXPECT_EQ(MaxVelocity(), changed);
     EXPECT_EQ(SaveChooser->Calls, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Connected, the motor and module selection taken offline twice (File > New): one "Go online
+// again" brings the motor back.
+TEST_F(OpenSession, OneGoOnlineAgainAfterTwoOfflineSelections)
+{
+    MotorOn(1);
+    Attach();
+    Window->StartUp("");
+    ASSERT_TRUE(WaitOnline());
+    Selection.Result = 3;
+    for (int i = 0; i < 2; ++i) {
+        Window->New1->trigger();
+        Drain();
+    }
+    ASSERT_EQ(Selection.Executions, 2);
+    ASSERT_TRUE(Window->Link()->Paused());
+    Window->Button1Click();
+    EXPECT_TRUE(WaitOnline(30000));
+    EXPECT_FALSE(Window->Link()->Paused());
+}
+
+} // namespace
+
+namespace {
+
+// Connected with unsaved changes: Open, Yes to saving first, and the save dialog closed with
+// Escape. The motor keeps being served: no reconnect, no question about a new motor, and
+// frames still reach it.
+TEST_F(OpenSession, ACancelledSaveBeforeAnOpenKeepsTheLinkToTheMotor)
+{
+    vxsim::TSimLine& line = MotorOn(1);
+    Attach();
+    Window->StartUp("");
+    ASSERT_TRUE(WaitOnline());
+    vx::ComThread& link = *Window->Link();
+    ASSERT_TRUE(WaitUntil([&] { return link.FState == vx::csRunQueue; }, 30000));
+    ChangeVelocity("1500");
+    AnswerMsgDial(true);
+    SaveChooser->Name.clear();
+    Window->Open1->trigger();
+    Drain();
+    EXPECT_EQ(SaveChooser->Calls, 1);
+    EXPECT_EQ(OpenChooser->Calls, 0);
+    EXPECT_TRUE(Window->FSetupUnsaved);
+    // Frames keep reaching the motor over a few seconds, with the window online throughout.
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t frames = line.Frames().size();
+        EXPECT_TRUE(line.WaitForFrames(frames + 10, 10000));
+        EXPECT_TRUE(Window->FOnline);
+    }
+    EXPECT_EQ(link.FState.load(), vx::csRunQueue);
+    EXPECT_EQ(Modal.MsgDialTexts.size(), 1u) << "asked only whether to save before the open";
 }
 
 } // namespace
