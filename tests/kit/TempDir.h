@@ -2,6 +2,7 @@
 // A fresh private folder for one test, removed with everything in it at the end of its scope.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vxtest {
 
@@ -20,5 +21,10 @@ public:
 private:
     std::filesystem::path FPath;
 };
+
+// The names of what a folder holds, sorted.
+std::vector<std::string> SortedNamesIn(const std::filesystem::path& folder);
+// The paths of everything below a folder, relative to it and sorted; none when it is missing.
+std::vector<std::string> SortedPathsUnder(const std::filesystem::path& folder);
 
 } // namespace vxtest

@@ -28,15 +28,6 @@ std::string Content(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::string> NamesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 } // namespace
 
 TEST(FileSave, AFullDiskKeepsTheOldFileAndSaysWhy)
@@ -46,17 +37,17 @@ TEST(FileSave, AFullDiskKeepsTheOldFileAndSaysWhy)
     const std::string good = "[Vox Setup file]\r\n[ModuleType 0]\r\n";
     ASSERT_EQ(vx::SaveFileAtomically(target.string(), good), "");
     ASSERT_EQ(Content(target), good);
-    const std::vector<std::string> before = NamesIn(disk.Path());
+    const std::vector<std::string> before = vxtest::SortedNamesIn(disk.Path());
     disk.Fill();
-    const std::vector<std::string> full = NamesIn(disk.Path());
+    const std::vector<std::string> full = vxtest::SortedNamesIn(disk.Path());
 
     const std::string longer(8192, 'x');
     EXPECT_EQ(vx::SaveFileAtomically(target.string(), longer), disk.Reason());
     EXPECT_EQ(Content(target), good);
-    EXPECT_EQ(NamesIn(disk.Path()), full);
+    EXPECT_EQ(vxtest::SortedNamesIn(disk.Path()), full);
     // A new file that does not fit leaves nothing.
     EXPECT_EQ(vx::SaveFileAtomically((disk / "new.vox").string(), longer), disk.Reason());
-    EXPECT_EQ(NamesIn(disk.Path()), full);
+    EXPECT_EQ(vxtest::SortedNamesIn(disk.Path()), full);
     EXPECT_EQ(before, std::vector<std::string>{"motor.vox"});
 }
 

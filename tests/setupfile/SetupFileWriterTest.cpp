@@ -33,15 +33,6 @@ unsigned ModeOf(const fs::path& path)
     return status.st_mode & 07777;
 }
 
-std::vector<std::string> NamesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(SetupFileWriter, WritesNewAndReplacesKeepingThePermissionBits)
 {
     vxtest::TTempDir dir;
@@ -53,7 +44,7 @@ TEST(SetupFileWriter, WritesNewAndReplacesKeepingThePermissionBits)
     EXPECT_EQ(vx::SaveFileAtomically(target.string(), "second\r\n"), "");
     EXPECT_EQ(Read(target), "second\r\n");
     EXPECT_EQ(ModeOf(target), 0640u);
-    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"motor.vox"});
+    EXPECT_EQ(vxtest::SortedNamesIn(dir.Path()), std::vector<std::string>{"motor.vox"});
 }
 
 TEST(SetupFileWriter, FailuresLeaveTheOldFileAndNoTemporary)
@@ -80,7 +71,7 @@ TEST(SetupFileWriter, FailuresLeaveTheOldFileAndNoTemporary)
     EXPECT_EQ(Read(readOnly), "good\r\n");
     EXPECT_EQ(ModeOf(readOnly), 0444u);
     EXPECT_EQ(Read(plainFile), "x");
-    EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"folder.vox", "plain", "readonly.vox"}));
+    EXPECT_EQ(vxtest::SortedNamesIn(dir.Path()), (std::vector<std::string>{"folder.vox", "plain", "readonly.vox"}));
     EXPECT_TRUE(fs::is_empty(dir.Path() / "folder.vox"));
 }
 

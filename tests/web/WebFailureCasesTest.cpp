@@ -2,6 +2,7 @@
 // each one reaches the user as a failure with its reason in words, never as "nothing new", and
 // leaves nothing behind in the user data folder, the staging folder or the program folder.
 #include "RecordingTarget.h"
+#include "TempDir.h"
 #include "WebServerFixture.h"
 #include "ZipPackageBuilder.h"
 
@@ -34,16 +35,6 @@ struct TToldUser {
     std::vector<std::string> Texts;
     std::vector<std::intptr_t> Progress;
 };
-
-std::vector<std::string> NamesUnder(const std::string& folder)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(fs::relative(it->path(), folder).string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class WebFailureCases : public TWebServerFixture {
 protected:
@@ -181,7 +172,7 @@ TEST_F(WebFailureCases, EachFailureIsToldWithItsReasonAndLeavesNothing)
          "forged.vaf: the signature does not match", "The signature of the update package VeltrixPKG.zip does not match",
          true},
     };
-    const std::vector<std::string> programBefore = NamesUnder(ProgramDir());
+    const std::vector<std::string> programBefore = vxtest::SortedPathsUnder(ProgramDir());
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         fs::remove_all(ServerRoot() + "/" + Firmware);
@@ -208,7 +199,7 @@ TEST_F(WebFailureCases, EachFailureIsToldWithItsReasonAndLeavesNothing)
         EXPECT_EQ(std::count(told.Progress.begin(), told.Progress.end(), 100), 0) << "a refused file is not complete";
         EXPECT_FALSE(fs::exists(vx::TWebUpdate2::StagingDir()));
         EXPECT_TRUE(DataFiles().empty());
-        EXPECT_EQ(NamesUnder(ProgramDir()), programBefore);
+        EXPECT_EQ(vxtest::SortedPathsUnder(ProgramDir()), programBefore);
         EXPECT_TRUE(PlainRequests().empty());
         if (std::string(c.How) != "")
             EXPECT_EQ(Requests().size(), requestsBefore) << "nothing is asked of a server that cannot be trusted";

@@ -2,6 +2,7 @@
 // package unpacked in staging, placing it with the updater's start, and every refusal.
 #include "RecordingTarget.h"
 #include "ScopedEnv.h"
+#include "TempDir.h"
 #include "WaitUntil.h"
 #include "WebServerFixture.h"
 #include "ZipPackageBuilder.h"
@@ -55,16 +56,6 @@ TSnapshot SnapshotOf(const std::string& folder)
                           static_cast<unsigned>(info.st_mode)};
     }
     return snapshot;
-}
-
-std::vector<std::string> FilesUnder(const std::string& folder)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(fs::relative(it->path(), folder).string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // CPU time in clock ticks of every thread of this process but the calling one.
@@ -206,9 +197,9 @@ TEST_F(WebUpdate2Test, StagesTheSignedPackageAndPlacesItOnlyWhenApplied)
     EXPECT_EQ(FRun.Progress.back(), 100);
     EXPECT_EQ(FRun.Codes.back(), vx::puStaged);
     EXPECT_TRUE(FRun.Texts.empty());
-    EXPECT_EQ(FilesUnder(Staged()),
+    EXPECT_EQ(vxtest::SortedPathsUnder(Staged()),
               (std::vector<std::string>{"VeltrixU", "lang", "lang/de.txt", "libnew.so", "libold.so"}));
-    EXPECT_EQ(FilesUnder(vx::TWebUpdate2::StagingDir()), (std::vector<std::string>{"files", "files/VeltrixU",
+    EXPECT_EQ(vxtest::SortedPathsUnder(vx::TWebUpdate2::StagingDir()), (std::vector<std::string>{"files", "files/VeltrixU",
               "files/lang", "files/lang/de.txt", "files/libnew.so", "files/libold.so"}));
     EXPECT_EQ(fs::status(vx::TWebUpdate2::StagingDir()).permissions(), fs::perms::owner_all);
     EXPECT_EQ(SnapshotOf(ProgramDir()), before);
