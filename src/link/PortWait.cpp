@@ -8,13 +8,31 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 namespace vx {
 
+namespace {
+
+std::atomic<std::uint64_t (*)()> PortClock{nullptr};
+
+} // namespace
+
+std::uint64_t PortNow()
+{
+    const auto clock = PortClock.load(std::memory_order_relaxed);
+    return clock ? clock() : GetTickCount64();
+}
+
+void SetPortClock(std::uint64_t (*nowMs)())
+{
+    PortClock = nowMs;
+}
+
 std::uint64_t DeadlineIn(std::uint64_t ms)
 {
-    return GetTickCount64() + ms;
+    return PortNow() + ms;
 }
 
 TPortWait WaitForFd(int fd, short events, std::uint64_t deadline)
@@ -23,7 +41,7 @@ TPortWait WaitForFd(int fd, short events, std::uint64_t deadline)
     for (;;) {
         if (worker && worker->Terminated())
             return TPortWait::Terminated;
-        const std::uint64_t now = GetTickCount64();
+        const std::uint64_t now = PortNow();
         const int waitMs = now >= deadline ? 0 : static_cast<int>(std::min<std::uint64_t>(deadline - now, 60000));
         pollfd fds[2];
         int count = 0;
@@ -44,7 +62,7 @@ TPortWait WaitForFd(int fd, short events, std::uint64_t deadline)
             // Errors and hang-ups count as ready: the read or write that follows reports them.
             return TPortWait::Ready;
         }
-        if (GetTickCount64() >= deadline)
+        if (PortNow() >= deadline)
             return TPortWait::Timeout;
     }
 }

@@ -18,6 +18,13 @@ TPortWait SleepUntil(std::uint64_t deadline);
 // Now on the millisecond clock, plus ms.
 std::uint64_t DeadlineIn(std::uint64_t ms);
 
+// The millisecond clock of the port's deadlines and wire time: GetTickCount64.
+std::uint64_t PortNow();
+// Sets that clock for the whole process; null: GetTickCount64 again. For programs that play the
+// device faster than real time (the fuzz targets): a clock that has passed every deadline
+// makes each wait look once and end as on its time-out.
+void SetPortClock(std::uint64_t (*nowMs)());
+
 // The pacing of the link (the gap after an exchange, the spacing of IP sends) waits for
 // steady-clock times to the nanosecond; the time-outs above keep their millisecond deadlines.
 using TSteadyTime = std::chrono::steady_clock::time_point;

@@ -2,7 +2,6 @@
 #include "link/SerCom.h"
 
 #include "link/PortWait.h"
-#include "platform/Clock.h"
 #include "platform/ComPortMap.h"
 #include "platform/Errors.h"
 #include "platform/TermiosSpeed.h"
@@ -142,7 +141,7 @@ void TSerCom::SendSerial(const std::uint8_t* data, unsigned length)
 {
     auto writeAll = [this](const std::uint8_t* bytes, unsigned count) {
         const std::uint64_t budget = FTimeouts.WriteConstant + std::uint64_t{FTimeouts.WriteMultiplier} * count;
-        const std::uint64_t start = GetTickCount64();
+        const std::uint64_t start = PortNow();
         const std::uint64_t deadline = WaitDeadline(std::min<std::uint64_t>(budget, IoWaitMs));
         WriteAll(FHandle, bytes, count, deadline,
                  [](int fd, const std::uint8_t* rest, unsigned size) { return write(fd, rest, size); });
@@ -170,7 +169,7 @@ void TSerCom::MarkOnWire(std::uint64_t start, unsigned count)
 
 std::uint64_t TSerCom::WireTimeLeft() const
 {
-    const std::uint64_t now = GetTickCount64();
+    const std::uint64_t now = PortNow();
     return FWireBusyUntil > now ? FWireBusyUntil - now : 0;
 }
 
@@ -243,13 +242,13 @@ int TSerCom::BytesWaitingSerial()
 
 void TSerCom::PurgeSerial()
 {
-    const std::uint64_t start = GetTickCount64();
+    const std::uint64_t start = PortNow();
     std::uint8_t scratch[PurgeChunk];
     try {
         do {
             if (ReadSerial(scratch, PurgeChunk) < static_cast<unsigned>(PurgeChunk))
                 break;
-        } while (GetTickCount64() - start < static_cast<std::uint64_t>(PurgeMs));
+        } while (PortNow() - start < static_cast<std::uint64_t>(PurgeMs));
     } catch (const TSerErr&) {
         // A refused read ends the purge as a quiet line does.
     }

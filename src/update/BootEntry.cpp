@@ -1,9 +1,7 @@
 #include "update/BootEntry.h"
 
 #include "link/MotorFraming.h"
-#include "platform/Clock.h"
 #include "platform/Errors.h"
-#include "platform/Events.h"
 #include "platform/Worker.h"
 #include "update/BootCommands.h"
 
@@ -50,7 +48,7 @@ TBootEntry::TBootEntry(TVoxLoadProtocol& protocol, TVoxLoadCore& container, std:
 
 void TBootEntry::Pause(int ms)
 {
-    if (SleepMs(ms) == TWaitResult::Terminated)
+    if (FTiming.Sleep(ms) == TWaitResult::Terminated)
         throw TSerErr(TSerErr::IoError, SerComText::Terminated);
 }
 
@@ -236,7 +234,7 @@ void TBootEntry::SendEnterCommand()
 void TBootEntry::SendBursts(int count)
 {
     TSerCom& port = FProtocol.Port();
-    const std::uint64_t start = GetTickCount64();
+    const std::uint64_t start = FTiming.Now();
     for (int i = 0; i < count; ++i) {
         if (CurrentWorkerTerminated())
             throw TSerErr(TSerErr::IoError, SerComText::Terminated);
@@ -245,7 +243,7 @@ void TBootEntry::SendBursts(int count)
     const int baud = std::max(1, port.GetBaudRate());
     const std::uint64_t wireMs = std::uint64_t{10} * 1000 * SyncBurstLength * static_cast<unsigned>(count) / static_cast<unsigned>(baud);
     const std::uint64_t deadline = start + wireMs + AnswerMarginMs;
-    while (GetTickCount64() < deadline) {
+    while (FTiming.Now() < deadline) {
         try {
             if (port.BytesWaiting() > 0)
                 return;

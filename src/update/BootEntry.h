@@ -5,11 +5,14 @@
 //
 // Threading: runs on the loader's thread. BootPhase and BootTries belong to the whole process
 // (only one loader runs at a time); the RS485 request is raised by the GUI thread.
+#include "platform/Clock.h"
+#include "platform/Events.h"
 #include "update/VoxLoadCore.h"
 #include "update/VoxLoadProtocol.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vx {
@@ -25,6 +28,13 @@ constexpr int SyncBurstLength = 2048;
 // 0xFF and the sync byte alternating, 0xFF first.
 std::vector<std::uint8_t> SyncBurst(int syncByte);
 
+// The entry's clock and pauses: the platform's; a program that plays the device faster than
+// real time (the fuzz target) sets its own.
+struct TBootTiming {
+    std::function<std::uint64_t()> Now = GetTickCount64;
+    std::function<TWaitResult(int ms)> Sleep = SleepMs;
+};
+
 class TBootEntry {
 public:
     TBootEntry(TVoxLoadProtocol& protocol, TVoxLoadCore& container, std::atomic<bool>& rs485Request);
@@ -33,6 +43,8 @@ public:
     // there or when the loader is told to stop (then BootPhase and BootTries are 0 again);
     // a failure of the port leaves both as they are for the next attempt.
     void Run();
+
+    TBootTiming FTiming;
 
 private:
     void PassA(int portBaud);

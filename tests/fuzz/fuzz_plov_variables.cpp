@@ -60,5 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     second.Variables.SaveVariables(resaved);
     if (resaved.Bytes() != saved.Bytes())
         std::abort();
+    // Each run frees what it took: with more allocations than frees libFuzzer runs the input
+    // again to look for a leak.
+    first.Variables.ResetToSystem();
+    second.Variables.ResetToSystem();
     return 0;
 }
