@@ -225,6 +225,39 @@ TEST(ProgramTransfer, EZekJobsWaitForTheFirmwareThatTakesThem)
     EXPECT_EQ(ParamsOf(*s.Session.Line, 0x91).front(), (TBytes{0xFF, 1, 0}));
 }
 
+// The pages still show the family chosen offline (a file's, say) while the link identifies
+// another motor: the program module's status poll follows the motor found, not the pages.
+TEST(ProgramCommands, TheStatusPollAsksOnlyAMotorThatTakesProgramCommands)
+{
+    struct TCase {
+        int MotorFamily;
+        int PagesFamily;
+        bool Asked;
+    };
+    const TCase cases[] = {
+        {0, 17, false},
+        {17, 17, true},
+        {17, 0, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.MotorFamily) + " under pages of " + std::to_string(c.PagesFamily));
+        TComSession session(c.MotorFamily);
+        if (c.MotorFamily == 17)
+            TSimProgramModule::Install(session.Motor(), 17);
+        session.Line->SetPacingBaud(0);
+        // As the family switch leaves them before the connect.
+        session.Thread->FFamily = c.PagesFamily;
+        session.Thread->FIdentFamily = c.PagesFamily;
+        ASSERT_TRUE(session.StartAndIdentify());
+        session.Thread->ResetPollList();
+        session.Thread->QueueReadRegister(255, 5, -1, true, 2);
+        // Many rounds of the poll list, or the first status command.
+        WaitUntil([&] { return FramesWith(*session.Line, 'a') > 0 || FramesWith(*session.Line, 'P') >= 20; },
+                  ProgramJobBoundMs);
+        EXPECT_EQ(FramesWith(*session.Line, 'a') > 0, c.Asked);
+    }
+}
+
 TEST(ProgramCommands, OutputsAndStepTravelInTheFamilysLayout)
 {
     struct TCase {
