@@ -29,14 +29,20 @@ TVirtualScreen::TVirtualScreen(const TTempDir& dir) : FDir(dir)
                                                                        "0", "1280x1024x24"},
                                               std::map<std::string, std::optional<std::string>>{},
                                               (FDir / "xvfb.out").string());
-    // -displayfd writes the display number once the server takes clients.
+    // -displayfd writes the display number on a line of its own once the server takes clients.
+    // The server's messages share the file, and one that a display is taken ("Server is already
+    // active for display 0") has digits of its own.
     FReady = WaitUntil([&] {
-        const std::string text = ScreenFileText(FDir / "xvfb.out");
-        const auto digits = text.find_first_of("0123456789");
-        if (digits == std::string::npos || text.find('\n', digits) == std::string::npos)
-            return false;
-        FDisplay = ":" + text.substr(digits, text.find_first_not_of("0123456789", digits) - digits);
-        return true;
+        std::istringstream lines(ScreenFileText(FDir / "xvfb.out"));
+        for (std::string line; std::getline(lines, line);) {
+            if (lines.eof())
+                return false;  // not yet ended by its newline
+            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+                FDisplay = ":" + line;
+                return true;
+            }
+        }
+        return false;
     }, ToolBoundMs);
 }
 
