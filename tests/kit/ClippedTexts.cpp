@@ -2,10 +2,13 @@
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -140,6 +143,21 @@ const QWidget* Covering(const QWidget* widget, const QRect& needed)
     return nullptr;
 }
 
+// Entry boxes of one parent that stand in one column but a few pixels apart.
+void CheckEntryColumns(QWidget* root, std::vector<std::string>& clipped)
+{
+    QList<QLineEdit*> entries = root->findChildren<QLineEdit*>();
+    entries.removeIf([](const QLineEdit* e) { return !e->isVisible() || qobject_cast<QComboBox*>(e->parentWidget()); });
+    for (const QLineEdit* entry : entries)
+        for (const QLineEdit* other : entries) {
+            if (other->parentWidget() != entry->parentWidget() || other->x() <= entry->x())
+                continue;
+            if (other->x() - entry->x() < std::min(entry->width(), other->width()) / 2)
+                clipped.push_back(Describe(other, QString::number(other->x()), entry->x(), 0) +
+                                  " (out of the column of " + Describe(entry, QString::number(entry->x()), 0, 0) + ")");
+        }
+}
+
 } // namespace
 
 std::vector<std::string> ClippedTexts(QWidget* root)
@@ -165,6 +183,28 @@ std::vector<std::string> ClippedTexts(QWidget* root)
         if (const QWidget* cover = Covering(widget, shown.Needed))
             clipped.push_back(Describe(widget, shown.Text, cover->x() - widget->x() - shown.Needed.left(), needed) +
                               " (under " + Describe(cover, ShownText(cover).Text, 0, 0) + ")");
+    }
+    CheckEntryColumns(root, clipped);
+    return clipped;
+}
+
+std::vector<std::string> ClippedListItems(QWidget* root)
+{
+    std::vector<std::string> clipped;
+    for (const QComboBox* combo : root->findChildren<QComboBox*>()) {
+        if (!combo->isVisible() || combo->isEditable())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        option.frame = combo->hasFrame();
+        const int room =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+        for (int i = 0; i < combo->count(); ++i) {
+            const int needed = combo->fontMetrics().horizontalAdvance(combo->itemText(i));
+            if (needed > room)
+                clipped.push_back(Describe(combo, combo->itemText(i), room, needed));
+        }
     }
     return clipped;
 }

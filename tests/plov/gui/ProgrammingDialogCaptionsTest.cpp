@@ -1,5 +1,6 @@
 // Every caption of the program editor's dialogs has room for its text, offscreen with the
-// pinned font: no text wider than its control, none drawn over another.
+// pinned font: no text wider than its control, none drawn over another, no list item wider
+// than its list.
 #include "ClippedTexts.h"
 #include "MotionDialogsFixture.h"
 
@@ -47,6 +48,8 @@ protected:
         const auto collect = [&] {
             for (const std::string& text : ClippedTexts(&dialog))
                 clipped.push_back(dialog.objectName().toStdString() + ": " + text);
+            for (const std::string& item : ClippedListItems(&dialog))
+                clipped.push_back(dialog.objectName().toStdString() + ": item " + item);
         };
         collect();
         for (QTabWidget* pages : dialog.findChildren<QTabWidget*>())
