@@ -21,11 +21,9 @@ namespace {
 constexpr int EntryWidth = 60;
 constexpr int ValueLabelWidth = 80;
 constexpr int LabelHeight = 15;
-// The room a caption leaves before the value's right edge for the value's digits; a longer
-// caption moves the value, the buttons, the entry box and the unit to the right instead of
-// running under the value.
 constexpr int CaptionGap = 4;
-constexpr int MinValueRoom = 40;
+constexpr int DigitRoom = 8;
+constexpr int ValueRoom = 40;
 
 // Hands the Enter key of the entry box to the control and consumes it.
 class TEnterFilter : public QObject {
@@ -250,7 +248,11 @@ QPoint CParamControlEdit::Layout(bool visible, int x, int y)
     const bool hasEntry = FEntry != nullptr;
     FCaptionLabel->move(x, y);
     const int valueColumn = FUpDown ? 150 : 165;
-    const int shift = std::max(0, FCaptionLabel->width() + CaptionGap + MinValueRoom - valueColumn);
+    // A caption that reaches the value's last digit would run under the value: the row's other
+    // parts move right to leave the value its digits. Any shorter caption leaves them in the
+    // column the other rows share.
+    const int captionEnd = FCaptionLabel->width() + CaptionGap;
+    const int shift = captionEnd + DigitRoom > valueColumn ? captionEnd + ValueRoom - valueColumn : 0;
     const int valueRight = x + valueColumn + shift;
     FValueLabel->move(valueRight - FValueLabel->width(), y);
     if (FUpDown)

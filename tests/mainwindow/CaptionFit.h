@@ -1,20 +1,13 @@
 #pragma once
-// Finds the texts that a window cuts off: a caption wider than the room its widget, its
-// parents or the widget beside it leave it.
+// The captions of the main window's pages and panels that are cut off or crowded.
 #include <string>
 #include <vector>
-
-class QWidget;
 
 namespace vx {
 class TfrmVeltrix;
 }
 
 namespace vxtest {
-
-// Each text shown under root (and on root itself) that has less room than it needs, described
-// with the widget, the text, the room and the width needed.
-std::vector<std::string> ClippedTexts(QWidget* root);
 
 // The names of the shown lamp columns that reach into the next lamp's row or past the picture.
 std::vector<std::string> CrowdedLampNames(vx::TfrmVeltrix& window);

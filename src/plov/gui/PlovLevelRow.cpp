@@ -7,7 +7,8 @@
 namespace vx {
 namespace {
 
-constexpr int CaptionWidth = 80;
+// Narrow enough that a row fits the output dialog's group, which spans its two columns.
+constexpr int CaptionWidth = 66;
 constexpr int ChoiceWidth = 62;
 constexpr int DontCareWidth = 86;
 

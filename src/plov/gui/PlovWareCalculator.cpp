@@ -65,7 +65,8 @@ void TPlovWareCalculator::CreateBasicTab()
     FTargetCombo = new QComboBox(FBasicTab);
     FTargetCombo->setGeometry(8, 12, ComboWidth, ComboHeight);
     FEqualsLabel = new QLabel("  =  ", FBasicTab);
-    FEqualsLabel->setGeometry(ComboWidth + 8, 14, OperatorLeft - ComboWidth - 8, 18);
+    // The first row has no operator: the sign takes the room up to the first operand.
+    FEqualsLabel->setGeometry(ComboWidth + 8, 14, OperandLeft - ComboWidth - 8, 18);
     FEqualsLabel->setAlignment(Qt::AlignCenter);
     QList<QComboBox*> all{FTargetCombo};
     for (int n = 0; n < OperandCount; ++n) {

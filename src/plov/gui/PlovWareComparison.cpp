@@ -32,6 +32,8 @@ constexpr std::array<SComparison, TPlovWareComparison::OperatorCount> Comparison
 }};
 
 constexpr int ComboWidth = 220;
+// Wide enough for the longest operator, ">= (Greater or equal)".
+constexpr int OpWidth = 146;
 
 } // namespace
 
@@ -42,20 +44,20 @@ TPlovWareComparison::TPlovWareComparison(CCompCmd& command, IPlovPrompt& prompt,
 {
     setObjectName("PlovWareComparison");
     setWindowTitle("Jump condition");
-    setFixedSize(2 * ComboWidth + 170, 100);
+    setFixedSize(2 * ComboWidth + OpWidth + 32, 100);
     FRegLabel1 = new QLabel("Reg. No.", this);
     FRegLabel1->setGeometry(8, 8, 100, 16);
     FRegCombo1 = CreateRegisterCombo(8);
     FOpLabel = new QLabel("Operator", this);
     FOpLabel->setGeometry(ComboWidth + 16, 8, 100, 16);
     FOpCombo = new QComboBox(this);
-    FOpCombo->setGeometry(ComboWidth + 16, 26, 138, 22);
+    FOpCombo->setGeometry(ComboWidth + 16, 26, OpWidth, 22);
     for (const SComparison& comparison : Comparisons)
         FOpCombo->addItem(comparison.Item);
     FOpCombo->setCurrentIndex(0);
     FRegLabel2 = new QLabel("Reg. No.", this);
-    FRegLabel2->setGeometry(ComboWidth + 162, 8, 100, 16);
-    FRegCombo2 = CreateRegisterCombo(ComboWidth + 162);
+    FRegLabel2->setGeometry(ComboWidth + OpWidth + 24, 8, 100, 16);
+    FRegCombo2 = CreateRegisterCombo(ComboWidth + OpWidth + 24);
     for (QComboBox* combo : {FRegCombo1, FOpCombo, FRegCombo2}) {
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { ReadControls(); });
         combo->installEventFilter(this);

@@ -1,0 +1,18 @@
+#pragma once
+// Finds the texts that a window cuts off: a caption wider than the room its widget, its
+// parents or the widget beside it leave it; and entry boxes a few pixels out of their column.
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace vxtest {
+
+// Each text shown under root (and on root itself) that has less room than it needs, described
+// with the widget, the text, the room and the width needed.
+std::vector<std::string> ClippedTexts(QWidget* root);
+
+// Each item of a drop-down list under root that is wider than the field showing the choice.
+std::vector<std::string> ClippedListItems(QWidget* root);
+
+} // namespace vxtest
