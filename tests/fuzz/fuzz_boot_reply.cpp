@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the boot protocol's reply reader and the reads built on it, through
 // a real port object on a TCP loopback connection whose peer sends the input and closes.
 // First byte: the ring size (small rings reach the overflow paths); second: which reads run.
+#include "FastIpSpacing.h"
 #include "link/SerCom.h"
 #include "platform/Errors.h"
 #include "update/VoxLoadCore.h"
@@ -61,16 +62,7 @@ void RunExchange(vx::TVoxLoadProtocol& protocol, int kind)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static TListener listener;
-    // The spacing of IP sends counts on a clock that a second passes at each reading: no run
-    // waits for it.
-    static const bool fastClock = [] {
-        vx::TSerCom::SetIpSpacingClock([] {
-            static std::int64_t now = 0;
-            return now += 1000000;
-        });
-        return true;
-    }();
-    (void)fastClock;
+    vxfuzz::UseFastIpSpacingClock();
     if (size < 2)
         return 0;
     const unsigned ringSize = 2u + data[0];

@@ -2,6 +2,7 @@
 // register 1 with its echo check), through a real port object on a TCP loopback connection
 // whose peer sends the input and closes. First byte: the ring size; second: the register.
 // Whatever comes, the read returns or throws one of the framing's failures.
+#include "FastIpSpacing.h"
 #include "link/SerCom.h"
 #include "platform/Errors.h"
 #include "update/VoxLoad.h"
@@ -42,16 +43,7 @@ struct TListener {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static TListener listener;
-    // The spacing of IP sends counts on a clock that a second passes at each reading: no run
-    // waits for it.
-    static const bool fastClock = [] {
-        vx::TSerCom::SetIpSpacingClock([] {
-            static std::int64_t now = 0;
-            return now += 1000000;
-        });
-        return true;
-    }();
-    (void)fastClock;
+    vxfuzz::UseFastIpSpacingClock();
     if (size < 2)
         return 0;
     const unsigned ringSize = 2u + data[0];
