@@ -710,6 +710,8 @@ private:
     void ShowNoProgramLabelFor(const std::string& image);
     // The module's program stays where it is: the label and the status say it is protected.
     void ShowProgramProtected();
+    // The program's state in the motor label and, when it is free, the first status panel.
+    void ShowProgramStateText(const std::string& text);
     void QueueIdentificationReads(int family);
     void PendingProgramClear(bool withRegisterWrite);
     void BootStateRecovery(std::uint32_t word);

@@ -141,12 +141,17 @@ void TfrmVeltrix::TransferLoadedProgram()
 
 void TfrmVeltrix::ShowProgramProtected()
 {
-    const std::string text = MsgText(2122);
+    ShowProgramStateText(MsgText(2122));
+}
+
+void TfrmVeltrix::ShowProgramStateText(const std::string& text)
+{
     if (lblMotorInfo) {
         lblMotorInfo->setText(QString::fromStdString(text));
         lblMotorInfo->adjustSize();
         lblMotorInfo->show();
     }
+    // The first panel counts as empty with a one-letter mark or nothing.
     if (FStatusPanels && FStatusPanels->FWarningText.size() <= 1) {
         FStatusPanels->FWarningText = " " + text;
         FStatusPanels->update();
@@ -255,17 +260,7 @@ void TfrmVeltrix::WMProgramUploaded(const TMessage& message)
         FPeers.ProgramEditor->DoProgramCommand(pcLoadImage, *bytes);
         return;
     }
-    const std::string noProgram = MsgText(2093);
-    if (lblMotorInfo) {
-        lblMotorInfo->setText(QString::fromStdString(noProgram));
-        lblMotorInfo->adjustSize();
-        lblMotorInfo->show();
-    }
-    // The first panel counts as empty with a one-letter mark or nothing.
-    if (FStatusPanels && FStatusPanels->FWarningText.size() <= 1) {
-        FStatusPanels->FWarningText = " " + noProgram;
-        FStatusPanels->update();
-    }
+    ShowProgramStateText(MsgText(2093));
     // Asked for by the user and not declined by them: say why nothing came.
     if (asked && (message.LParam < UploadLengthMin || message.LParam > UploadLengthMax))
         FPeers.Boxes->Show("The module holds no program: nothing was uploaded.", "", TBoxIcon::Information,
