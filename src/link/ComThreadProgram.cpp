@@ -114,7 +114,7 @@ void ComThread::DoZekCommand(const TComRequest& request)
 {
     // The motor identified, not the pages: those may still show a family chosen offline.
     const int type = FModuleInfo[0];
-    if (!(type == 4 || type == 7 || type == 8 || FIdentFamily == 17))
+    if (!(IsProgramModuleType(type) || FIdentFamily == 17))
         return;
     SendProgramCommand(ZekCommand, request.Args[ArgSub], request.Args[ArgFirst], request.Args[ArgSecond]);
     TPortReplyBytes bytes(FSerCom);

@@ -19,4 +19,7 @@ constexpr bool IsStepperFamily(int family) { return family == 1 || family == 17;
 // The Ethernet modules, types 52 to 56 ('4' to '8').
 constexpr bool IsEthernetModule(int type) { return type >= 52 && type <= 56; }
 
+// The modules that carry a program module of their own (the big servos' built-in ones aside).
+constexpr bool IsProgramModuleType(int type) { return type == 4 || type == 7 || type == 8; }
+
 } // namespace vx

@@ -4,6 +4,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "link/ComThread.h"
+#include "link/MotorKinds.h"
 #include "mainwindow/ConnectingSplash.h"
 #include "mainwindow/MotorFamilies.h"
 #include "mainwindow/StatusPanels.h"
@@ -206,7 +207,7 @@ void TfrmVeltrix::IdentityOnline(const std::string& typeText, const std::string&
     }
     LayoutControls(-1);
     FPeers.ModulePages->IdentityOnlinePages();
-    const bool programModule = FModuleType == 4 || FModuleType == 7 || FModuleType == 8;
+    const bool programModule = IsProgramModuleType(FModuleType);
     if (!programModule && FMotorFamily != 1 && FMotorFamily != 17) {
         SetTabVisible(pcParams, tsPlov, false);
         zudZek->menuAction()->setVisible(false);

@@ -3,6 +3,7 @@
 // the program upload.
 #include "mainwindow/MainWindow.h"
 
+#include "link/MotorKinds.h"
 #include "mainwindow/MotorFamilies.h"
 
 #include <QCoreApplication>
@@ -88,7 +89,7 @@ void TfrmVeltrix::QueueInitialReads()
             ShowProgramProtected();
         else if (FUploadProgramOnConnect)
             Queue().QueueZekUpload();
-    } else if (FModuleType == 4 || FModuleType == 7 || FModuleType == 8) {
+    } else if (IsProgramModuleType(FModuleType)) {
         pcParams->setCurrentIndex(0);
         // A protected program is not uploaded without its unlock (the big servos' module 4).
         if (FModuleType == 4 && FPeers.Display->UnlockProtectedProgram())

@@ -2,6 +2,7 @@
 // controls are shown under the condition mask and the collapsed groups, and where they stand.
 #include "mainwindow/MainWindow.h"
 
+#include "link/MotorKinds.h"
 #include "mainwindow/ControlFactory.h"
 #include "mainwindow/MotorFamilies.h"
 #include "params/ExpandCollapseState.h"
@@ -130,7 +131,7 @@ std::uint32_t TfrmVeltrix::GetVisibilityMask(int startMode) const
         mask = 8;
     else if (m == 30 || m == 31)
         mask = 0x400;
-    if (FModuleType == 4 || FModuleType == 7 || FModuleType == 8 || FModuleType == 57)
+    if (IsProgramModuleType(FModuleType) || FModuleType == 57)
         mask |= 0x4000;
     if ((IsBigServoFamily(FMotorFamily) && FMotorFamily != 54) || (FMotorFamily == 54 && FFirmwareVersion >= 133)) {
         if (FModuleType == 3 || FModuleType == 5)

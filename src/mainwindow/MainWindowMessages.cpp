@@ -5,6 +5,7 @@
 
 #include "link/ComThread.h"
 #include "link/ProgramModuleReply.h"
+#include "link/MotorKinds.h"
 #include "link/TestThread.h"
 #include "mainwindow/ConnectingSplash.h"
 #include "mainwindow/MotorFamilies.h"
@@ -192,7 +193,7 @@ bool TfrmVeltrix::LinkIdentifiedHandled(std::intptr_t lParam)
         lblMotorInfo->hide();
     FPeers.Display->UpdateMotorIdentity();
     QueueIdentificationReads(family);
-    if (FModuleType == 1 || FModuleType == 4 || FModuleType == 7 || FModuleType == 8) {
+    if (FModuleType == 1 || IsProgramModuleType(FModuleType)) {
         const int width = family == 0 ? 2 : 4;
         Queue().QueueReadRegister(FMotorAddress, 3, -1, true, 4);
         for (int reg : {5, 6, 7, 13, 33})

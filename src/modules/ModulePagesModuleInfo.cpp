@@ -217,7 +217,7 @@ void TModulePages::SetProgrammingSheet(int t)
     const std::vector<std::uint8_t> record(FModuleInfo.begin(), FModuleInfo.end());
     const int family = FWindow.FMotorFamily;
     QTabWidget* tabs = FWindow.pcParams;
-    if (t == 4 || t == 7 || t == 8) {
+    if (IsProgramModuleType(t)) {
         SetSheetVisible(FWindow, true);
         FWindow.zudZek->menuAction()->setVisible(true);
         tabs->setTabText(tabs->indexOf(FWindow.tsPlov), QString::fromStdString(FWindow.MsgText(2065)));

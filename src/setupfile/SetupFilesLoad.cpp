@@ -4,6 +4,7 @@
 // written back through the link, which echoes them; with one, SetupFilesOnline.cpp writes them.
 #include "setupfile/SetupFiles.h"
 
+#include "link/MotorKinds.h"
 #include "mainwindow/LoadInformation.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MotorFamilies.h"
@@ -240,7 +241,7 @@ bool TSetupFiles::MotorTakesPrograms() const
     if (IsStepperFamily(family))
         return true;
     if (family == 0)
-        return FWindow.FModuleType == 4 || FWindow.FModuleType == 7 || FWindow.FModuleType == 8;
+        return IsProgramModuleType(FWindow.FModuleType);
     return IsBigServoFamily(family) && FWindow.Peers().Display->SupportsEZek();
 }
 
