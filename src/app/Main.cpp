@@ -18,7 +18,7 @@
 #include "setupfile/SetupFiles.h"
 #include "tables/FamilyTables.h"
 #include "tables/ProgramStrings.h"
-#include "update/HandOverNames.h"
+#include "web/HandOverNames.h"
 
 #include <memory>
 #include <string>

@@ -3,6 +3,8 @@
 // per target the newest file that suits the connected motor and module.
 //
 // Threading: plain functions; the dialog calls them on the GUI thread.
+#include "web/ContainerFileName.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,10 +31,6 @@ struct SFileScan {
     // was read.
     std::vector<std::string> FailedFiles;
 };
-
-// The pattern "*.vaf*": ".vaf" anywhere in the name, letter case ignored; a signature
-// ("*.sig") is no container.
-bool IsContainerFileName(const std::string& name);
 
 // The folders containers are read from: the user data folder (where downloads go) first, then
 // the program folder.

@@ -24,12 +24,6 @@ std::string Folded(const std::string& text)
 
 } // namespace
 
-bool IsContainerFileName(const std::string& name)
-{
-    const std::string folded = Folded(name);
-    return folded.find(".vaf") != std::string::npos && !folded.ends_with(".sig");
-}
-
 std::vector<std::string> FirmwareFolders()
 {
     return {UserDataDir(), ProgramDir()};

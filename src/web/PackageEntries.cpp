@@ -1,6 +1,6 @@
 #include "web/PackageEntries.h"
 
-#include "update/HandOverNames.h"
+#include "web/HandOverNames.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 #include "web/PackagePlacement.h"
 
-#include "update/HandOverNames.h"
+#include "web/HandOverNames.h"
 
 #include <cerrno>
 #include <cstdio>

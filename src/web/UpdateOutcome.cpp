@@ -1,7 +1,7 @@
 #include "web/UpdateOutcome.h"
 
 #include "platform/Paths.h"
-#include "update/HandOverNames.h"
+#include "web/HandOverNames.h"
 
 #include <fstream>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "web/UpdaterProcess.h"
 
-#include "update/HandOverNames.h"
+#include "web/HandOverNames.h"
 
 #include <cerrno>
 #include <csignal>

@@ -2,7 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/WindowMessages.h"
-#include "update/FileIndex.h"
+#include "web/ContainerFileName.h"
 #include "web/SignedDownload.h"
 #include "web/WebAddress.h"
 #include "web/WebFileList.h"

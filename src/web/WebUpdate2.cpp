@@ -2,7 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/WindowMessages.h"
-#include "update/HandOverNames.h"
+#include "web/HandOverNames.h"
 #include "web/PackagePlacement.h"
 #include "web/PackageUnpacker.h"
 #include "web/ProxyLogin.h"

@@ -4,7 +4,7 @@
 // the running program.
 // Entries: one a line, its first byte choosing the mode (bit 0: has a unix mode, bits 1-3 the
 // file type) and its second the size in MiB.
-#include "update/HandOverNames.h"
+#include "web/HandOverNames.h"
 #include "web/PackageEntries.h"
 #include "web/ReleaseInfo.h"
 #include "web/WebFileList.h"

@@ -1,5 +1,5 @@
 // The web server's list files on arbitrary text: every entry is a plain, trimmed file name.
-#include "update/FileIndex.h"
+#include "web/ContainerFileName.h"
 #include "web/WebFileList.h"
 
 #include <algorithm>

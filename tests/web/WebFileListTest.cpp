@@ -1,6 +1,6 @@
 // The list files and the addresses built from them.
 #include "ui/LanguageLibrary.h"
-#include "update/FileIndex.h"
+#include "web/ContainerFileName.h"
 #include "web/WebAddress.h"
 #include "web/WebFileList.h"
 
