@@ -191,6 +191,10 @@ bool TWebUpdate2::Install(THTTPClient& client)
 {
     // Execute returns once the package is staged. The thread is not marked terminated here: that
     // would end the client's transfers.
+    // The request is taken before the attempt: one made while the attempt runs or while its
+    // failure is told asks again.
+    FStartRequested = false;
+    FRequest.Reset();
     bool staged = false;
     if (FDownloadRequested.load()) {
         std::string failure;
@@ -206,11 +210,6 @@ bool TWebUpdate2::Install(THTTPClient& client)
             Fail(failure);
         }
     }
-    FStartRequested = false;
-    FRequest.Reset();
-    // A StartDownload between the two lines above is not lost.
-    if (FDownloadRequested.load() && !staged && FStartRequested.load())
-        FRequest.Set();
     return staged;
 }
 

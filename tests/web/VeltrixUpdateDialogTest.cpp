@@ -296,6 +296,29 @@ TEST_F(VeltrixUpdateDialogTest, AFailedStartOrARefusedPackageSaysWhyAndChangesNo
     }
 }
 
+TEST_F(VeltrixUpdateDialogTest, AnUpdateAskedAgainWhileTheFailureIsToldIsNotLost)
+{
+    const std::string failure = "Error: The signature of the update package VeltrixPKG.zip does not match";
+    Site.PublishRelease(TProgramUpdateSite::NewerRelease, TProgramUpdateSite::Package(), Site.MakeKeyPair("stranger"));
+    DownloadNewer();
+    // The failure text is handed over while the download thread waits for it: asking again at
+    // that moment is the earliest a click can come.
+    int askedAgain = 0;
+    QObject::connect(Dialog->lbStatus->model(), &QAbstractItemModel::rowsInserted, Dialog.get(),
+                     [&](const QModelIndex&, int first, int) {
+                         if (Dialog->lbStatus->item(first)->text().toStdString() == failure && askedAgain++ == 0)
+                             Dialog->FWebUpdate->StartDownload();
+                     });
+    std::vector<std::string> lines = Offered();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        lines.push_back(failure);
+        lines.push_back("Internet update failed");
+    }
+    ASSERT_TRUE(WaitForLines(lines.size())) << Lines();
+    EXPECT_EQ(StatusLines(*Dialog), lines);
+    EXPECT_EQ(askedAgain, 2);
+}
+
 TEST_F(VeltrixUpdateDialogTest, AFetchThatFailsEndsWithItsReasonInView)
 {
     // Nothing is published: every attempt gets 404, and the list outgrows its box.
