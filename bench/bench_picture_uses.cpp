@@ -2,8 +2,8 @@
 // motor pictures) through PNGLoadResource, beside libpng's bare decode of the same pictures to
 // RGBA. Goal: at most 1.5 times the bare decode, and under 30 ms.
 #include "BenchVerdict.h"
-#include "legacy/PictureUses.h"
-#include "legacy/PngLoadResource.h"
+#include "pictures/PictureUses.h"
+#include "pictures/PngLoadResource.h"
 
 #include <png.h>
 

@@ -1,6 +1,6 @@
 // The Veltrix program: a guarded application around the main window and its session.
 #include "FilterWindows.h"
-#include "legacy/qt/PaletteSystemColors.h"
+#include "pictures/qt/PaletteSystemColors.h"
 #include "mainwindow/MainWindow.h"
 #include "modules/ModulePages.h"
 #include "plov/gui/CalculatorDialogs.h"

@@ -6,8 +6,8 @@
 #include "filters/FilterChoice.h"
 #include "filters/FilterUpload.h"
 #include "filters/ManyFilt.h"
-#include "legacy/Bitmap.h"
-#include "legacy/ImageList.h"
+#include "pictures/Bitmap.h"
+#include "pictures/ImageList.h"
 #include "ui/SessionPeers.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "mainwindow/ConnHelp.h"
 
-#include "legacy/PictureUseLists.h"
-#include "legacy/qt/BitmapImage.h"
+#include "pictures/PictureUseLists.h"
+#include "pictures/qt/BitmapImage.h"
 #include "ui/ModalRun.h"
 
 #include <QComboBox>

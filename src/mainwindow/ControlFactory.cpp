@@ -1,7 +1,7 @@
 #include "mainwindow/ControlFactory.h"
 
-#include "legacy/PictureUseLists.h"
-#include "legacy/qt/ImageListPixmap.h"
+#include "pictures/PictureUseLists.h"
+#include "pictures/qt/ImageListPixmap.h"
 
 #include "params/ParamBitLamps.h"
 #include "params/ParamBitLamps2.h"

@@ -3,8 +3,8 @@
 // the session's parts, and the motor picture drawn for the family.
 #include "mainwindow/MainWindow.h"
 
-#include "legacy/PictureUseLists.h"
-#include "legacy/qt/ImageListPixmap.h"
+#include "pictures/PictureUseLists.h"
+#include "pictures/qt/ImageListPixmap.h"
 #include "ui/MsgDial.h"
 
 #include <QAction>

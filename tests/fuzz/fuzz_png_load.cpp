@@ -1,8 +1,8 @@
 // PNGLoad on arbitrary bytes, into a bitmap of fixed size so that no header makes a run allocate
 // more than the bitmap bounds. A load either succeeds and leaves the bitmap's size, or fails with
 // a message; anything else is a fault.
-#include "legacy/Bitmap.h"
-#include "legacy/PngLoad.h"
+#include "pictures/Bitmap.h"
+#include "pictures/PngLoad.h"
 #include "platform/Errors.h"
 
 #include <cstdint>

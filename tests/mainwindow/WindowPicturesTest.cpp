@@ -5,9 +5,9 @@
 #include "MainWindowTestKit.h"
 #include "SessionKit.h"
 
-#include "legacy/PictureUses.h"
-#include "legacy/PngLoadResource.h"
-#include "legacy/qt/BitmapImage.h"
+#include "pictures/PictureUses.h"
+#include "pictures/PngLoadResource.h"
+#include "pictures/qt/BitmapImage.h"
 #include "mainwindow/ConnHelp.h"
 #include "params/ParamBitLamps.h"
 #include "params/ParamControlRadioInverter.h"

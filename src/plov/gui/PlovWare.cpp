@@ -1,7 +1,7 @@
 #include "plov/gui/PlovWare.h"
 
-#include "legacy/PictureUseLists.h"
-#include "legacy/qt/ImageListPixmap.h"
+#include "pictures/PictureUseLists.h"
+#include "pictures/qt/ImageListPixmap.h"
 #include "plov/CommandDescriber.h"
 #include "plov/gui/PlovWareSelectCommand.h"
 #include "plov/gui/PlovWareLineArea.h"

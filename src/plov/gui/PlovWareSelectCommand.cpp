@@ -1,7 +1,7 @@
 #include "plov/gui/PlovWareSelectCommand.h"
 
-#include "legacy/PictureUseLists.h"
-#include "legacy/qt/ImageListPixmap.h"
+#include "pictures/PictureUseLists.h"
+#include "pictures/qt/ImageListPixmap.h"
 #include "ui/LanguageTargets.h"
 
 #include <QIcon>

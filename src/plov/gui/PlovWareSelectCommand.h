@@ -2,7 +2,7 @@
 // The command palette: one button with its glyph and one name per command that has a palette
 // slot. The editor shows it modally and takes the chosen command ID + 1 as its result (-1 when
 // nothing was chosen). It also gives the rows their small glyphs and the listing its gray ones.
-#include "legacy/ImageList.h"
+#include "pictures/ImageList.h"
 #include "plov/CommandTable.h"
 
 #include <QDialog>

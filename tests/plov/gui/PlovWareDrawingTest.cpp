@@ -1,8 +1,8 @@
 #include "CellWriter.h"
 #include "EditorFixture.h"
 
-#include "legacy/PngLoadResource.h"
-#include "legacy/qt/BitmapImage.h"
+#include "pictures/PngLoadResource.h"
+#include "pictures/qt/BitmapImage.h"
 #include "plov/gui/PlovWareLineArea.h"
 
 #include <QApplication>
