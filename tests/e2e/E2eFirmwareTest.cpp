@@ -52,7 +52,7 @@ TEST_P(E2eFirmware, AMotorInItsBootLoaderOnAnUnpacedLineTakesTheFirmware)
 
     // Updates > Update Firmware, Yes to the warning, then the row and Start.
     const auto window = screen.FindWindow("^Veltrix - ");
-    ASSERT_TRUE(window) << run.Output();
+    ASSERT_TRUE(window) << run.Output() << "\nXvfb:\n" << screen.Output();
     ASSERT_TRUE(screen.Tool({"windowfocus", "--sync", *window}));
     ASSERT_TRUE(screen.Tool({"key", "alt+u"}));
     ASSERT_TRUE(screen.Tool({"key", "Return"}));

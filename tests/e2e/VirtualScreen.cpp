@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace vxtest {
 
 namespace {
@@ -24,26 +26,25 @@ std::string ScreenFileText(const std::filesystem::path& path)
 
 TVirtualScreen::TVirtualScreen(const TTempDir& dir) : FDir(dir)
 {
-    FServer = std::make_unique<TChildProcess>("Xvfb",
-                                              std::vector<std::string>{"-displayfd", "1", "-nolisten", "tcp", "-screen",
-                                                                       "0", "1280x1024x24"},
-                                              std::map<std::string, std::optional<std::string>>{},
-                                              (FDir / "xvfb.out").string());
-    // -displayfd writes the display number on a line of its own once the server takes clients.
-    // The server's messages share the file, and one that a display is taken ("Server is already
-    // active for display 0") has digits of its own.
-    FReady = WaitUntil([&] {
-        std::istringstream lines(ScreenFileText(FDir / "xvfb.out"));
-        for (std::string line; std::getline(lines, line);) {
-            if (lines.eof())
-                return false;  // not yet ended by its newline
-            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
-                FDisplay = ":" + line;
-                return true;
-            }
-        }
-        return false;
-    }, ToolBoundMs);
+    // Each test runs in a network of its own, where every server asked to choose (-displayfd)
+    // takes display 0; their keymaps and socket files in /tmp then collide. A display named
+    // outright takes the machine-wide lock file first, so a number another test holds is refused
+    // and the next one tried. Without -noreset the server resets whenever its last client leaves
+    // (each xdotool run), and refuses a program that connects in that moment.
+    const int first = FirstDisplay + static_cast<int>(getpid() % DisplaySpread);
+    for (int attempt = 0; attempt < DisplayAttempts && !FReady; ++attempt) {
+        const int number = first + attempt;
+        if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+            continue;
+        FDisplay = ":" + std::to_string(number);
+        FServer = std::make_unique<TChildProcess>("Xvfb",
+                                                  std::vector<std::string>{FDisplay, "-noreset", "-nolisten", "tcp", "-screen",
+                                                                           "0", "1280x1024x24"},
+                                                  std::map<std::string, std::optional<std::string>>{},
+                                                  (FDir / "xvfb.out").string());
+        FReady = WaitUntil([&] { return !FServer->Running() || Tool({"getdisplaygeometry"}).has_value(); }, ToolBoundMs)
+                 && FServer->Running();
+    }
 }
 
 std::string TVirtualScreen::Output() const

@@ -14,6 +14,10 @@ namespace vxtest {
 class TVirtualScreen {
 public:
     static constexpr int ToolBoundMs = 30000;
+    // Displays are tried from FirstDisplay plus the process id modulo DisplaySpread upwards.
+    static constexpr int FirstDisplay = 200;
+    static constexpr int DisplaySpread = 400;
+    static constexpr int DisplayAttempts = 50;
 
     // The server's output goes to xvfb.out in the folder.
     explicit TVirtualScreen(const TTempDir& dir);
