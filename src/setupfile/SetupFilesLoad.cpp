@@ -103,15 +103,33 @@ private:
     TfrmVeltrix& FWindow;
 };
 
-void ShowInformation(TfrmVeltrix& window, int textId, int captionId)
+void ShowInformation(TfrmVeltrix& window, const std::string& text, int captionId)
 {
     TfrmLoadInformation* box = window.FLoadInformation ? window.FLoadInformation : frmLoadInformation;
     if (box) {
-        box->ShowInformation(window.MsgText(textId), window.MsgText(captionId));
+        box->ShowInformation(text, window.MsgText(captionId));
         return;
     }
     TfrmLoadInformation own(&window);
-    own.ShowInformation(window.MsgText(textId), window.MsgText(captionId));
+    own.ShowInformation(text, window.MsgText(captionId));
+}
+
+void ShowInformation(TfrmVeltrix& window, int textId, int captionId)
+{
+    ShowInformation(window, window.MsgText(textId), captionId);
+}
+
+// The texts of a file for another motor end in the promise that its program will be loaded.
+bool EndsInProgramPromise(int textId)
+{
+    return textId == 2074 || textId == 2076;
+}
+
+// The text without its last line, for a program that will not be loaded.
+std::string WithoutLastLine(const std::string& text)
+{
+    const std::size_t end = text.rfind('\n');
+    return end == std::string::npos ? text : text.substr(0, end);
 }
 
 } // namespace
@@ -251,8 +269,11 @@ bool TSetupFiles::HasAnythingToLoad(const std::string& fileName, const TLoad& lo
         return true;
     if (load.Values.ProgramFound && MotorTakesPrograms())
         return true;
-    for (const TFitBox& box : FitBoxes(load.Fit))
-        ShowInformation(FWindow, box.Text, box.Caption);
+    for (const TFitBox& box : FitBoxes(load.Fit)) {
+        const std::string text = FWindow.MsgText(box.Text);
+        const bool programRefused = load.Values.ProgramFound && EndsInProgramPromise(box.Text);
+        ShowInformation(FWindow, programRefused ? WithoutLastLine(text) : text, box.Caption);
+    }
     const std::string reason = load.Values.ProgramFound
                                    ? "The file is made for another motor type, and its program was not loaded: the motor has no program module."
                                    : "The file is made for another motor type and holds no program: nothing of it was loaded.";
