@@ -251,6 +251,7 @@ void TSetupFiles::CheckWhole(TLoad& load)
     ReadSetupValues(check.Lines, context, controls, check.Values);
     load.Fit = check.Fit;
     load.Values.ProgramFound = check.Values.ProgramFound;
+    load.Values.Program = std::move(check.Values.Program);
 }
 
 bool TSetupFiles::MotorTakesPrograms() const
@@ -305,7 +306,11 @@ void TSetupFiles::Apply(const std::string& fileName, TLoad& load)
 
     TSetupValuesContext context = ValuesContext(load, answers);
     load.Keys = context.ModuleKeys;
+    // The check decoded the program already; the pass that applies the file takes its bytes.
+    std::vector<std::uint8_t> program = std::move(load.Values.Program);
     load.Values = TSetupValues{};
+    load.Values.Program = std::move(program);
+    context.ProgramDecoded = true;
     if (FPages && FPages->frmFSSetup)
         load.Values.Dmx.Block = FPages->frmFSSetup->FSettings;
     TWindowControls controls(FWindow);
