@@ -325,13 +325,33 @@ void TSetupFiles::Apply(const std::string& fileName, TLoad& load)
         FWindow.pcParams->setTabVisible(FWindow.pcParams->indexOf(FWindow.tsPlov), true);
     ApplyModuleDialogs(load);
 
-    if (load.Fit.HeaderFound && load.Online)
+    if (load.Fit.HeaderFound && load.Online) {
         WriteIntoMotor(load);
-    else if (load.Fit.HeaderFound)
+    } else if (load.Fit.HeaderFound) {
+        if (MotorFoundDuringLoad(fileName))
+            return;
         ApplySetup(load);
-    else if (load.Values.ProgramFound)
+    } else if (load.Values.ProgramFound) {
         LoadProgram(load);
+    }
     FWindow.SetFileName(fileName);
+}
+
+// The writes of a load without a motor only come back as echoes while the link serves none.
+// A motor the link found during the load was never asked whether to take the file: it gets
+// nothing of it, and the user is told.
+bool TSetupFiles::MotorFoundDuringLoad(const std::string& fileName)
+{
+    // Marked first: a motor identified from here on waits for the save question, and takes
+    // no write before it.
+    FWindow.ComQueue().SetModified(true);
+    if (!FWindow.FOnline && !FWindow.ComQueue().TakesWrites())
+        return false;
+    FWindow.Peers().Boxes->Show(fileName +
+                                    "\nA motor was connected while the file was loading: nothing of the file was written to it."
+                                    "\nOpen the file again to transfer it to the motor.",
+                                FWindow.MsgText(2064), TBoxIcon::Information, TBoxButtons::Ok);
+    return true;
 }
 
 void TSetupFiles::ApplyModuleDialogs(TLoad& load)
@@ -415,7 +435,8 @@ void TSetupFiles::LoadProgram(const TLoad& load)
     try {
         if (load.Values.Program.size() > 3)
             editor.LoadSourceFromStream(load.Values.Program);
-        if (FWindow.FOnline) {
+        // Into the motor only when the load asked it: a motor found during the load was not.
+        if (load.Online && FWindow.FOnline) {
             editor.GenerateCode();
             editor.RaiseTransferLoaded();
         }
