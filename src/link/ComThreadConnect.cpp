@@ -16,6 +16,7 @@ namespace {
 constexpr std::uint32_t BootLoaderBit = 0x80000000u;
 constexpr std::uint32_t ServoFamilyBit = 0x8000u;
 constexpr std::uint32_t StepperBit = 0x4000u;
+constexpr std::uint32_t FirmwareVersionBits = 0x1FFFu;
 constexpr int FamilyShift = 14;
 constexpr int IdentityRegister = 1;
 constexpr int MotorTypeRegister = 151;
@@ -97,6 +98,9 @@ void ComThread::DoConnect()
         PostLink(lkErrorCount, 0);
         const int family = DecodeFamily(identity);
         FIdentFamily = family;
+        // The window sets the same once it takes the motor; until then no job may go by the
+        // version of the motor before.
+        FFirmwareVersion = static_cast<int>(identity & FirmwareVersionBits);
         IdentifyModule(identity, family);
         PostModuleInfo();
         FReconnectAttempts = 0;

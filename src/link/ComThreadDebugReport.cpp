@@ -4,12 +4,12 @@
 #include "link/ComThread.h"
 
 #include "platform/Errors.h"
+#include "platform/FileRead.h"
 #include "platform/FileSave.h"
 #include "platform/Paths.h"
 #include "platform/WindowMessages.h"
 #include "platform/Windows1252.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace vx {
@@ -35,18 +35,21 @@ std::string PathOf(const std::string& name)
     return Folder() + "/" + name;
 }
 
+// False for what is missing, unreadable or no regular file (a pipe there would hang the link).
 bool ReadLines(const std::string& path, TLines& lines)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    TFileError error;
+    const std::optional<std::string> bytes = ReadRegularFile(path, error);
+    if (!bytes)
         return false;
+    std::istringstream in(*bytes);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(line);
     }
-    return !in.bad();
+    return true;
 }
 
 // The lines are already in the file's code page.

@@ -126,7 +126,8 @@ void ComThread::DoZekCommand(const TComRequest& request)
 
 void ComThread::DoEZekCommand(const TComRequest& request)
 {
-    if (!EZekAllowedOverIp() || !IsBigServoFamily(FFamily) || FFirmwareVersion < EZekMotorFirmwareMin
+    // As for the Zek command: the motor identified, whose firmware the identification gave.
+    if (!EZekAllowedOverIp() || !IsBigServoFamily(FIdentFamily) || FFirmwareVersion < EZekMotorFirmwareMin
         || FModuleInfo[0] == OlderModule)
         return;
     SendProgramCommand(EZekCommand, request.Args[ArgSub], request.Args[ArgFirst], request.Args[ArgSecond]);

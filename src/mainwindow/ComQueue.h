@@ -74,6 +74,9 @@ public:
     virtual int FreeRequestSlots() const { return std::numeric_limits<int>::max(); }
     virtual std::uint32_t WritesCompleted() const { return 0; }
     virtual bool LinkRunning() const { return false; }
+    // Writes queued now go to a motor: the thread runs its queue, though the window may not
+    // know the motor yet.
+    virtual bool TakesWrites() const { return false; }
 };
 
 // No protocol thread: writes come back at once as WM_VX_REGVALUE to the window, the rest

@@ -59,8 +59,13 @@ bool TComThreadQueue::Resume(bool sync)
 
 bool TComThreadQueue::LinkRunning() const
 {
+    return FThread.MotorConnected() && TakesWrites();
+}
+
+bool TComThreadQueue::TakesWrites() const
+{
     const int state = FThread.FState;
-    return FThread.MotorConnected() && (state == csRunQueue || state == csReconnect);
+    return state == csRunQueue || state == csReconnect;
 }
 
 void TComThreadQueue::SetFamily(int family)

@@ -45,6 +45,7 @@ public:
     int FreeRequestSlots() const override { return ComThread::RingSize - 1 - FThread.PendingRequests(); }
     std::uint32_t WritesCompleted() const override { return FThread.WritesCompleted(); }
     bool LinkRunning() const override;
+    bool TakesWrites() const override;
 
 private:
     ComThread& FThread;

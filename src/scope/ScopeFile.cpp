@@ -1,15 +1,14 @@
 #include "scope/ScopeFile.h"
 
 #include "platform/Errors.h"
+#include "platform/FileRead.h"
 #include "platform/FileSave.h"
 #include "platform/Numbers.h"
 #include "platform/Windows1252.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <sstream>
@@ -298,13 +297,11 @@ std::vector<std::string> SplitLines(std::string_view text)
 
 std::string LoadScopeFile(const std::string& path, std::vector<std::unique_ptr<TSampleSet>>& sets)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::string(ScopeFileLoadFailure) + "Cannot open file \"" + path + "\". " + std::strerror(errno);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
-        return std::string(ScopeFileLoadFailure) + "Cannot read file \"" + path + "\"";
-    return ReadSampleSets(SplitLines(DecodeWindows1252(bytes)), sets);
+    TFileError error;
+    const std::optional<std::string> bytes = ReadRegularFile(path, error);
+    if (!bytes)
+        return std::string(ScopeFileLoadFailure) + "Cannot open file \"" + path + "\". " + error.Reason;
+    return ReadSampleSets(SplitLines(DecodeWindows1252(*bytes)), sets);
 }
 
 std::string SaveScopeFile(const std::string& path, const std::vector<const TSampleSet*>& sets)

@@ -178,6 +178,9 @@ struct TSetupValuesContext {
     bool UseBusAddress = false;
     bool LoadNodeId = false;
     TModuleKeys ModuleKeys = TModuleKeys::None;
+    // The program line was decoded by an earlier pass over the same lines: the values already
+    // hold its bytes, and the line only marks the program found.
+    bool ProgramDecoded = false;
     // The items "%i - %s" of the Ethernet module's read and write word lists.
     std::vector<std::string> CyclicReadItems, CyclicWriteItems;
     // A dotted address (no blanks) into its number, first group in the low byte; false for

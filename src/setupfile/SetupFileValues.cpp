@@ -195,6 +195,10 @@ private:
 
     void Program(const TLine& line, std::string_view text)
     {
+        if (FContext.ProgramDecoded) {
+            FValues.ProgramFound = true;
+            return;
+        }
         try {
             FValues.Program = HexTextToStream(TrimmedBlanks(text));
         } catch (const Exception& error) {

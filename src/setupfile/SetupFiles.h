@@ -77,6 +77,7 @@ private:
     // False (the user told why) for a file that has nothing for the connected motor.
     bool HasAnythingToLoad(const std::string& fileName, const TLoad& load);
     bool MotorTakesPrograms() const;
+    bool MotorFoundDuringLoad(const std::string& fileName);
     bool ProfiBusAddress() const;
     TSetupValuesContext ValuesContext(const TLoad& load, const TSetupAnswers& answers) const;
     void Apply(const std::string& fileName, TLoad& load);

@@ -103,15 +103,33 @@ private:
     TfrmVeltrix& FWindow;
 };
 
-void ShowInformation(TfrmVeltrix& window, int textId, int captionId)
+void ShowInformation(TfrmVeltrix& window, const std::string& text, int captionId)
 {
     TfrmLoadInformation* box = window.FLoadInformation ? window.FLoadInformation : frmLoadInformation;
     if (box) {
-        box->ShowInformation(window.MsgText(textId), window.MsgText(captionId));
+        box->ShowInformation(text, window.MsgText(captionId));
         return;
     }
     TfrmLoadInformation own(&window);
-    own.ShowInformation(window.MsgText(textId), window.MsgText(captionId));
+    own.ShowInformation(text, window.MsgText(captionId));
+}
+
+void ShowInformation(TfrmVeltrix& window, int textId, int captionId)
+{
+    ShowInformation(window, window.MsgText(textId), captionId);
+}
+
+// The texts of a file for another motor end in the promise that its program will be loaded.
+bool EndsInProgramPromise(int textId)
+{
+    return textId == 2074 || textId == 2076;
+}
+
+// The text without its last line, for a program that will not be loaded.
+std::string WithoutLastLine(const std::string& text)
+{
+    const std::size_t end = text.rfind('\n');
+    return end == std::string::npos ? text : text.substr(0, end);
 }
 
 } // namespace
@@ -233,6 +251,7 @@ void TSetupFiles::CheckWhole(TLoad& load)
     ReadSetupValues(check.Lines, context, controls, check.Values);
     load.Fit = check.Fit;
     load.Values.ProgramFound = check.Values.ProgramFound;
+    load.Values.Program = std::move(check.Values.Program);
 }
 
 bool TSetupFiles::MotorTakesPrograms() const
@@ -251,8 +270,11 @@ bool TSetupFiles::HasAnythingToLoad(const std::string& fileName, const TLoad& lo
         return true;
     if (load.Values.ProgramFound && MotorTakesPrograms())
         return true;
-    for (const TFitBox& box : FitBoxes(load.Fit))
-        ShowInformation(FWindow, box.Text, box.Caption);
+    for (const TFitBox& box : FitBoxes(load.Fit)) {
+        const std::string text = FWindow.MsgText(box.Text);
+        const bool programRefused = load.Values.ProgramFound && EndsInProgramPromise(box.Text);
+        ShowInformation(FWindow, programRefused ? WithoutLastLine(text) : text, box.Caption);
+    }
     const std::string reason = load.Values.ProgramFound
                                    ? "The file is made for another motor type, and its program was not loaded: the motor has no program module."
                                    : "The file is made for another motor type and holds no program: nothing of it was loaded.";
@@ -284,7 +306,11 @@ void TSetupFiles::Apply(const std::string& fileName, TLoad& load)
 
     TSetupValuesContext context = ValuesContext(load, answers);
     load.Keys = context.ModuleKeys;
+    // The check decoded the program already; the pass that applies the file takes its bytes.
+    std::vector<std::uint8_t> program = std::move(load.Values.Program);
     load.Values = TSetupValues{};
+    load.Values.Program = std::move(program);
+    context.ProgramDecoded = true;
     if (FPages && FPages->frmFSSetup)
         load.Values.Dmx.Block = FPages->frmFSSetup->FSettings;
     TWindowControls controls(FWindow);
@@ -299,13 +325,33 @@ void TSetupFiles::Apply(const std::string& fileName, TLoad& load)
         FWindow.pcParams->setTabVisible(FWindow.pcParams->indexOf(FWindow.tsPlov), true);
     ApplyModuleDialogs(load);
 
-    if (load.Fit.HeaderFound && load.Online)
+    if (load.Fit.HeaderFound && load.Online) {
         WriteIntoMotor(load);
-    else if (load.Fit.HeaderFound)
+    } else if (load.Fit.HeaderFound) {
+        if (MotorFoundDuringLoad(fileName))
+            return;
         ApplySetup(load);
-    else if (load.Values.ProgramFound)
+    } else if (load.Values.ProgramFound) {
         LoadProgram(load);
+    }
     FWindow.SetFileName(fileName);
+}
+
+// The writes of a load without a motor only come back as echoes while the link serves none.
+// A motor the link found during the load was never asked whether to take the file: it gets
+// nothing of it, and the user is told.
+bool TSetupFiles::MotorFoundDuringLoad(const std::string& fileName)
+{
+    // Marked first: a motor identified from here on waits for the save question, and takes
+    // no write before it.
+    FWindow.ComQueue().SetModified(true);
+    if (!FWindow.FOnline && !FWindow.ComQueue().TakesWrites())
+        return false;
+    FWindow.Peers().Boxes->Show(fileName +
+                                    "\nA motor was connected while the file was loading: nothing of the file was written to it."
+                                    "\nOpen the file again to transfer it to the motor.",
+                                FWindow.MsgText(2064), TBoxIcon::Information, TBoxButtons::Ok);
+    return true;
 }
 
 void TSetupFiles::ApplyModuleDialogs(TLoad& load)
@@ -389,7 +435,8 @@ void TSetupFiles::LoadProgram(const TLoad& load)
     try {
         if (load.Values.Program.size() > 3)
             editor.LoadSourceFromStream(load.Values.Program);
-        if (FWindow.FOnline) {
+        // Into the motor only when the load asked it: a motor found during the load was not.
+        if (load.Online && FWindow.FOnline) {
             editor.GenerateCode();
             editor.RaiseTransferLoaded();
         }

@@ -1,6 +1,7 @@
 // Verifying signatures with libcrypto.
 #include "web/TrustedKeys.h"
 
+#include "platform/FileRead.h"
 #include "platform/Paths.h"
 
 #include <openssl/bio.h>
@@ -12,6 +13,13 @@
 
 namespace vx {
 
+namespace {
+
+// A key file holds a few keys of a few hundred bytes each.
+constexpr std::uint64_t MaxKeyFileSize = 1 << 20;
+
+} // namespace
+
 struct TTrustedKeys::TKey {
     EVP_PKEY* Key;
     explicit TKey(EVP_PKEY* key) : Key(key) {}
@@ -22,7 +30,12 @@ struct TTrustedKeys::TKey {
 
 bool TTrustedKeys::AddPemFile(const std::string& path)
 {
-    BIO* file = BIO_new_file(path.c_str(), "r");
+    // Read through the file helper: the setting may name a pipe or a device.
+    TFileError error;
+    const std::optional<std::string> bytes = ReadRegularFile(path, error, MaxKeyFileSize);
+    if (!bytes)
+        return false;
+    BIO* file = BIO_new_mem_buf(bytes->data(), static_cast<int>(bytes->size()));
     if (!file) {
         ERR_clear_error();
         return false;

@@ -1,9 +1,10 @@
 #include "web/UpdateOutcome.h"
 
+#include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "web/HandOverNames.h"
 
-#include <fstream>
+#include <cerrno>
 #include <unistd.h>
 
 namespace vx {
@@ -19,13 +20,16 @@ constexpr std::size_t LineCap = 1024;
 std::optional<std::string> TakeUpdateFailure()
 {
     const std::string path = UserDataDir() + "/" + UpdateOutcomeFileName;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    TFileError error;
+    const TReadableFile file = OpenRegularFile(path, error);
+    if (!file.IsOpen())
         return std::nullopt;
     std::string line(LineCap, '\0');
-    file.read(line.data(), static_cast<std::streamsize>(line.size()));
-    line.resize(static_cast<std::size_t>(file.gcount()));
-    file.close();
+    ssize_t n = 0;
+    do
+        n = ::read(file.Fd(), line.data(), line.size());
+    while (n < 0 && errno == EINTR);
+    line.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     unlink(path.c_str());
     line = line.substr(0, line.find_first_of("\r\n"));
     if (line.rfind(NotApplied, 0) != 0)

@@ -1,8 +1,13 @@
 // The debug report against the simulated motor, written into a fresh user data folder.
 #include "LinkJobsFixture.h"
 #include "TempDir.h"
+#include "Watchdog.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -149,6 +154,41 @@ TEST(DebugReport, ACounterThatIsNoNumberCountsAsZero)
     ASSERT_TRUE(s.Report());
     EXPECT_EQ(Lines(s.Folder / "Debug_Report_0.txt"), (std::vector<std::string>{"earlier"}));
     EXPECT_EQ(Lines(s.Folder / "DCount.txt"), (std::vector<std::string>{"1"}));
+}
+
+// A pipe in the place of the counter or of the earlier report is passed over, not waited on:
+// the report goes on. The pipe in the report's place is left as it is, not replaced.
+TEST(DebugReport, APipeInPlaceOfItsFilesIsPassedOver)
+{
+    constexpr int PipeBoundMs = 10000;
+    const struct {
+        const char* Pipe;
+        bool Written;
+    } cases[] = {{"DCount.txt", true}, {"Debug_report.txt", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pipe);
+        TReportSession s(0);
+        std::filesystem::create_directories(s.Folder);
+        const std::filesystem::path fifo = s.Folder / c.Pipe;
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        ASSERT_TRUE(s.Session.StartAndIdentify());
+        bool fired = false;
+        {
+            // A reader stuck in its open goes on once the other end is opened.
+            TWatchdog watchdog(PipeBoundMs, [&] {
+                const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0)
+                    ::close(fd);
+            });
+            EXPECT_TRUE(s.Report());
+            fired = watchdog.Fired();
+        }
+        EXPECT_FALSE(fired) << "the report waited on the pipe";
+        EXPECT_EQ(std::filesystem::is_regular_file(s.Folder / "Debug_report.txt"), c.Written);
+        if (c.Written)
+            EXPECT_EQ(Lines(s.Folder / "Debug_report.txt").size(), 9u + 254u);
+        EXPECT_FALSE(std::filesystem::exists(s.Folder / "Debug_Report_0.txt"));
+    }
 }
 
 } // namespace

@@ -258,6 +258,45 @@ TEST(ProgramCommands, TheStatusPollAsksOnlyAMotorThatTakesProgramCommands)
     }
 }
 
+// The same moment for the big servos' status poll: the pages' family and the firmware version
+// may still be a previous motor's, and the poll must follow the motor just found.
+TEST(ProgramCommands, TheBigServoStatusPollAsksOnlyAMotorWhoseFirmwareTakesIt)
+{
+    constexpr int FirmwareBits = 0x1FFF;
+    struct TCase {
+        const char* Name;
+        int MotorFamily;
+        int MotorFirmware;
+        int PagesFamily;
+        int FirmwareBefore;  // the link's, from the motor before
+        bool Asked;
+    };
+    const TCase cases[] = {
+        {"a small servo under the pages of a big servo", 0, 140, 6, 140, false},
+        {"an old big servo after a newer one", 6, 132, 6, 140, false},
+        {"a new big servo under the pages of a small servo", 6, 140, 0, 0, true},
+        {"a new big servo under its own pages", 6, 140, 6, 140, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TComSession session(c.MotorFamily);
+        if (c.MotorFamily == 6)
+            TSimProgramModule::Install(session.Motor(), 6);
+        session.Motor().SetRegister(1, (session.Motor().Register(1) & ~FirmwareBits) | c.MotorFirmware);
+        session.Line->SetPacingBaud(0);
+        // As the family switch and the motor before leave them.
+        session.Thread->FFamily = c.PagesFamily;
+        session.Thread->FIdentFamily = c.PagesFamily;
+        session.Thread->FFirmwareVersion = c.FirmwareBefore;
+        ASSERT_TRUE(session.StartAndIdentify());
+        session.Thread->ResetPollList();
+        session.Thread->QueueReadRegister(255, 5, -1, true, 2);
+        WaitUntil([&] { return FramesWith(*session.Line, 0x91) > 0 || FramesWith(*session.Line, 'P') >= 20; },
+                  ProgramJobBoundMs);
+        EXPECT_EQ(FramesWith(*session.Line, 0x91) > 0, c.Asked);
+    }
+}
+
 TEST(ProgramCommands, OutputsAndStepTravelInTheFamilysLayout)
 {
     struct TCase {

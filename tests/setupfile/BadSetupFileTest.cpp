@@ -56,6 +56,8 @@ TEST_F(BadSetupFile, IsRefusedBeforeAnythingChanges)
         const char* Name;
         std::function<void(const fs::path&)> Make;
         const char* Reason;
+        // The start of an information box shown before the message; none for most files.
+        const char* Informed = nullptr;
     };
     const TBadFile files[] = {
         {"cut inside the program's hex", [&](const fs::path& p) { PutBadFile(p, good.substr(0, hexAt + 100)); }, "cut short"},
@@ -67,7 +69,8 @@ TEST_F(BadSetupFile, IsRefusedBeforeAnythingChanges)
         {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "folder"},
         {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "pipe"},
         {"random bytes", [&](const fs::path& p) { PutBadFile(p, random); }, "no setup file"},
-        {"a Dul85 file with a program", [&](const fs::path& p) { PutBadFile(p, otherFamily); }, "no program module"},
+        {"a Dul85 file with a program", [&](const fs::path& p) { PutBadFile(p, otherFamily); }, "no program module",
+         "This setup file is not compatible with this motor type.\nThe motor parameters will not be loaded."},
     };
     Window->SetFileName((Dir / "before.vox").string());
     const std::string nameBefore = Window->FileName();
@@ -80,6 +83,7 @@ TEST_F(BadSetupFile, IsRefusedBeforeAnythingChanges)
         const int resets = Editor.Resets;
         Boxes.Shown.clear();
         Informed.clear();
+        InformedTexts.clear();
         Line->ClearRecord();
         AnswerTransfer(true);
         const auto start = std::chrono::steady_clock::now();
@@ -100,6 +104,13 @@ TEST_F(BadSetupFile, IsRefusedBeforeAnythingChanges)
         const std::string& text = Boxes.Shown.back().Text;
         EXPECT_NE(text.find(path.string()), std::string::npos) << text;
         EXPECT_NE(text.find(file.Reason), std::string::npos) << text;
+        // No box promises what is not done.
+        for (const std::string& informed : InformedTexts)
+            EXPECT_EQ(informed.find("will be loaded"), std::string::npos) << informed;
+        if (file.Informed)
+            EXPECT_EQ(InformedTexts, std::vector<std::string>{file.Informed});
+        else
+            EXPECT_TRUE(InformedTexts.empty());
         // The number the caption shows is the system's own, and only where the system refused.
         EXPECT_EQ(Boxes.Shown.back().Caption.find("17"), std::string::npos) << Boxes.Shown.back().Caption;
     }
