@@ -10,7 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/PeStringReader.h"
 #include "scope/ScopeFile.h"
-#include "update/HandOverNames.h"
+#include "web/HandOverNames.h"
 #include "update/VoxLoadCore.h"
 #include "web/TrustedKeys.h"
 #include "web/UpdateOutcome.h"
