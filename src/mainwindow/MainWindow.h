@@ -671,11 +671,12 @@ public:
         int DrawCount = 0;
     };
     const TMotorPicture& MotorPicture() const { return FMotorPicture; }
-    // ilMotor and ilMotorSmall, each with a parallel list of its pictures' offline looks.
+    // ilMotor and ilMotorSmall, each with a parallel list of its pictures' offline looks; every
+    // picture decoded.
     struct TMotorPictureLists {
         std::vector<QPixmap> Motor, MotorOffline, MotorSmall, MotorSmallOffline;
     };
-    const TMotorPictureLists& MotorPictureLists() const { return FMotorLists; }
+    const TMotorPictureLists& MotorPictureLists() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -830,7 +831,6 @@ private:
     std::vector<TModelItem> FModelItems;
     QActionGroup* FModelGroup = nullptr;
     TMotorPicture FMotorPicture;
-    TMotorPictureLists FMotorLists;
     void LoadWindowPictures();
     void LoadSessionPictures();
     void ShowMotorPicture();
