@@ -566,6 +566,8 @@ public:
     TForm2* FMsgDial = nullptr;
     TfrmLoadInformation* FLoadInformation = nullptr;
     TfrmWarningInfo* FWarningInfo = nullptr;
+    // The connection trouble-shooting guide, built when it is first opened.
+    TfrmConnHelp& ConnHelpDialog();
     TfrmConnHelp* FConnHelp = nullptr;
     TAutoScanForm* FAutoScanForm = nullptr;
     TAutoScanHelpForm* FAutoScanHelp = nullptr;

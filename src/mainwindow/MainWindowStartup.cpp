@@ -276,8 +276,6 @@ void TfrmVeltrix::BuildSessionParts()
     FMsgDial = new TForm2(this);
     FLoadInformation = new TfrmLoadInformation(this);
     FWarningInfo = new TfrmWarningInfo(this);
-    FConnHelp = new TfrmConnHelp(this);
-    FConnHelp->FAutoScan = [this] { tbAutoScanClick(); };
     FAutoScanHelp = new TAutoScanHelpForm(this);
     FAutoScanForm = new TAutoScanForm(this, FAutoScanHelp);
     if (!AutoScanForm)
