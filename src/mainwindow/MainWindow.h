@@ -569,6 +569,8 @@ public:
     // The connection trouble-shooting guide, built when it is first opened.
     TfrmConnHelp& ConnHelpDialog();
     TfrmConnHelp* FConnHelp = nullptr;
+    // The auto scan and its help, built when a scan first runs.
+    TAutoScanForm& AutoScanDialog();
     TAutoScanForm* FAutoScanForm = nullptr;
     TAutoScanHelpForm* FAutoScanHelp = nullptr;
     QMenu* Motor1 = nullptr;
