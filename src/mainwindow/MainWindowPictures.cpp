@@ -1,6 +1,7 @@
 // The main window's pictures from the program's resources: the lamps while the window is
-// built, each motor picture when it is first drawn, the tool bar's and the menus' images and the message icons with
-// the session's parts, and the motor picture drawn for the family.
+// built, each motor picture when it is first drawn, the tool bar's and the menus' images with
+// the session's parts, the message icons when a message first shows one, and the motor picture
+// drawn for the family.
 #include "mainwindow/MainWindow.h"
 
 #include "legacy/PictureUseLists.h"
@@ -135,7 +136,7 @@ void TfrmVeltrix::LoadSessionPictures()
         if (auto* item = findChild<QAction*>(MenuItems[i]))
             item->setIcon(ImageListIcon(small, smallDisabled, smallHot, i));
     if (FMsgDial)
-        FMsgDial->ilMsgIcon = ImageListPixmaps(LoadUseList(15));
+        FMsgDial->ilMsgIcon.DecodeWith([] { return ImageListPixmaps(LoadUseList(15)); });
 }
 
 const TfrmVeltrix::TMotorPictureLists& TfrmVeltrix::MotorPictureLists() const
