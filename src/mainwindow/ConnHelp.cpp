@@ -92,7 +92,6 @@ TfrmConnHelp::TfrmConnHelp(QWidget* parent)
     btnClose->setGeometry(420, 430, 80, 26);
     Label1 = new QLabel("This dialog can be displayed from the help menu.", this);
     Label1->move(16, 436);
-    FSchematic = new TfrmRS232Inter(this);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
     connect(Button3, &QPushButton::clicked, this, [this] { done(FButton3Result); });
     connect(btnClose, &QPushButton::clicked, this, [this] { done(1); });
@@ -107,6 +106,8 @@ void TfrmConnHelp::ComboBox1Change()
 
 void TfrmConnHelp::btnSchematicClick()
 {
+    if (!FSchematic)
+        FSchematic = new TfrmRS232Inter(this);
     RunModal(*FSchematic);
 }
 

@@ -34,6 +34,7 @@ public:
 
     // The main window's auto scan, run while the guide stays open.
     std::function<void()> FAutoScan;
+    // Built when it is first shown.
     TfrmRS232Inter* FSchematic = nullptr;
 
     QTextEdit* Memo1;

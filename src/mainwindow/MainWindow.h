@@ -566,7 +566,11 @@ public:
     TForm2* FMsgDial = nullptr;
     TfrmLoadInformation* FLoadInformation = nullptr;
     TfrmWarningInfo* FWarningInfo = nullptr;
+    // The connection trouble-shooting guide, built when it is first opened.
+    TfrmConnHelp& ConnHelpDialog();
     TfrmConnHelp* FConnHelp = nullptr;
+    // The auto scan and its help, built when a scan first runs.
+    TAutoScanForm& AutoScanDialog();
     TAutoScanForm* FAutoScanForm = nullptr;
     TAutoScanHelpForm* FAutoScanHelp = nullptr;
     QMenu* Motor1 = nullptr;
@@ -671,11 +675,12 @@ public:
         int DrawCount = 0;
     };
     const TMotorPicture& MotorPicture() const { return FMotorPicture; }
-    // ilMotor and ilMotorSmall, each with a parallel list of its pictures' offline looks.
+    // ilMotor and ilMotorSmall, each with a parallel list of its pictures' offline looks; every
+    // picture decoded.
     struct TMotorPictureLists {
         std::vector<QPixmap> Motor, MotorOffline, MotorSmall, MotorSmallOffline;
     };
-    const TMotorPictureLists& MotorPictureLists() const { return FMotorLists; }
+    const TMotorPictureLists& MotorPictureLists() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -830,7 +835,6 @@ private:
     std::vector<TModelItem> FModelItems;
     QActionGroup* FModelGroup = nullptr;
     TMotorPicture FMotorPicture;
-    TMotorPictureLists FMotorLists;
     void LoadWindowPictures();
     void LoadSessionPictures();
     void ShowMotorPicture();

@@ -408,9 +408,18 @@ void TfrmVeltrix::tbAutoScanClick()
     cbComPortChange();
 }
 
+TfrmConnHelp& TfrmVeltrix::ConnHelpDialog()
+{
+    if (!FConnHelp) {
+        FConnHelp = new TfrmConnHelp(this);
+        FConnHelp->FAutoScan = [this] { tbAutoScanClick(); };
+    }
+    return *FConnHelp;
+}
+
 void TfrmVeltrix::miConnHelpClick()
 {
-    const int result = RunModal(*FConnHelp);
+    const int result = RunModal(ConnHelpDialog());
     static constexpr int Families[17] = {0, 6, 14, 1, 22, 38, 17, 46, 54, 70, 78, 86, 94, 102, 110, 118, 126};
     if (result >= 100 && result <= 116) {
         TfrmUpdate& dialog = FirmwareDialog();

@@ -1,6 +1,7 @@
-// The main window's pictures from the program's resources: the lamps and the motor pictures
-// while the window is built, the tool bar's and the menus' images and the message icons with
-// the session's parts, and the motor picture drawn for the family.
+// The main window's pictures from the program's resources: the lamps while the window is
+// built, each motor picture when it is first drawn, the tool bar's and the menus' images with
+// the session's parts, the message icons when a message first shows one, and the motor picture
+// drawn for the family.
 #include "mainwindow/MainWindow.h"
 
 #include "pictures/PictureUseLists.h"
@@ -34,18 +35,6 @@ QColor ResolvedColor(TColor color)
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-// Row 6 decodes 14 pictures of 210 x 178; the window is built once a run, tests build many.
-const TImageList& MotorList()
-{
-    static TColor face = ColorToRGB(clBtnFace);
-    static TImageList list = LoadUseList(6);
-    if (ColorToRGB(clBtnFace) != face) {
-        list = LoadUseList(6);
-        face = ColorToRGB(clBtnFace);
-    }
-    return list;
-}
-
 QPixmap HalfSize(const QPixmap& picture)
 {
     return picture.scaled(picture.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -60,6 +49,58 @@ const std::vector<QPixmap>* MotorListOf(const TfrmVeltrix::TMotorPictureLists& l
     }
 }
 
+// Row 6 holds each motor picture followed by its offline look, 210 x 178 each. A picture is
+// decoded when it is first drawn, once a run for every window (tests build many); an entry not
+// yet decoded is a null pixmap.
+class TMotorPictureCache {
+public:
+    const TfrmVeltrix::TMotorPictureLists& With(int index)
+    {
+        Refresh();
+        if (index >= 0 && index < Count() && FLists.Motor[static_cast<std::size_t>(index)].isNull())
+            Decode(static_cast<std::size_t>(index));
+        return FLists;
+    }
+
+    const TfrmVeltrix::TMotorPictureLists& All()
+    {
+        for (int i = 0; i < Count(); ++i)
+            With(i);
+        return FLists;
+    }
+
+private:
+    static int Count() { return static_cast<int>(PictureUse(6).Loads.size() / 2); }
+
+    void Refresh()
+    {
+        const TColor face = ColorToRGB(clBtnFace);
+        if (FLists.Motor.size() == static_cast<std::size_t>(Count()) && face == FFace)
+            return;
+        FFace = face;
+        for (auto* list : {&FLists.Motor, &FLists.MotorOffline, &FLists.MotorSmall, &FLists.MotorSmallOffline})
+            list->assign(static_cast<std::size_t>(Count()), QPixmap());
+    }
+
+    void Decode(std::size_t index)
+    {
+        const std::vector<QPixmap> pair = ImageListPixmaps(LoadUseList(6, 2 * index, 2));
+        FLists.Motor[index] = pair[0];
+        FLists.MotorOffline[index] = pair[1];
+        FLists.MotorSmall[index] = HalfSize(pair[0]);
+        FLists.MotorSmallOffline[index] = HalfSize(pair[1]);
+    }
+
+    TfrmVeltrix::TMotorPictureLists FLists;
+    TColor FFace = 0;
+};
+
+TMotorPictureCache& MotorPictures()
+{
+    static TMotorPictureCache cache;
+    return cache;
+}
+
 } // namespace
 
 void TfrmVeltrix::LoadWindowPictures()
@@ -68,15 +109,6 @@ void TfrmVeltrix::LoadWindowPictures()
     ilLampsList = TLampImageList(QSize(lamps.Width(), lamps.Height()), ResolvedColor(lamps.BkColor));
     for (const QPixmap& lamp : ImageListPixmaps(lamps))
         ilLampsList.Add(lamp);
-
-    const std::vector<QPixmap> pairs = ImageListPixmaps(MotorList());
-    FMotorLists = {};
-    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
-        FMotorLists.Motor.push_back(pairs[i]);
-        FMotorLists.MotorOffline.push_back(pairs[i + 1]);
-        FMotorLists.MotorSmall.push_back(HalfSize(pairs[i]));
-        FMotorLists.MotorSmallOffline.push_back(HalfSize(pairs[i + 1]));
-    }
 }
 
 void TfrmVeltrix::LoadSessionPictures()
@@ -104,14 +136,20 @@ void TfrmVeltrix::LoadSessionPictures()
         if (auto* item = findChild<QAction*>(MenuItems[i]))
             item->setIcon(ImageListIcon(small, smallDisabled, smallHot, i));
     if (FMsgDial)
-        FMsgDial->ilMsgIcon = ImageListPixmaps(LoadUseList(15));
+        FMsgDial->ilMsgIcon.DecodeWith([] { return ImageListPixmaps(LoadUseList(15)); });
+}
+
+const TfrmVeltrix::TMotorPictureLists& TfrmVeltrix::MotorPictureLists() const
+{
+    return MotorPictures().All();
 }
 
 void TfrmVeltrix::ShowMotorPicture()
 {
     QPixmap canvas(MotorPictureSize);
     canvas.fill(Qt::transparent);
-    const std::vector<QPixmap>* list = MotorListOf(FMotorLists, FMotorPicture.List, FMotorPicture.Tinted);
+    const std::vector<QPixmap>* list =
+        MotorListOf(MotorPictures().With(FMotorPicture.Index), FMotorPicture.List, FMotorPicture.Tinted);
     if (list && FMotorPicture.Index >= 0 && FMotorPicture.Index < static_cast<int>(list->size())) {
         QPainter painter(&canvas);
         painter.drawPixmap(0, 0, (*list)[static_cast<std::size_t>(FMotorPicture.Index)]);

@@ -276,20 +276,25 @@ void TfrmVeltrix::BuildSessionParts()
     FMsgDial = new TForm2(this);
     FLoadInformation = new TfrmLoadInformation(this);
     FWarningInfo = new TfrmWarningInfo(this);
-    FConnHelp = new TfrmConnHelp(this);
-    FConnHelp->FAutoScan = [this] { tbAutoScanClick(); };
-    FAutoScanHelp = new TAutoScanHelpForm(this);
-    FAutoScanForm = new TAutoScanForm(this, FAutoScanHelp);
-    if (!AutoScanForm)
-        AutoScanForm = FAutoScanForm;
-    if (!AutoScanHelpForm)
-        AutoScanHelpForm = FAutoScanHelp;
     if (!Form2)
         Form2 = FMsgDial;
     if (!frmLoadInformation)
         frmLoadInformation = FLoadInformation;
-    FAutoScanRunner = [this](int baud) { return RunAutoScanDialog(*FAutoScanForm, baud); };
+    FAutoScanRunner = [this](int baud) { return RunAutoScanDialog(AutoScanDialog(), baud); };
     LoadSessionPictures();
+}
+
+TAutoScanForm& TfrmVeltrix::AutoScanDialog()
+{
+    if (!FAutoScanForm) {
+        FAutoScanHelp = new TAutoScanHelpForm(this);
+        FAutoScanForm = new TAutoScanForm(this, FAutoScanHelp);
+        if (!AutoScanForm)
+            AutoScanForm = FAutoScanForm;
+        if (!AutoScanHelpForm)
+            AutoScanHelpForm = FAutoScanHelp;
+    }
+    return *FAutoScanForm;
 }
 
 void TfrmVeltrix::BuildConnectionMenus()

@@ -2,8 +2,9 @@
 // The program's own message dialog: a text, a picture and one to three buttons with free
 // captions. ShowMsgDial returns 1 for the left, 4 for the middle and 2 for the right button,
 // 0 when the dialog closed without one.
+#include "ui/LazyPixmaps.h"
+
 #include <QDialog>
-#include <QPixmap>
 
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ public:
     // The picture drawn last.
     int FIcon = -1;
     // The icons by index, given by the window that makes the dialog.
-    std::vector<QPixmap> ilMsgIcon;
+    TLazyPixmaps ilMsgIcon;
 
     void DrawIcon(int icon);
 };
