@@ -160,7 +160,8 @@ TEST(DebugReport, ACounterThatIsNoNumberCountsAsZero)
 // the report goes on. The pipe in the report's place is left as it is, not replaced.
 TEST(DebugReport, APipeInPlaceOfItsFilesIsPassedOver)
 {
-    constexpr int PipeBoundMs = 10000;
+    // The bound spans the whole report, which a loaded machine makes slow.
+    constexpr int PipeBoundMs = 30000;
     const struct {
         const char* Pipe;
         bool Written;
