@@ -56,6 +56,8 @@ std::vector<std::string> ClippedCaptionsOfFamily(vx::TfrmVeltrix& window, int fa
             const std::string where = window.pcParams->tabText(page).toStdString() + ": ";
             for (const std::string& text : ClippedTexts(window.pcParams->widget(page)))
                 clipped.insert(where + text);
+            for (const std::string& item : ClippedListItems(window.pcParams->widget(page)))
+                clipped.insert(where + "item " + item);
         }
         for (const std::string& text : ClippedTexts(window.paView))
             clipped.insert("status panel: " + text);
