@@ -10,6 +10,7 @@ namespace {
 constexpr std::uint8_t ModuleAck = 0x22;
 constexpr std::uint8_t ModuleStatusCommand = '_';
 constexpr std::uint8_t ProfibusStatus = 0x40;
+constexpr std::size_t ProfibusStatusBytes = 8;
 constexpr std::uint8_t RidaDidStatus = '0';
 constexpr std::uint8_t FormatBlock = '1';
 constexpr std::uint8_t CanOpenText = ' ';
@@ -79,7 +80,9 @@ void TSimModule::Install(TSimMotor& motor, int family, const std::shared_ptr<TSi
         motor.SetRegister(ModuleIdRegister, (motor.Register(ModuleIdRegister) & ~ModuleIdBits) | builtIn);
     if (IsEthernet())
         FInfoBlock = InfoBlockWithVersion(0x0102);
-    FStatus = {0};
+    // A ProfiBus module's status block runs to its state code in byte 7 (0, "idle").
+    FStatus = FType == SimModuleType::Profibus ? std::vector<std::uint8_t>(ProfibusStatusBytes, 0)
+                                               : std::vector<std::uint8_t>{0};
     // The handlers keep the module alive as long as the motor.
     auto on = [&motor, self](std::uint8_t command, auto answer) {
         motor.SetCommandHandler(command, [self, answer](TSimMotor&, const TSimFrame& frame) -> TReply {

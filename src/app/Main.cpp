@@ -12,6 +12,7 @@
 #include "platform/RunLock.h"
 #include "platform/qt/ComPortSettings.h"
 #include "platform/qt/DesignFont.h"
+#include "platform/qt/DesignStyle.h"
 #include "platform/qt/GuardedApplication.h"
 #include "platform/Windows1252.h"
 #include "scope/gui/Scope.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName("Veltrix");
     QApplication::setApplicationDisplayName("Veltrix");
     vx::UseDesignFont();
+    vx::UseDesignStyle();
     // Pictures resolve the system colours from the palette in use when they are loaded.
     vx::UsePaletteSystemColors();
     // COMn paths from the settings section "ComPorts" (VELTRIX_COMn still overrides them).

@@ -14,6 +14,7 @@
 
 #include "ScopedEnv.h"
 #include "SelectorFiles.h"
+#include "SimFilterFiles.h"
 #include "StringLibraryBuilder.h"
 #include "TempDir.h"
 #include "WaitUntil.h"
@@ -127,6 +128,27 @@ TEST_F(FilterSelectorTest, MissingFilesShowTheirBoxWhenOpenedAndAreTriedAgain)
     EXPECT_TRUE(s->FLargeFilters->Loaded);
     EXPECT_EQ(s->lblFilterVersion->text(), "3.1");
     EXPECT_TRUE(s->FChoice.CellEnabled[2 * 5 + 1]);
+}
+
+// The files a session with the simulated motor finds beside the program: the selector opens
+// without a box and offers every cell to a small and to a large motor.
+TEST_F(FilterSelectorTest, TheSimulatedMotorsFilterFilesOfferEveryCell)
+{
+    vxsim::WriteSimulatedFilterFiles(Dir.Str());
+    auto s = Make();
+    for (auto [index, model] : {std::pair{2, 140}, std::pair{11, 400}}) {
+        // As the current filter's and the divider's registers set them.
+        s->FChoice.CurrentFilter = 0;
+        s->FChoice.Dividers.ItemIndex = 0;
+        s->SetMotorModel(index, model);
+        s->Open(vx::NoWindow);
+        EXPECT_TRUE(Boxes.Boxes.empty()) << Boxes.Boxes.front().Text;
+        EXPECT_EQ(s->lblFilterVersion->text(), "0.1");
+        std::array<bool, 25> all;
+        all.fill(true);
+        EXPECT_EQ(s->FChoice.CellEnabled, all) << "model " << model;
+        s->hide();
+    }
 }
 
 TEST_F(FilterSelectorTest, AFileOfTheWrongSizeIsNamedInTheBox)

@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -158,6 +160,113 @@ void CheckEntryColumns(QWidget* root, std::vector<std::string>& clipped)
         }
 }
 
+// A list as wide as this beyond its own shows any of its items whole.
+constexpr int WideListExtra = 1000;
+
+QStyleOptionComboBox ListOption(const QComboBox* combo, const QString& text, int width)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = false;
+    option.frame = combo->hasFrame();
+    option.currentText = text;
+    option.rect = QRect(0, 0, width, combo->height());
+    return option;
+}
+
+// The field of a list of this width that shows its choice.
+QRect ListField(const QComboBox* combo, int width)
+{
+    const QStyleOptionComboBox option = ListOption(combo, QString(), width);
+    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+}
+
+// The choice's text as the list's style draws it, on white, in a list of this width.
+QImage ListLabel(const QComboBox* combo, const QString& text, int width)
+{
+    const QStyleOptionComboBox option = ListOption(combo, text, width);
+    QImage image(width, combo->height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    combo->style()->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, combo);
+    return image;
+}
+
+// A list cuts an item off when it draws the beginning of what a wide list draws and nothing
+// shows that the rest is missing: every column up to its last drawn one is the same, and the
+// wide list draws more beyond it.
+bool ShowsOnlyAPart(const QImage& shown, const QImage& whole)
+{
+    const auto blank = [](const QImage& image, int x) {
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+        return true;
+    };
+    int last = shown.width() - 1;
+    while (last >= 0 && blank(shown, last))
+        --last;
+    for (int x = 0; x <= last; ++x)
+        for (int y = 0; y < shown.height(); ++y)
+            if (shown.pixel(x, y) != whole.pixel(x, y))
+                return false;
+    for (int x = last + 1; x < whole.width(); ++x)
+        if (!blank(whole, x))
+            return true;
+    return false;
+}
+
+// The row of a group box's frame's top line, drawn as its style draws it without its children:
+// the first drawn row of a column right of the middle, away from the title.
+int FrameTopRow(const QGroupBox* box, const QStyleOptionGroupBox& option)
+{
+    QImage image(box->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        box->style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, box);
+    }
+    const int x = box->width() * 3 / 4;
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(x, y) != qRgb(255, 255, 255))
+            return y;
+    return -1;
+}
+
+// Controls in a group box that stand under its title or across its frame's top line.
+void CheckGroupFrames(QWidget* root, std::vector<std::string>& clipped)
+{
+    QList<QGroupBox*> boxes = root->findChildren<QGroupBox*>();
+    if (auto* box = qobject_cast<QGroupBox*>(root))
+        boxes.prepend(box);
+    for (const QGroupBox* box : boxes) {
+        if (!box->isVisible() || box->isFlat() || box->isCheckable())
+            continue;
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.textAlignment = box->alignment();
+        option.lineWidth = 1;
+        option.subControls = QStyle::SC_GroupBoxFrame | (box->title().isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
+        const QRect title = box->title().isEmpty() ? QRect() :
+            box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        const int line = FrameTopRow(box, option);
+        for (const QObject* object : box->children()) {
+            const auto* child = qobject_cast<const QWidget*>(object);
+            if (!child || !child->isVisible() || child->isWindow())
+                continue;
+            const QRect place = child->geometry();
+            const QString text = ShownText(child).Text;
+            if (place.intersects(title))
+                clipped.push_back(Describe(child, text, place.top(), title.bottom() + 1) + " (under the title of " +
+                                  Describe(box, box->title(), 0, 0) + ")");
+            else if (place.top() <= line && place.bottom() >= line)
+                clipped.push_back(Describe(child, text, place.top(), line + 1) + " (across the frame of " +
+                                  Describe(box, box->title(), 0, 0) + ")");
+        }
+    }
+}
+
 } // namespace
 
 std::vector<std::string> ClippedTexts(QWidget* root)
@@ -185,6 +294,7 @@ std::vector<std::string> ClippedTexts(QWidget* root)
                               " (under " + Describe(cover, ShownText(cover).Text, 0, 0) + ")");
     }
     CheckEntryColumns(root, clipped);
+    CheckGroupFrames(root, clipped);
     return clipped;
 }
 
@@ -194,16 +304,12 @@ std::vector<std::string> ClippedListItems(QWidget* root)
     for (const QComboBox* combo : root->findChildren<QComboBox*>()) {
         if (!combo->isVisible() || combo->isEditable())
             continue;
-        QStyleOptionComboBox option;
-        option.initFrom(combo);
-        option.editable = false;
-        option.frame = combo->hasFrame();
-        const int room =
-            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+        const QRect field = ListField(combo, combo->width());
         for (int i = 0; i < combo->count(); ++i) {
-            const int needed = combo->fontMetrics().horizontalAdvance(combo->itemText(i));
-            if (needed > room)
-                clipped.push_back(Describe(combo, combo->itemText(i), room, needed));
+            const QString item = combo->itemText(i);
+            const QImage shown = ListLabel(combo, item, combo->width());
+            if (ShowsOnlyAPart(shown, ListLabel(combo, item, combo->width() + WideListExtra)))
+                clipped.push_back(Describe(combo, item, field.width(), combo->fontMetrics().horizontalAdvance(item)));
         }
     }
     return clipped;

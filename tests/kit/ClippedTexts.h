@@ -1,6 +1,7 @@
 #pragma once
 // Finds the texts that a window cuts off: a caption wider than the room its widget, its
-// parents or the widget beside it leave it; and entry boxes a few pixels out of their column.
+// parents or the widget beside it leave it; entry boxes a few pixels out of their column; and
+// controls under a group box's title or across its frame's top line.
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace vxtest {
 // with the widget, the text, the room and the width needed.
 std::vector<std::string> ClippedTexts(QWidget* root);
 
-// Each item of a drop-down list under root that is wider than the field showing the choice.
+// Each item of a drop-down list under root that the list shows only the beginning of, with
+// nothing to show that the rest is missing.
 std::vector<std::string> ClippedListItems(QWidget* root);
 
 } // namespace vxtest

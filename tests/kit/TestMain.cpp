@@ -1,6 +1,8 @@
-// Test main for every test program: an offscreen guarded application with the pinned font, so
-// widgets can be made, text widths are repeatable and a throwing handler never ends the run.
+// Test main for every test program: an offscreen guarded application with the pinned font and
+// the design style, so widgets can be made, text widths are repeatable and a throwing handler
+// never ends the run.
 #include "platform/qt/DesignFont.h"
+#include "platform/qt/DesignStyle.h"
 #include "platform/qt/GuardedApplication.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "the pinned font DejaVuSans.ttf is missing\n");
         return 2;
     }
+    vx::UseDesignStyle();
     // A modal box would block the run; tests that expect an error record it (TErrorBoxRecorder).
     vx::TGuardedApplication::SetErrorBox([](const QString& title, const QString& text) {
         fprintf(stderr, "error box: %s: %s\n", qPrintable(title), qPrintable(text));

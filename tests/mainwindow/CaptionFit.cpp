@@ -41,6 +41,15 @@ std::vector<std::string> CrowdedLampNames(vx::TfrmVeltrix& window)
     return crowded;
 }
 
+void ShowEthernetModuleLamps(vx::TfrmVeltrix& window)
+{
+    for (const auto& [reg, caption] : {std::pair{4103, "Outputs"}, std::pair{4143, "Inputs"}})
+        if (vx::CParamControl* lamps = window.FindControlByRegisterAndCaption(reg, caption))
+            lamps->SetVisibility(0xFFFFFF);
+    window.LayoutControls(0xFFFFFF);
+    QApplication::processEvents();
+}
+
 std::vector<std::string> ClippedCaptionsOfFamily(vx::TfrmVeltrix& window, int family)
 {
     window.SwitchMotorFamily(family);
@@ -56,12 +65,18 @@ std::vector<std::string> ClippedCaptionsOfFamily(vx::TfrmVeltrix& window, int fa
             const std::string where = window.pcParams->tabText(page).toStdString() + ": ";
             for (const std::string& text : ClippedTexts(window.pcParams->widget(page)))
                 clipped.insert(where + text);
+            for (const std::string& item : ClippedListItems(window.pcParams->widget(page)))
+                clipped.insert(where + "item " + item);
         }
         for (const std::string& text : ClippedTexts(window.paView))
             clipped.insert("status panel: " + text);
         for (const std::string& text : CrowdedLampNames(window))
             clipped.insert(text);
     }
+    // The lamps of the Ethernet module's inputs and outputs stand only while it is fitted.
+    ShowEthernetModuleLamps(window);
+    for (const std::string& text : CrowdedLampNames(window))
+        clipped.insert("Ethernet module " + text);
     return {clipped.begin(), clipped.end()};
 }
 

@@ -216,6 +216,18 @@ TEST_F(SimulatedFieldbus, ProfiBusRecordIsHandedBackAfterThePageShowedIt)
     EXPECT_TRUE(Pages->lblIN[0]->isEnabled());
 }
 
+// A module just fitted reports the whole status block, its state "Idle - OK" among it.
+TEST_F(SimulatedFieldbus, AFreshProfiBusModuleShowsItsState)
+{
+    vxsim::TSimLine& line = MotorOn(1);
+    Line = &line;
+    vxsim::TSimModule::Fit(*line.Motor(), vxsim::SimModuleType::Profibus, 0);
+    StartWithPages();
+    ASSERT_TRUE(WaitOnline());
+    EXPECT_TRUE(WaitUntil([&] { return !Pages->lblProfiStatus->text().isEmpty(); }, 20000));
+    EXPECT_EQ(Pages->lblProfiStatus->text().toStdString(), "Idle - OK");
+}
+
 } // namespace
 
 // The programmable module's own record names its flash, so the editor knows what fits.

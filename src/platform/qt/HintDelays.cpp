@@ -1,30 +1,15 @@
 #include "platform/qt/HintDelays.h"
 
+#include "platform/qt/DesignStyle.h"
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QToolTip>
 #include <QWidget>
 
 namespace vx {
 namespace {
-
-class THintDelayStyle : public QProxyStyle {
-public:
-    // A fresh style of the same kind: the application deletes the one it replaces.
-    explicit THintDelayStyle(const QString& baseName) : QProxyStyle(baseName) {}
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returned) const override
-    {
-        if (hint == SH_ToolTip_WakeUpDelay)
-            return ShowDelay;
-        return QProxyStyle::styleHint(hint, option, widget, returned);
-    }
-
-    int ShowDelay = 700;
-};
 
 class THintHideFilter : public QObject {
 public:
@@ -51,12 +36,7 @@ QPointer<THintHideFilter> HideFilter;
 
 void SetApplicationHintDelays(int showMs, int hideMs)
 {
-    auto* style = dynamic_cast<THintDelayStyle*>(QApplication::style());
-    if (!style) {
-        style = new THintDelayStyle(QApplication::style()->name());
-        QApplication::setStyle(style);
-    }
-    style->ShowDelay = showMs;
+    UseDesignStyle().HintShowDelay = showMs;
     if (!HideFilter) {
         HideFilter = new THintHideFilter(qApp);
         qApp->installEventFilter(HideFilter);
