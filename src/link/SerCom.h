@@ -119,7 +119,8 @@ public:
     void SetWaitLimit(std::uint64_t tick) { FWaitLimit = tick; }
     bool WaitLimitPassed() const;
 
-    // COM port: what is left of the wire time of the bytes written so far (ms).
+    // COM port: what is left of the wire time of the bytes written since the last byte
+    // received (ms); a read waits its own time-out plus this, never more.
     std::uint64_t WireTimeLeft() const;
 
     unsigned RxCount() const { return FRxCount; }
@@ -206,7 +207,8 @@ private:
     bool FOpen = false;
     std::uint64_t FWaitLimit = 0;
     // A tty write returns once the bytes are queued: the tick by which they can have left the
-    // line, so that the read of the answer counts its time-out from there.
+    // line, so that the read of the answer counts its time-out from there. Only the bytes
+    // written since the last byte received count, and nothing of a closed descriptor.
     std::uint64_t FWireBusyUntil = 0;
 
     int FSocket = -1;

@@ -96,6 +96,8 @@ void TSerCom::OpenSerial()
         throw;
     }
     FOpen = true;
+    // What an earlier descriptor wrote is no longer due on this one.
+    FWireBusyUntil = 0;
     SleepUntil(DeadlineIn(10));
     FRxHead = FRxCount = 0;
     FTxHead = FTxCount = 0;
@@ -191,6 +193,9 @@ unsigned TSerCom::ReadSerial(std::uint8_t* data, unsigned length)
     for (;;) {
         const ssize_t n = read(FHandle, data + got, length - got);
         if (n > 0) {
+            // An answer came: what was written before it has left the line, also where the
+            // peer took it faster than its rate (a pseudo-terminal takes a frame at once).
+            FWireBusyUntil = std::min(FWireBusyUntil, PortNow());
             got += static_cast<unsigned>(n);
             signalled = false;
             if (got == length)
