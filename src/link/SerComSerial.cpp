@@ -97,7 +97,7 @@ void TSerCom::OpenSerial()
     }
     FOpen = true;
     // What an earlier descriptor wrote is no longer due on this one.
-    FWireBusyUntil = 0;
+    FWireBusyUntil = FLastWriteDoneBy = 0;
     SleepUntil(DeadlineIn(10));
     FRxHead = FRxCount = 0;
     FTxHead = FTxCount = 0;
@@ -167,6 +167,15 @@ void TSerCom::MarkOnWire(std::uint64_t start, unsigned count)
     // 10 bits a byte, rounded up to whole milliseconds.
     const std::uint64_t wireMs = (std::uint64_t{count} * 10000 + static_cast<unsigned>(FBaud) - 1) / static_cast<unsigned>(FBaud);
     FWireBusyUntil = std::max(start, FWireBusyUntil) + wireMs;
+    FLastWriteDoneBy = start + wireMs;
+}
+
+void TSerCom::NoteBytesReceived()
+{
+    // The peer answered what was written before its answer, also where it took it faster than
+    // the rate (a pseudo-terminal takes a frame at once). The last write may have crossed the
+    // answer, so its own wire time still counts.
+    FWireBusyUntil = std::min(FWireBusyUntil, std::max(PortNow(), FLastWriteDoneBy));
 }
 
 std::uint64_t TSerCom::WireTimeLeft() const
@@ -193,9 +202,7 @@ unsigned TSerCom::ReadSerial(std::uint8_t* data, unsigned length)
     for (;;) {
         const ssize_t n = read(FHandle, data + got, length - got);
         if (n > 0) {
-            // An answer came: what was written before it has left the line, also where the
-            // peer took it faster than its rate (a pseudo-terminal takes a frame at once).
-            FWireBusyUntil = std::min(FWireBusyUntil, PortNow());
+            NoteBytesReceived();
             got += static_cast<unsigned>(n);
             signalled = false;
             if (got == length)

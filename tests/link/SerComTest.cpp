@@ -373,7 +373,8 @@ TEST(SerComWireTime, OnlyBytesNotYetAnsweredCountAsStillOnTheLine)
         const TOutcome read = Attempt([&] { return frames.ReadRegister(1, 3, 2); });
         ASSERT_EQ(read.Kind, TOutcome::Returned) << Describe(read);
     }
-    EXPECT_EQ(port.WireTimeLeft(), 0u) << "after an answer";
+    // At most the last request's own 75 ms, which the answer may have crossed.
+    EXPECT_LE(port.WireTimeLeft(), 75u) << "after an answer";
     // The purge waits its own time-out (1100 ms here), not the wire time of 60 requests.
     const TStopwatch watch;
     port.PurgeInput();
