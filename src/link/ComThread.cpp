@@ -374,8 +374,8 @@ bool ComThread::Resume(bool sync)
     if (FPauseDepth > 0 && --FPauseDepth > 0)
         return true;  // an inner resume: the outer pause still holds the link
     if (!sync) {
-        if (WorkerRuns() && (FClosePort || FState != csIdle)) {
-            // The pause never got the link idle: the port is still the worker's, which
+        if (WorkerRuns() && FClosePort) {
+            // The worker never took the pause's close: the port is still the worker's, which
             // closes it and then takes the resume.
             FResumeSync = false;
             FResumeRequested = true;
