@@ -361,8 +361,9 @@ bool ComThread::AwaitIdle()
             FState = csIdle;
             return !FSerCom.IsOpen();
         }
-        // States that can no longer end in an idle link under this pause.
-        if (!FPaused || FCloseFailed)
+        // States that can no longer end in an idle link under this pause: also a worker
+        // that waits for a handler this thread runs below the pause.
+        if (!FPaused || FCloseFailed || HandlingSendFrom(this))
             return false;
         ProcessMessagesOnce();
     }
@@ -373,6 +374,14 @@ bool ComThread::Resume(bool sync)
     if (FPauseDepth > 0 && --FPauseDepth > 0)
         return true;  // an inner resume: the outer pause still holds the link
     if (!sync) {
+        if (WorkerRuns() && FClosePort) {
+            // The worker never took the pause's close: the port is still the worker's, which
+            // closes it and then takes the resume.
+            FResumeSync = false;
+            FResumeRequested = true;
+            FIdleWake.Set();
+            return true;
+        }
         // Only the open: nothing to wait for, so the caller does it at once.
         RunResume(false);
         return true;

@@ -182,15 +182,19 @@ public:
     // the caller's event loop until the worker is idle: true then. It waits as long as the
     // worker's current job runs (a sampling that waits for its trigger waits on, abortable
     // from the event loop); it returns false at once when the link can no longer become idle
-    // under it: the link was resumed under the pause, or the port did not close. With false
-    // the caller must not use the port; it reports the failure and still resumes.
+    // under it: the link was resumed under the pause, the port did not close, or the worker
+    // waits in a SendMessage whose handler the calling thread runs below the pause (the
+    // worker's sends to the owner: the connect state at the connect, the program module's
+    // records, the module information). With false the caller must not use the port; it
+    // reports the failure and still resumes.
     // While paused the worker leaves the port alone and holds link requests until the resume.
     //
     // The outermost Resume (true) has the worker reopen the port and synchronise while the
     // caller's event loop runs, and waits at most ResumeBoundMs and one idle pass: false past
     // that bound (the worker then finishes the resume on its own). Resume (false) only
-    // reopens, in the caller's thread, without waiting. Either way the worker then identifies
-    // the motor again.
+    // reopens, in the caller's thread, without waiting; after a pause that never got the link
+    // idle it leaves the port to the worker, which closes it and then reopens. Either way the
+    // worker then identifies the motor again.
     bool Pause(bool stopFrame);
     bool Resume(bool sync);
     bool Paused() const { return FPaused.load(); }

@@ -119,7 +119,9 @@ public:
     void SetWaitLimit(std::uint64_t tick) { FWaitLimit = tick; }
     bool WaitLimitPassed() const;
 
-    // COM port: what is left of the wire time of the bytes written so far (ms).
+    // COM port: what is left of the wire time of the bytes still due (ms): those written since
+    // the last byte received and the last write before it; a read waits its own time-out plus
+    // this, never more.
     std::uint64_t WireTimeLeft() const;
 
     unsigned RxCount() const { return FRxCount; }
@@ -163,6 +165,8 @@ private:
     void PurgeSerial();
     // Marks count bytes written at tick start as crossing the line at its rate.
     void MarkOnWire(std::uint64_t start, unsigned count);
+    // Bytes came in: of what was written before, only the last write can still be due.
+    void NoteBytesReceived();
 
     // IP link (SerComIp.cpp)
     void OpenIp();
@@ -206,8 +210,11 @@ private:
     bool FOpen = false;
     std::uint64_t FWaitLimit = 0;
     // A tty write returns once the bytes are queued: the tick by which they can have left the
-    // line, so that the read of the answer counts its time-out from there.
+    // line, so that the read of the answer counts its time-out from there. A byte received
+    // leaves at most the last write due, and a closed descriptor nothing.
     std::uint64_t FWireBusyUntil = 0;
+    // The tick by which the last write alone can have left the line.
+    std::uint64_t FLastWriteDoneBy = 0;
 
     int FSocket = -1;
     TSocketKind FSocketKind = TSocketKind::None;

@@ -96,6 +96,8 @@ void TSerCom::OpenSerial()
         throw;
     }
     FOpen = true;
+    // What an earlier descriptor wrote is no longer due on this one.
+    FWireBusyUntil = FLastWriteDoneBy = 0;
     SleepUntil(DeadlineIn(10));
     FRxHead = FRxCount = 0;
     FTxHead = FTxCount = 0;
@@ -165,6 +167,15 @@ void TSerCom::MarkOnWire(std::uint64_t start, unsigned count)
     // 10 bits a byte, rounded up to whole milliseconds.
     const std::uint64_t wireMs = (std::uint64_t{count} * 10000 + static_cast<unsigned>(FBaud) - 1) / static_cast<unsigned>(FBaud);
     FWireBusyUntil = std::max(start, FWireBusyUntil) + wireMs;
+    FLastWriteDoneBy = start + wireMs;
+}
+
+void TSerCom::NoteBytesReceived()
+{
+    // The peer answered what was written before its answer, also where it took it faster than
+    // the rate (a pseudo-terminal takes a frame at once). The last write may have crossed the
+    // answer, so its own wire time still counts.
+    FWireBusyUntil = std::min(FWireBusyUntil, std::max(PortNow(), FLastWriteDoneBy));
 }
 
 std::uint64_t TSerCom::WireTimeLeft() const
@@ -191,6 +202,7 @@ unsigned TSerCom::ReadSerial(std::uint8_t* data, unsigned length)
     for (;;) {
         const ssize_t n = read(FHandle, data + got, length - got);
         if (n > 0) {
+            NoteBytesReceived();
             got += static_cast<unsigned>(n);
             signalled = false;
             if (got == length)

@@ -29,7 +29,9 @@ public:
     virtual bool IsQueueEmpty() const = 0;
     virtual void ResetPollList() = 0;
     // As ComThread's: every Pause has its Resume, whatever it returned; pauses nest. Pause is
-    // true once the link is idle and the port the caller's; Resume (true) is false past its bound.
+    // true once the link is idle and the port the caller's; Resume (true) is false past its bound,
+    // when the worker finishes the resume on its own and the window shows the link lost (the
+    // pause reported it) until the motor is identified again.
     virtual bool Pause(bool stopFrame) = 0;
     virtual bool Resume(bool sync) = 0;
 

@@ -59,7 +59,7 @@ void TLanguageCheck::Start()
 
 void TLanguageCheck::Download()
 {
-    if (!FWebUpdate || FDownload)
+    if (!FWebUpdate || FDownload || FDownloadLeft)
         return;
     QPushButton* buttons[] = {FDialog.Button1, FDialog.Button2, FDialog.Button3};
     for (QPushButton* button : buttons)
@@ -75,26 +75,24 @@ void TLanguageCheck::Download()
     });
     poll.start(DownloadPollMs);
     loop.exec();
-    if (FDownload) {
-        FDownload->WaitFor(-1);
-        FDownload.reset();
-    }
+    // The download has ended (its transfers fail on the limits' stall); a worker still running
+    // past the bound keeps the check it downloads for.
+    FDownloadLeft = !StopOwnedWorker(FDownload);
     for (QPushButton* button : buttons)
         button->setEnabled(true);
 }
 
 void TLanguageCheck::Stop()
 {
-    if (FDownload) {
-        FDownload->Terminate();
-        FDownload->WaitFor(-1);
-        FDownload.reset();
-    }
-    if (FWebUpdate) {
+    if (!StopOwnedWorker(FDownload))
+        FDownloadLeft = true;
+    if (FDownloadLeft && FWebUpdate) {
+        // A download left running still uses the check: neither is ever destroyed.
         FWebUpdate->Terminate();
-        FWebUpdate->WaitFor(-1);
-        FWebUpdate.reset();
+        (void)FWebUpdate.release();
+        FDownloadLeft = false;
     }
+    StopOwnedWorker(FWebUpdate);
 }
 
 void TLanguageCheck::Receive(TMessage& message)

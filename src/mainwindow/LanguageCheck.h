@@ -45,6 +45,8 @@ private:
     std::unique_ptr<TMessageWindow> FWindow;
     std::unique_ptr<TWebUpdate3> FWebUpdate;
     std::unique_ptr<TFunctionWorker> FDownload;
+    // A download that did not end within its stop bound was left running on the check.
+    bool FDownloadLeft = false;
 };
 
 } // namespace vx

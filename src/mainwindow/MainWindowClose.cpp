@@ -115,9 +115,10 @@ void TfrmVeltrix::WriteSettings()
 void TfrmVeltrix::EndSession()
 {
     FClosing = true;
+    bool testEnded = true;
     if (FTestThread) {
         FTestThread->Terminate();
-        FTestThread->WaitFor(-1);
+        testEnded = FTestThread->WaitFor(WorkerStopBoundMs);
     }
     bool linkEnded = true;
     if (FComThread) {
@@ -126,7 +127,7 @@ void TfrmVeltrix::EndSession()
     }
     FQueue = FNoLink.get();
     FPeers.Scope->LinkEnded(linkEnded);
-    if (linkEnded) {
+    if (linkEnded && testEnded) {
         FTestThread.reset();
         FThreadQueue.reset();
         FComThread.reset();

@@ -48,8 +48,8 @@ void TfrmVeltrix::miUpdateFirmwareClick()
     }
     // The dialog takes the line: the search for a motor is over until it ends.
     SendMessage(Window(), WM_VX_CONNECTSTATE, 0, cnHideSplash);
+    TLinkPause pause(Queue(), true, true);
     try {
-        Queue().Pause(true);
         dialog.FProgramEmpty = FPeers.ProgramEditor->ProgramIsEmpty() || FPeers.ProgramEditor->BinaryEmpty();
         dialog.SetPort(FComPortIndex, SelectedBaudRate());
         RunModal(dialog);
@@ -60,7 +60,7 @@ void TfrmVeltrix::miUpdateFirmwareClick()
     }
     if (dialog.FUpdated)
         PostMessage(Window(), WM_VX_SELECTBAUD, 1, 1);
-    Queue().Resume(true);
+    pause.Resume();
     if (FSplash)
         FSplash->FSuppressed = false;
 }

@@ -2,11 +2,13 @@
 
 #include "platform/Worker.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace vx {
 
@@ -17,9 +19,23 @@ struct TSendState {
     std::condition_variable Cv;
     TSendPhase Phase = TSendPhase::Pending;
     std::intptr_t Result = 0;
+    // The worker whose thread waits in the send (null: not a worker's thread).
+    const TWorker* Sender = nullptr;
 };
 
 namespace {
+
+// The senders whose handlers run on this thread now, innermost last.
+thread_local std::vector<const TWorker*> HandledSenders;
+
+// Marks a sender's handler as running on this thread for the handler's whole run.
+class THandlingSend {
+public:
+    explicit THandlingSend(const TWorker* sender) { HandledSenders.push_back(sender); }
+    ~THandlingSend() { HandledSenders.pop_back(); }
+    THandlingSend(const THandlingSend&) = delete;
+    THandlingSend& operator=(const THandlingSend&) = delete;
+};
 
 class TRegistry {
 public:
@@ -159,6 +175,7 @@ std::optional<std::intptr_t> Send(WindowId target, TMessage message)
     auto queued = std::make_unique<TMessageEndpoint::TQueued>();
     queued->Message = std::move(message);
     auto state = std::make_shared<TSendState>();
+    state->Sender = TWorker::Current();
     queued->Send = state;
     if (!endpoint->Enqueue(std::move(queued)))
         return std::nullopt;
@@ -192,7 +209,13 @@ void TMessageEndpoint::TQueued::DeliverTo(TMessageEndpoint& endpoint)
         Send->Phase = TSendPhase::Running;
     }
     TFinishSend finish(*Send, Message);
+    const THandlingSend handling(Send->Sender);
     endpoint.Dispatch(Message);
+}
+
+bool HandlingSendFrom(const TWorker* sender)
+{
+    return sender && std::find(HandledSenders.begin(), HandledSenders.end(), sender) != HandledSenders.end();
 }
 
 WindowId RegisterWindow(std::shared_ptr<TMessageEndpoint> endpoint)

@@ -9,8 +9,10 @@
 //   the message, also when the receiver goes away with the message still queued.
 // - SendMessage from another thread blocks until the handler ran. It returns no value
 //   (undelivered) when the receiver is destroyed, messaging is shut down, or the sending
-//   worker is told to terminate before the handler started. On the receiver's own thread
-//   it is a direct call.
+//   worker is told to terminate before the handler started; a handler that has started is
+//   waited for as long as it runs (the sender's buffers must outlive it), so the receiver's
+//   thread must never wait, inside that handler, for the sender: HandlingSendFrom tells it.
+//   On the receiver's own thread it is a direct call.
 // - A buffer that the sender passes by pointer in wParam/lParam with SendMessage stays the
 //   sender's. SendMessageHandlerOwned gives a payload to the handler: it is freed exactly once,
 //   by the handler or with the message when it was not delivered.
@@ -106,6 +108,11 @@ std::optional<std::intptr_t> SendMessage(WindowId target, std::uint32_t code,
 std::optional<std::intptr_t> SendMessageHandlerOwned(WindowId target, std::uint32_t code,
                                                      std::intptr_t wParam, std::intptr_t lParam,
                                                      std::unique_ptr<TPayload> payload);
+
+class TWorker;
+// True when the calling thread runs, somewhere below on its stack, the handler of a
+// SendMessage that this worker's thread waits on: that worker cannot move until it returns.
+bool HandlingSendFrom(const TWorker* sender);
 
 // How many senders are blocked in SendMessage now; for diagnostics and tests.
 std::size_t BlockedSendCount();

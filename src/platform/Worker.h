@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -77,5 +78,27 @@ private:
 
 // True when the calling thread is a worker that was told to terminate.
 bool CurrentWorkerTerminated();
+
+// How long an owner waits for a worker it told to terminate: every wait of this layer ends
+// on terminate, so a worker that is still running past it is stuck in something else.
+constexpr int WorkerStopBoundMs = 2000;
+
+// The stop of an owned worker: Terminate, then a join of at most boundMs. A worker that has
+// ended is destroyed and the pointer cleared: true. Past the bound the worker is left running
+// and never destroyed (the pointer is released and the object left to the process): false,
+// for the owner to report and to keep alive what the worker uses.
+template <class T>
+bool StopOwnedWorker(std::unique_ptr<T>& worker, int boundMs = WorkerStopBoundMs)
+{
+    if (!worker)
+        return true;
+    worker->Terminate();
+    if (!worker->WaitFor(boundMs)) {
+        (void)worker.release();
+        return false;
+    }
+    worker.reset();
+    return true;
+}
 
 } // namespace vx

@@ -206,4 +206,34 @@ TEST(ComThreadConnect, TheThirtyFirstFailureInARowShowsTheSearch)
     EXPECT_EQ(CountOf(session.Messages(), WM_VX_CONNECTSTATE, 0, cnSearching), 1u);
 }
 
+struct TReopenCase {
+    const char* Name;
+    void (*Reopen)(ComThread& thread);
+};
+
+// A long session against a peer that takes every frame at once (the unpaced simulator, as
+// scripts/run starts it): the reopen that follows reaches the identification within a bound,
+// not after the wire time of every request the session sent.
+TEST(ComThreadConnect, AReopenAfterALongFastSessionIdentifiesWithinFiveSeconds)
+{
+    const TReopenCase cases[] = {
+        {"a new port setting", [](ComThread& t) { t.SetPortAndBaud(SessionComPort, 4800); }},
+        {"a restart (the Ethernet module's apply)", [](ComThread& t) { t.FState = csConnect; }},
+    };
+    for (const TReopenCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TComSession session(0);
+        session.Line->SetPacingBaud(0);
+        // At 4800 baud a read request is 19 ms of wire time; the simulator answers at once.
+        session.Thread->SetPortAndBaud(SessionComPort, 4800);
+        ASSERT_TRUE(session.StartAndIdentify());
+        ASSERT_TRUE(session.Thread->QueueReadRegister(255, 5, -1, true, 2));
+        const std::size_t start = FramesWith(*session.Line, mcReadRegister);
+        ASSERT_TRUE(WaitUntil([&] { return FramesWith(*session.Line, mcReadRegister) >= start + 600; }, 60000));
+        const std::size_t identified = CountOf(session.Messages(), WM_VX_LINK, lkIdentified);
+        c.Reopen(*session.Thread);
+        EXPECT_TRUE(session.WaitForIdentified(identified + 1, 5000));
+    }
+}
+
 } // namespace

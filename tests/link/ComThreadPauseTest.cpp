@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,36 @@ INSTANTIATE_TEST_SUITE_P(
                       TPausedRequest{"address_change", [](ComThread& t) { t.SetAddress(255); }, true},
                       TPausedRequest{"connect_state", [](ComThread& t) { t.FState = csConnect; }, false}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// The worker sends the connect state and waits for its handler; a handler that pauses the link
+// (a tool the connect opens) can never get an idle link under it: the pause fails at once, and
+// the resume that pairs it leaves the port to the worker, which closes, reopens and identifies.
+TEST(ComThreadPause, APauseInAHandlerTheWorkerWaitsForFailsAtOnceAndTheLinkComesBack)
+{
+    TComSession session(0);
+    std::optional<bool> idle;
+    bool hung = false;
+    session.Target.OnCode(WM_VX_CONNECTSTATE, [&](TMessage& m) {
+        if (m.LParam != cnConnected || idle)
+            return;
+        {
+            // Past the bound a resume from the watchdog's thread ends the wait.
+            TWatchdog watchdog(10000, [&] { session.Thread->Resume(false); });
+            idle = session.Thread->Pause(false);
+            hung = watchdog.Fired();
+        }
+        if (!hung)
+            session.Thread->Resume(false);
+    });
+    session.Start();
+    ASSERT_TRUE(session.WaitFor([&](const auto&) { return idle.has_value(); }, IdentifyBoundMs));
+    ASSERT_FALSE(hung) << "the pause waited for a worker that waits for the pause's own caller";
+    EXPECT_FALSE(*idle);
+    // The worker finishes the connect it was in, closes, takes the resume and identifies again.
+    ASSERT_TRUE(session.WaitForIdentified(2));
+    EXPECT_FALSE(session.Thread->Paused());
+    EXPECT_GE(FramesWith(*session.Line, mcReadRegister), 2u);
+}
 
 TEST(ComThreadPause, PauseReturnsWhenTheWorkerHasEnded)
 {

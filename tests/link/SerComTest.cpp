@@ -358,6 +358,37 @@ TEST_F(SerComOnPty, ClearInputAndPurgeDropWhatArrived)
     }
 }
 
+// --- Wire time --------------------------------------------------------------------------
+
+// At 1200 baud a read request is 75 ms of wire time, and the unpaced simulator on a
+// pseudo-terminal answers it at once: what was answered, or written on a closed descriptor,
+// must not stretch later waits.
+TEST(SerComWireTime, OnlyBytesNotYetAnsweredCountAsStillOnTheLine)
+{
+    TPtyMotor sim;
+    TSerCom port(SimComPort, 1200, RingSize, 0);
+    port.Open();
+    vx::TMotorFraming frames(port);
+    for (int i = 0; i < 60; ++i) {
+        const TOutcome read = Attempt([&] { return frames.ReadRegister(1, 3, 2); });
+        ASSERT_EQ(read.Kind, TOutcome::Returned) << Describe(read);
+    }
+    // At most the last request's own 75 ms, which the answer may have crossed.
+    EXPECT_LE(port.WireTimeLeft(), 75u) << "after an answer";
+    // The purge waits its own time-out (1100 ms here), not the wire time of 60 requests.
+    const TStopwatch watch;
+    port.PurgeInput();
+    EXPECT_LT(watch.ElapsedMs(), 2500.0);
+
+    sim.Motor().SetFault({vxsim::TSimFault::Silence});
+    for (int i = 0; i < 20; ++i)
+        frames.SendReadRequest(1, 3);
+    EXPECT_GT(port.WireTimeLeft(), 1000u) << "unanswered requests still count";
+    port.Close();
+    port.Open();
+    EXPECT_EQ(port.WireTimeLeft(), 0u) << "after a reopen";
+}
+
 // --- Trace log --------------------------------------------------------------------------
 
 TEST(SerComTrace, DestroyingAPortCreatesTheLogWhenMissingAndLeavesItUnchanged)

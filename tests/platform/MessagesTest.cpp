@@ -151,6 +151,34 @@ TEST_F(MessagesTest, SendFromWorkerReturnsTheHandlersResultAfterItRan)
     EXPECT_EQ(seen, "owned by the sender");
 }
 
+// The receiver's thread learns, inside the handler and only there, which worker waits on it.
+TEST_F(MessagesTest, TheHandlerOfASendKnowsItsSenderWaitsOnIt)
+{
+    TFunctionWorker other([](TWorker& self) {
+        while (!self.Terminated())
+            SleepMs(5);
+    });
+    TFunctionWorker* sender = nullptr;
+    std::vector<bool> seen;
+    TMessageWindow window([&](TMessage&) {
+        seen = {HandlingSendFrom(sender), HandlingSendFrom(&other), HandlingSendFrom(nullptr)};
+    });
+    TFunctionWorker worker([&](TWorker&) { SendMessage(window.Id(), kCode, 0, 0); });
+    sender = &worker;
+    EXPECT_FALSE(HandlingSendFrom(sender));
+    worker.Start();
+    ASSERT_TRUE(ProcessUntil([&] { return worker.Finished(); }, 10000));
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, false}));
+    EXPECT_FALSE(HandlingSendFrom(sender)) << "after the handler returned";
+    // A post from the same worker is no send: nobody waits on its handler.
+    seen.clear();
+    TFunctionWorker poster([&](TWorker&) { PostMessage(window.Id(), kCode, 0, 0); });
+    sender = &poster;
+    poster.Start();
+    ASSERT_TRUE(ProcessUntil([&] { return !seen.empty(); }, 10000));
+    EXPECT_EQ(seen, (std::vector<bool>{false, false, false}));
+}
+
 TEST_F(MessagesTest, SendOnTheReceiversThreadIsADirectCall)
 {
     int calls = 0;

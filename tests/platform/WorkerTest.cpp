@@ -97,6 +97,33 @@ TEST(WorkerTest, BoundedWaitForFailsWhileTheBodyRunsAndNothingIsKilled)
     EXPECT_TRUE(bodyEnded);
 }
 
+// The owners' stop: a worker that ends is destroyed; one that ignores the terminate is left
+// running within the bound, never destroyed under its own feet.
+TEST(WorkerTest, StopOwnedWorkerJoinsWithinTheBoundOrLeavesTheWorkerRunning)
+{
+    auto ending = std::make_unique<TFunctionWorker>([](TWorker& self) {
+        while (!self.Terminated())
+            SleepMs(5);
+    });
+    ending->Start();
+    EXPECT_TRUE(StopOwnedWorker(ending));
+    EXPECT_EQ(ending, nullptr);
+
+    TEvent release(true);
+    auto stuck = std::make_unique<TFunctionWorker>([&](TWorker&) {
+        while (release.Wait(5) != TWaitResult::Signaled) {
+        }
+    });
+    TFunctionWorker* const left = stuck.get();
+    left->Start();
+    EXPECT_FALSE(StopOwnedWorker(stuck, 100));
+    EXPECT_EQ(stuck, nullptr);
+    EXPECT_FALSE(left->Finished());
+    release.Set();
+    EXPECT_TRUE(left->WaitFor(5000));
+    delete left;
+}
+
 TEST(WorkerTest, TerminateFdBecomesReadable)
 {
     TFunctionWorker worker([](TWorker&) {});

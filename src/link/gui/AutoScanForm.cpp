@@ -68,11 +68,9 @@ TAutoScanForm::~TAutoScanForm()
     if (AutoScanForm == this)
         AutoScanForm = nullptr;
     qApp->removeEventFilter(this);
-    if (FWorker) {
-        // The port waits end at once; the worker then leaves the scan.
-        FWorker->Terminate();
-        FWorker->WaitFor(-1);
-    }
+    // The port waits end at once; the worker then leaves the scan. One that does not is left
+    // running: it holds only the shared run state, and its posts to this form are dropped.
+    StopOwnedWorker(FWorker);
 }
 
 void TAutoScanForm::BuildControls()
@@ -270,10 +268,7 @@ void TAutoScanForm::HandleMessage(TMessage& message)
 
 void TAutoScanForm::ScanFinished(TAutoScanRowMap rows)
 {
-    if (FWorker) {
-        FWorker->WaitFor(-1);  // it has posted its last message
-        FWorker.reset();
-    }
+    StopOwnedWorker(FWorker);  // it has posted its last message
     FRun.reset();
     qApp->removeEventFilter(this);
     AutoScanRows = std::move(rows);
