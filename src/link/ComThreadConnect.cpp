@@ -97,6 +97,7 @@ void ComThread::DoConnect()
         PostLink(lkErrorCount, 0);
         const int family = DecodeFamily(identity);
         FIdentFamily = family;
+        FIdentifiedFamily = family;
         IdentifyModule(identity, family);
         PostModuleInfo();
         FReconnectAttempts = 0;

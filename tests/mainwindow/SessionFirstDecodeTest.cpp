@@ -98,7 +98,7 @@ TEST_F(FirstDecodeSession, ADul85WithAShortIdentityWordIsQueuedForNoOtherFamily)
                    Window->Link()->FState == vx::csRunQueue && Window->Link()->IsQueueEmpty();
         },
         60000))
-        << Window->FMotorFamily;
+        << "family " << Window->FMotorFamily << ", queued for another family:\n" << Recorder->QueuedForOtherFamilies(17);
     const std::size_t seen = line.Frames().size();
     ASSERT_TRUE(WaitUntil([&] { return line.Frames().size() > seen + 100; }, 30000));
 
