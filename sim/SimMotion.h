@@ -77,6 +77,8 @@ public:
     // With a stop time above 0 ms, passive mode lets the motor coast down to standstill over
     // that time instead of stopping it at once.
     void SetStopMs(int ms);
+    // The supply voltage in register units that the noise plays around.
+    void SetSupplyUnits(std::int32_t units) { FProfile.SupplyUnits = units; }
 
     double Velocity() const { return FVelocity; }
     double Position() const { return FPosition; }

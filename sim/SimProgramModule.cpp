@@ -27,6 +27,18 @@ bool IsStepper(int family)
     return family == 1 || family == 17;
 }
 
+// Where the motor shows a protected program: register 25 bit 8 on the steppers, 237 bit 4 on
+// the servos.
+struct TProtectionFlag {
+    int Register;
+    std::int32_t Bit;
+};
+
+TProtectionFlag ProtectionFlag(int family)
+{
+    return IsStepper(family) ? TProtectionFlag{25, 1 << 8} : TProtectionFlag{237, 1 << 4};
+}
+
 } // namespace
 
 std::shared_ptr<TSimProgramModule> TSimProgramModule::Install(TSimMotor& motor, int family)
@@ -48,10 +60,9 @@ std::shared_ptr<TSimProgramModule> TSimProgramModule::Install(TSimMotor& motor, 
 
 void TSimProgramModule::Protect(TSimMotor& motor, bool on)
 {
-    const int reg = IsStepper(FFamily) ? 25 : 237;
-    const std::int32_t bit = IsStepper(FFamily) ? 1 << 8 : 1 << 4;
-    const std::int32_t value = motor.LockedRegister(reg);
-    motor.LockedSetRegister(reg, on ? value | bit : value & ~bit);
+    const TProtectionFlag flag = ProtectionFlag(FFamily);
+    const std::int32_t value = motor.LockedRegister(flag.Register);
+    motor.LockedSetRegister(flag.Register, on ? value | flag.Bit : value & ~flag.Bit);
 }
 
 std::optional<std::vector<std::uint8_t>> TSimProgramModule::Command(TSimMotor& motor, std::uint8_t header,
@@ -107,7 +118,8 @@ std::optional<std::vector<std::uint8_t>> TSimProgramModule::Block(const TSimFram
 
 bool TSimProgramModule::Protected(TSimMotor& motor) const
 {
-    return IsStepper(FFamily) ? (motor.LockedRegister(25) & (1 << 8)) != 0 : (motor.LockedRegister(237) & (1 << 4)) != 0;
+    const TProtectionFlag flag = ProtectionFlag(FFamily);
+    return (motor.LockedRegister(flag.Register) & flag.Bit) != 0;
 }
 
 std::optional<std::vector<std::uint8_t>> TSimProgramModule::Read(TSimMotor& motor, std::uint8_t header, const TSimFrame& frame)
@@ -217,6 +229,16 @@ std::uint16_t TSimProgramModule::Checksum() const { std::lock_guard lock(FMutex)
 std::vector<std::pair<std::uint8_t, std::vector<std::uint8_t>>> TSimProgramModule::Commands() const { std::lock_guard lock(FMutex); return FCommands; }
 std::vector<std::pair<int, int>> TSimProgramModule::Blocks() const { std::lock_guard lock(FMutex); return FBlocks; }
 std::string TSimProgramModule::Password() const { std::lock_guard lock(FMutex); return FPassword; }
+
+void TSimProgramModule::SetPassword(TSimMotor& motor, const std::string& text)
+{
+    // The motor's lock first and on its own: its handlers take this module's lock under it.
+    const TProtectionFlag flag = ProtectionFlag(FFamily);
+    const std::int32_t value = motor.Register(flag.Register);
+    motor.SetRegister(flag.Register, text.empty() ? value & ~flag.Bit : value | flag.Bit);
+    std::lock_guard lock(FMutex);
+    FPassword = text;
+}
 void TSimProgramModule::SetReadSurplus(int extra) { std::lock_guard lock(FMutex); FReadSurplus = extra; }
 
 } // namespace vxsim

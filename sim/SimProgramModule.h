@@ -46,6 +46,8 @@ public:
     // (block number, byte count) of every download block.
     std::vector<std::pair<int, int>> Blocks() const;
     std::string Password() const;
+    // A password set as the program sets it: the program is protected until it is unlocked.
+    void SetPassword(TSimMotor& motor, const std::string& text);
     // The memory read answers this many bytes more than asked.
     void SetReadSurplus(int extra);
 

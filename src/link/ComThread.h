@@ -312,6 +312,9 @@ public:
     std::atomic<int> FConnectFailures{0};
     std::atomic<int> FFamily{0};
     std::atomic<int> FIdentFamily{0};
+    // The family the last identification decoded, the motor type of a stepper included; -1 before
+    // the first. Only the identification writes it (FIdentFamily also follows the window's family).
+    std::atomic<int> FIdentifiedFamily{-1};
     std::atomic<int> FTimeoutMultiplier{1};
     std::atomic<int> FReconnectAttempts{0};
     std::atomic<int> FModuleRetries{0};

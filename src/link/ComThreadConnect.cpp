@@ -98,6 +98,7 @@ void ComThread::DoConnect()
         PostLink(lkErrorCount, 0);
         const int family = DecodeFamily(identity);
         FIdentFamily = family;
+        FIdentifiedFamily = family;
         // The window sets the same once it takes the motor; until then no job may go by the
         // version of the motor before.
         FFirmwareVersion = static_cast<int>(identity & FirmwareVersionBits);

@@ -158,7 +158,11 @@ bool TfrmVeltrix::LinkIdentifiedHandled(std::intptr_t lParam)
     int family = -1;
     switch (c) {
     case 0: case 8: family = 0; break;
-    case 1: case 9: family = 1; break;
+    case 1: case 9:
+        // A word without the family's bits says only "stepper": the motor type that the link
+        // read at the connect tells a Dul85 from family 1, before anything is queued for either.
+        family = FComThread && FComThread->FIdentifiedFamily == 17 ? 17 : 1;
+        break;
     case 2: case 6: family = 6; break;
     case 17: family = 17; break;
     default:

@@ -57,8 +57,12 @@ void TfrmVeltrix::PostOfflineDefaults(int model)
 {
     if (FModelCode > 240)
         return;
+    // A default is no motor's serial number: posted while a motor is connected it would stand
+    // for that motor's, and the motor's own would then look like another motor's.
+    const int serialRegister = FOnline ? SerialNumberRegister(FMotorFamily) : -1;
     for (const auto& [reg, value] : OfflineDefaults(FMotorFamily, model))
-        PostMessage(Window(), WM_VX_REGVALUE, reg, value);
+        if (reg != serialRegister)
+            PostMessage(Window(), WM_VX_REGVALUE, reg, value);
 }
 
 void TfrmVeltrix::ModelItemClick(int itemIndex)

@@ -5,6 +5,7 @@
 #include "link/ComThread.h"
 #include "mainwindow/dialogs/PasswordEntry.h"
 #include "mainwindow/dialogs/PasswordSetup.h"
+#include "platform/WindowMessages.h"
 #include "ui/ModalRun.h"
 
 #include "mainwindow/MotorFamilies.h"
@@ -145,17 +146,22 @@ std::string TfrmVeltrix::RememberedPassword() const
 }
 
 // Right after a connect the serial number has not come back yet: the link is paused, so it is
-// asked here, lest the password of the motor before go to this one or the same motor be asked again.
+// asked here and taken as if the motor had reported it, lest the password of the motor before go
+// to this one, or this motor's serial number, arriving after the reconnect that ends the pause,
+// count as another motor's and clear the user's cancel.
 std::string TfrmVeltrix::PasswordForConnectedMotor()
 {
-    if (FRememberedPassword.empty() || FSerialNumber >= 0)
-        return RememberedPassword();
-    const int reg = FMotorFamily == 0 ? 154 : FMotorFamily == 1 || FMotorFamily == 17 ? 152 : 204;
-    const std::optional<int> serial = FComThread->ReadRegisterPaused(reg, true);
-    if (!serial)
-        return {};
-    SerialNumberIdentified(*serial);
-    return *serial == FPasswordSerial ? FRememberedPassword : std::string();
+    if (FSerialNumber < 0) {
+        const int reg = SerialNumberRegister(FMotorFamily);
+        if (const std::optional<int> serial = FComThread->ReadRegisterPaused(reg, true)) {
+            TMessage reported;
+            reported.Code = WM_VX_REGVALUE;
+            reported.WParam = reg;
+            reported.LParam = *serial;
+            WMRegisterValue(reported);
+        }
+    }
+    return RememberedPassword();
 }
 
 void TfrmVeltrix::ForgetPassword()

@@ -20,4 +20,10 @@ constexpr TServoVariant ServoVariant(int family)
     }
 }
 
+// Where the family keeps the motor's serial number.
+constexpr int SerialNumberRegister(int family)
+{
+    return family == 0 ? 154 : family == 1 || family == 17 ? 152 : 204;
+}
+
 } // namespace vx

@@ -73,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         TVxsimRegisterCase{"fastio_6", {"--family", "6", "--module", "fastio"}, 105, 3},
         TVxsimRegisterCase{"abs_encoder_6", {"--family", "6", "--abs-encoder"}, 105, 0x80000000u},
         TVxsimRegisterCase{"divider_46", {"--family", "46"}, 157, 1},
-        TVxsimRegisterCase{"in_position_94", {"--family", "94"}, 35, 0x10}),
+        TVxsimRegisterCase{"in_position_94", {"--family", "94"}, 35, 0x10},
+        TVxsimRegisterCase{"set_model_46", {"--family", "46", "--set", "203=30,36=0x8000"}, 203, 30},
+        TVxsimRegisterCase{"set_brake_bits_46", {"--family", "46", "--set", "203=30,36=0x8000"}, 36, 0x8000}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
