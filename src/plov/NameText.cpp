@@ -62,6 +62,17 @@ std::size_t HashOfBytes(std::string_view bytes, const SByteMap& map)
     return static_cast<std::size_t>(hash);
 }
 
+// Whether the texts are equal byte for byte once each is mapped by its map.
+bool SameMapped(std::string_view a, const SByteMap& mapA, std::string_view b, const SByteMap& mapB)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (mapA.To[static_cast<unsigned char>(a[i])] != mapB.To[static_cast<unsigned char>(b[i])])
+            return false;
+    return true;
+}
+
 } // namespace
 
 char UpperCase1252(char c)
@@ -89,12 +100,7 @@ std::string_view TrimBlanks(std::string_view text)
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperCase1252(a[i]) != UpperCase1252(b[i]))
-            return false;
-    return true;
+    return SameMapped(a, UpperMap, b, UpperMap);
 }
 
 std::string NormalizedName(std::string_view name)
@@ -107,25 +113,12 @@ std::string NormalizedName(std::string_view name)
 
 bool NormalizesTo(std::string_view name, std::string_view normalized)
 {
-    name = TrimBlanks(name);
-    if (name.size() != normalized.size())
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (NormalizedChar(name[i]) != UpperCase1252(normalized[i]))
-            return false;
-    return true;
+    return SameMapped(TrimBlanks(name), NormalizedMap, normalized, UpperMap);
 }
 
 bool NormalizeAlike(std::string_view a, std::string_view b)
 {
-    a = TrimBlanks(a);
-    b = TrimBlanks(b);
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (NormalizedChar(a[i]) != NormalizedChar(b[i]))
-            return false;
-    return true;
+    return SameMapped(TrimBlanks(a), NormalizedMap, TrimBlanks(b), NormalizedMap);
 }
 
 std::size_t UpperCaseHash(std::string_view name)
