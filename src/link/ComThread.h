@@ -89,7 +89,8 @@ struct TModuleInfoBlocks {
 // One entry of the request ring or the poll list: the job and its argument area.
 struct TComRequest {
     static constexpr int ArgCount = 28;
-    enum TArg { ArgWindow = 0, ArgAddress = 1, ArgCode = 1, ArgRegister = 2, ArgWidth = 3, ArgValue = 4 };
+    // ArgBatch: of a write, the write-progress batch it was queued in.
+    enum TArg { ArgWindow = 0, ArgAddress = 1, ArgCode = 1, ArgRegister = 2, ArgWidth = 3, ArgValue = 4, ArgBatch = 5 };
     using TJob = void (ComThread::*)(const TComRequest&);
     TJob Job = nullptr;
     std::array<int, ArgCount> Args{};
@@ -445,7 +446,9 @@ private:
     void DoEthernetSaveInFlash(const TComRequest& request);
     void SendFrame(int command, std::initializer_list<int> params);
     void SendFrameBytes(int command, const std::vector<std::uint8_t>& params);
-    void CountWriteDone();
+    // Counts a write of the batch it was queued in and posts the batch's progress once the batch
+    // is closed (SetWriteProgressText).
+    void CountWriteDone(const TComRequest& request);
 
     // Program module (ComThreadProgram.cpp)
     bool EZekAllowedOverIp() const;
@@ -550,7 +553,13 @@ private:
     std::array<TRegWaiter*, MaxWaiters> FWaiters{};
     std::atomic<int> FWaiterCount{0};
 
-    // Write progress
+    // Write progress: a batch runs from ResetWriteProgress on; SetWriteProgressText closes it
+    // with its total. Writes done before the close count in it too. The mutex makes the count of
+    // a write and the close of the batch one step each, so that the end is posted exactly once.
+    static constexpr int ProgressCaptionWrites = 87;
+    std::mutex FProgressMutex;
+    std::atomic<int> FProgressBatch{1};
+    bool FBatchEnded = false;
     std::atomic<int> FWritesQueued{0};
     std::atomic<int> FWritesDone{0};
     std::atomic<int> FProgressTotal{0};

@@ -34,7 +34,6 @@ constexpr int FormatBlockSize = 128;
 constexpr std::size_t FormatAddressByte = 507;
 constexpr std::size_t FormatZeroSearchByte = 508;
 constexpr std::uint8_t ZeroSearchAtPowerUp = 28;
-constexpr int ProgressCaptionModule = 87;
 constexpr std::uint32_t ModuleCommandRegister = 512u << 16;
 constexpr int ModuleApply = 16;
 constexpr int ModuleReset = 257;
@@ -91,17 +90,6 @@ void ComThread::SendFrameBytes(int command, const std::vector<std::uint8_t>& par
     FFraming.SendEndSync();
 }
 
-void ComThread::CountWriteDone()
-{
-    const int total = FProgressTotal;
-    if (total <= 0)
-        return;
-    const int done = ++FWritesDone;
-    Post(WM_VX_PROGRESS, done * 100 / total, ProgressCaptionModule);
-    if (done >= total)
-        FProgressTotal = 0;
-}
-
 int ComThread::ReadModuleRegister(std::uint32_t id)
 {
     SendFrame(ModuleRegisterRead, {0xFF, 4, static_cast<int>(id >> 24), static_cast<int>(id >> 16),
@@ -119,6 +107,7 @@ void ComThread::QueueWriteModuleRegister(int /*address*/, int id, int value, int
     request.Job = &ComThread::DoWriteModuleRegister;
     request.Args[TComRequest::ArgRegister] = id;
     request.Args[TComRequest::ArgValue] = value;
+    request.Args[TComRequest::ArgBatch] = FProgressBatch.load();
     if (EnqueueRequest(std::move(request), true))
         ++FWritesQueued;
 }
@@ -130,7 +119,7 @@ void ComThread::DoWriteModuleRegister(const TComRequest& request)
     if (!WriteModuleRegister(static_cast<std::uint32_t>(request.Args[TComRequest::ArgRegister]),
                              request.Args[TComRequest::ArgValue]))
         throw ReplyFailure;
-    CountWriteDone();
+    CountWriteDone(request);
 }
 
 void ComThread::QueueFormatDownload(std::uint8_t* formatImage, bool zeroSearchAtPowerUp, int moduleAddress)
@@ -153,7 +142,7 @@ void ComThread::DoFormatDownload(const TComRequest& request)
     TPortReplyBytes bytes(FSerCom);
     TReplyReader reader(bytes);
     for (int b = 0; b < FormatBlocks; ++b) {
-        Post(WM_VX_PROGRESS, 25 * b, ProgressCaptionModule);
+        Post(WM_VX_PROGRESS, 25 * b, ProgressCaptionWrites);
         FFraming.SendCommandByte(FormatBlockCommand);
         FFraming.PutValue(static_cast<std::uint8_t>(FAddress.load()));
         FFraming.PutValue(static_cast<std::uint8_t>(b));
@@ -162,7 +151,7 @@ void ComThread::DoFormatDownload(const TComRequest& request)
         FFraming.SendEndSync();
         ReadModuleAck(reader);
     }
-    Post(WM_VX_PROGRESS, 100, ProgressCaptionModule);
+    Post(WM_VX_PROGRESS, 100, ProgressCaptionWrites);
 }
 
 void ComThread::QueueModuleCommand(int code)

@@ -156,7 +156,8 @@ bool ComThread::QueueWriteRegister(int address, int reg, int value, int width)
             Enqueue(&ComThread::DoWriteRegister, {{TComRequest::ArgAddress, address},
                                                   {TComRequest::ArgRegister, reg},
                                                   {TComRequest::ArgWidth, width},
-                                                  {TComRequest::ArgValue, value}});
+                                                  {TComRequest::ArgValue, value},
+                                                  {TComRequest::ArgBatch, FProgressBatch.load()}});
             ++FWritesQueued;
             return true;
         }
@@ -233,15 +234,50 @@ void ComThread::ServeWaiters(int reg, int value)
 
 void ComThread::ResetWriteProgress()
 {
+    std::lock_guard lock(FProgressMutex);
+    ++FProgressBatch;
+    FBatchEnded = false;
     FWritesQueued = 0;
     FWritesDone = 0;
+    FProgressTotal = 0;
 }
 
 void ComThread::SetWriteProgressText(const std::string& text)
 {
     std::lock_guard lock(FProducerMutex);
     FProgressText = text;
-    FProgressTotal = FWritesQueued.load();
+    bool endsNow = false;
+    {
+        std::lock_guard progress(FProgressMutex);
+        const int total = FWritesQueued.load();
+        const bool complete = total > 0 && FWritesDone >= total;
+        // All of it written before the close: no later write posts the end.
+        endsNow = complete && !FBatchEnded;
+        FBatchEnded = FBatchEnded || complete;
+        FProgressTotal = complete ? 0 : total;
+    }
+    if (endsNow)
+        Post(WM_VX_PROGRESS, 100, ProgressCaptionWrites);
+}
+
+void ComThread::CountWriteDone(const TComRequest& request)
+{
+    int percent = -1;
+    {
+        std::lock_guard progress(FProgressMutex);
+        if (request.Args[TComRequest::ArgBatch] != FProgressBatch.load())
+            return;
+        const int done = ++FWritesDone;
+        const int total = FProgressTotal;
+        if (total <= 0)
+            return;
+        percent = done * 100 / total;
+        if (done >= total) {
+            FProgressTotal = 0;
+            FBatchEnded = true;
+        }
+    }
+    Post(WM_VX_PROGRESS, percent, ProgressCaptionWrites);
 }
 
 } // namespace vx

@@ -16,7 +16,6 @@ constexpr int ThrottleEvery = 10;
 constexpr int ModeRegister = 2;
 constexpr int SafeMode = 15;
 constexpr int PassiveMode = 0;
-constexpr int ProgressCaptionWrites = 87;
 constexpr int LoadDefaultsValue = 256;
 constexpr int LoadDefaultsSettleMs = 200;
 constexpr int MaxValueBytes = 4;
@@ -80,13 +79,7 @@ void ComThread::DoWriteRegister(const TComRequest& request)
     TMotorFraming::WaitTick();
     ++FWritesCompleted;
     Post(WM_VX_REGVALUE, reg, value);
-    const int total = FProgressTotal;
-    if (total > 0) {
-        const int done = ++FWritesDone;
-        Post(WM_VX_PROGRESS, done * 100 / total, ProgressCaptionWrites);
-        if (done == total)
-            FProgressTotal = 0;
-    }
+    CountWriteDone(request);
 }
 
 void ComThread::DoCommand(const TComRequest& request)

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace vx {
 
@@ -167,8 +168,10 @@ void TSerCom::Send()
     std::uint8_t staging[SendChunk];
     while (FTxCount > 0) {
         const unsigned chunk = std::min(FTxCount, SendChunk);
-        for (unsigned i = 0; i < chunk; ++i)
-            staging[i] = FTxBuffer[(FTxHead + i) % FBufferSize];
+        // The ring holds the chunk in at most two runs: to its end, then from its start.
+        const unsigned toEnd = std::min(chunk, FBufferSize - FTxHead);
+        std::memcpy(staging, FTxBuffer.data() + FTxHead, toEnd);
+        std::memcpy(staging + toEnd, FTxBuffer.data(), chunk - toEnd);
         FTxHead = (FTxHead + chunk) % FBufferSize;
         FTxCount -= chunk;
         TraceBytes(" --> ", staging, chunk);

@@ -11,6 +11,7 @@
 // the plain int 1; an IP open whose UDP port another program holds throws TSerErr 1
 // SerComText::UdpPortHeld. After any failure the object stays usable: the next Open empties both rings.
 #include "link/ConnectWatchdog.h"
+#include "link/SerialLine.h"
 #include "platform/Messages.h"
 
 #include <sys/types.h>
@@ -132,6 +133,9 @@ public:
     // The clock the spacing of IP sends counts on, in microseconds; null: the steady clock. For
     // programs that drive the link faster than real time (the fuzz targets).
     static void SetIpSpacingClock(std::int64_t (*nowUs)());
+    // COM port: talks to the line (not owned) in place of the device ComPortPath names, from the
+    // next Open on; null: the device again.
+    void SetLine(TSerialLine* line) { FLine = line; }
 
     static std::string TraceTimestamp();
     void WriteTraceLog(const std::string& fileName);
@@ -155,7 +159,11 @@ private:
 
     // COM port (SerComSerial.cpp)
     void OpenSerial();
+    // Opens and sets up the device file; FHandle holds it.
+    void OpenDevice();
     void CloseSerial();
+    // The COM side talks to FLine: no device is open.
+    bool OnLine() const { return FLine != nullptr && FHandle < 0; }
     void ApplyDcb();
     void SendSerial(const std::uint8_t* data, unsigned length);
     void ReceiveSerial(int count);
@@ -194,6 +202,7 @@ private:
     static void WriteAll(int fd, const std::uint8_t* data, unsigned count, std::uint64_t deadline, TWriteSome writeSome);
 
     int FHandle = -1;
+    TSerialLine* FLine = nullptr;
     termios FDcb{};
     int FPort;
     int FBaud;

@@ -64,7 +64,20 @@ void TSerCom::OpenSerial()
     }
     if (FPort > MaxPort)
         Fail(TSerErr::OpenFailed, SerComText::InvalidPort);
+    if (OnLine())
+        ApplyDcb();
+    else
+        OpenDevice();
+    FOpen = true;
+    // What an earlier descriptor wrote is no longer due on this one.
+    FWireBusyUntil = FLastWriteDoneBy = 0;
+    SleepUntil(DeadlineIn(10));
+    FRxHead = FRxCount = 0;
+    FTxHead = FTxCount = 0;
+}
 
+void TSerCom::OpenDevice()
+{
     const auto path = ComPortPath(FPort);
     if (!path)
         Fail(TSerErr::OpenFailed, SerComText::OpenFailed);
@@ -95,16 +108,14 @@ void TSerCom::OpenSerial()
         FHandle = -1;
         throw;
     }
-    FOpen = true;
-    // What an earlier descriptor wrote is no longer due on this one.
-    FWireBusyUntil = FLastWriteDoneBy = 0;
-    SleepUntil(DeadlineIn(10));
-    FRxHead = FRxCount = 0;
-    FTxHead = FTxCount = 0;
 }
 
 void TSerCom::CloseSerial()
 {
+    if (FOpen && OnLine()) {
+        FOpen = false;
+        return;
+    }
     if (!FOpen || FHandle < 0)
         return;
     ReleaseDevice(FHandle);
@@ -114,8 +125,14 @@ void TSerCom::CloseSerial()
 
 void TSerCom::ApplyDcb()
 {
-    termios dcb = LineFormat(FDcb);
     const speed_t speed = TermiosSpeed(FBaud);
+    if (OnLine()) {
+        if (speed == B0)
+            throw TSerErr(TSerErr::BadBaudRate, SerComText::UnsupportedBaud + std::to_string(FBaud));
+        SetTimeouts(true);
+        return;
+    }
+    termios dcb = LineFormat(FDcb);
     bool refused = speed == B0;
     if (!refused) {
         cfsetispeed(&dcb, speed);
@@ -145,8 +162,11 @@ void TSerCom::SendSerial(const std::uint8_t* data, unsigned length)
         const std::uint64_t budget = FTimeouts.WriteConstant + std::uint64_t{FTimeouts.WriteMultiplier} * count;
         const std::uint64_t start = PortNow();
         const std::uint64_t deadline = WaitDeadline(std::min<std::uint64_t>(budget, IoWaitMs));
-        WriteAll(FHandle, bytes, count, deadline,
-                 [](int fd, const std::uint8_t* rest, unsigned size) { return write(fd, rest, size); });
+        if (OnLine())
+            FLine->Take(bytes, count);
+        else
+            WriteAll(FHandle, bytes, count, deadline,
+                     [](int fd, const std::uint8_t* rest, unsigned size) { return write(fd, rest, size); });
         MarkOnWire(start, count);
     };
     if (!FByteWiseSend) {
@@ -199,8 +219,11 @@ unsigned TSerCom::ReadSerial(std::uint8_t* data, unsigned length)
     std::uint64_t deadline = totalDeadline;
     unsigned got = 0;
     bool signalled = false;
+    // A line in memory gives 0 when nothing is waiting, as a quiet device's read.
+    const bool onLine = OnLine();
     for (;;) {
-        const ssize_t n = read(FHandle, data + got, length - got);
+        const ssize_t n = onLine ? static_cast<ssize_t>(FLine->Give(data + got, length - got))
+                                 : read(FHandle, data + got, length - got);
         if (n > 0) {
             NoteBytesReceived();
             got += static_cast<unsigned>(n);
@@ -213,7 +236,7 @@ unsigned TSerCom::ReadSerial(std::uint8_t* data, unsigned length)
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if ((n < 0 && errno != EAGAIN) || (n == 0 && signalled))
+        if ((n < 0 && errno != EAGAIN) || (n == 0 && signalled && !onLine))
             Fail(TSerErr::IoError, SerComText::RecvFailed);  // error or hang-up
         if (atOnce)
             break;
@@ -246,6 +269,8 @@ void TSerCom::ReceiveSerial(int count)
 
 int TSerCom::BytesWaitingSerial()
 {
+    if (FOpen && OnLine())
+        return FLine->Waiting();
     int waiting = 0;
     if (FHandle < 0 || ioctl(FHandle, FIONREAD, &waiting) != 0)
         Fail(TSerErr::IoError, SerComText::ReadPortFailed);

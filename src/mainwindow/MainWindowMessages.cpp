@@ -56,15 +56,15 @@ void TfrmVeltrix::WMStatus(const TMessage& message)
     case stClear: FPeers.Display->UpdateWarnings(); break;
     case stBelowMin:
         if (FStatusPanels)
-            FStatusPanels->FWarningText = "R" + MsgText(2003) + "(" + MsgText(2005) + LimitText(message) + ")";
+            FStatusPanels->SetWarningText("R" + MsgText(2003) + "(" + MsgText(2005) + LimitText(message) + ")");
         break;
     case stAboveMax:
         if (FStatusPanels)
-            FStatusPanels->FWarningText = "R" + MsgText(2003) + "(" + MsgText(2006) + LimitText(message) + ")";
+            FStatusPanels->SetWarningText("R" + MsgText(2003) + "(" + MsgText(2006) + LimitText(message) + ")");
         break;
     case stInvalidNumber:
         if (FStatusPanels)
-            FStatusPanels->FWarningText = "R" + MsgText(2002);
+            FStatusPanels->SetWarningText("R" + MsgText(2002));
         break;
     case stCommError:
         if (!FPortError) {
@@ -79,7 +79,7 @@ void TfrmVeltrix::WMStatus(const TMessage& message)
         break;
     case stZeroNotAllowed:
         if (FStatusPanels)
-            FStatusPanels->FWarningText = "R" + MsgText(2004);
+            FStatusPanels->SetWarningText("R" + MsgText(2004));
         break;
     default: break;
     }
@@ -135,7 +135,7 @@ void TfrmVeltrix::WMLink(const TMessage& message)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QToolTip::hideText();
         if (FModuleType > 0 && FStatusPanels) {
-            FStatusPanels->FWarningText = "G" + MsgText(2009 + (code - lkBusyReconnect));
+            FStatusPanels->SetWarningText("G" + MsgText(2009 + (code - lkBusyReconnect)));
             FStatusPanels->update();
         }
         break;

@@ -152,8 +152,8 @@ void TfrmVeltrix::ShowProgramStateText(const std::string& text)
         lblMotorInfo->show();
     }
     // The first panel counts as empty with a one-letter mark or nothing.
-    if (FStatusPanels && FStatusPanels->FWarningText.size() <= 1) {
-        FStatusPanels->FWarningText = " " + text;
+    if (FStatusPanels && FStatusPanels->WarningText().size() <= 1) {
+        FStatusPanels->SetWarningText(" " + text);
         FStatusPanels->update();
     }
 }

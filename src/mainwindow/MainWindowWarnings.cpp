@@ -42,7 +42,7 @@ void TfrmVeltrix::SetStatusText(const std::string& text)
 
 std::string TfrmVeltrix::WarningPanelText() const
 {
-    return FStatusPanels ? FStatusPanels->FWarningText : std::string();
+    return FStatusPanels ? FStatusPanels->WarningText() : std::string();
 }
 
 std::string TfrmVeltrix::StatusPanelText() const
@@ -153,16 +153,16 @@ void TfrmVeltrix::UpdateWarnings()
             FProgressComplete = false;
             stbInfoClick();
         }
-        FStatusPanels->FWarningText = "R" + MsgText(2035) + ": " + shortText + MsgText(2057);
+        FStatusPanels->SetWarningText("R" + MsgText(2035) + ": " + shortText + MsgText(2057));
         FStatusBarHint = MsgText(2056) + ":\r" + longText;
-        FScrollAmplitude = (FStatusPanels->TextWidth(FStatusPanels->FWarningText) - FStatusPanels->FWarningWidth) / 2;
+        FScrollAmplitude = (FStatusPanels->TextWidth(FStatusPanels->WarningText()) - FStatusPanels->FWarningWidth) / 2;
         FScrollPeriod = 10 * FScrollAmplitude;
         if (FScrollAmplitude < 0)
             FScrollAmplitude = 0;
     } else {
         if (FWarningInfo && FWarningInfo->isVisible())
             FWarningInfo->close();
-        FStatusPanels->FWarningText = "B";
+        FStatusPanels->SetWarningText("B");
         FStatusBarHint.clear();
         FScrollAmplitude = 0;
     }

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace vx {
 
 TStatusPanels::TStatusPanels(QWidget* parent)
@@ -10,6 +12,12 @@ TStatusPanels::TStatusPanels(QWidget* parent)
 {
     setObjectName("stbInfoPanels");
     setMinimumHeight(fontMetrics().height() + 4);
+}
+
+void TStatusPanels::SetWarningText(std::string text)
+{
+    FWarningText = std::move(text);
+    emit WarningTextSet(FWarningText);
 }
 
 bool TStatusPanels::PrefixColour(char letter, QColor& colour, bool& bold)

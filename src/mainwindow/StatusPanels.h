@@ -13,7 +13,9 @@ class TStatusPanels : public QWidget {
 public:
     explicit TStatusPanels(QWidget* parent = nullptr);
 
-    std::string FWarningText = "B";
+    const std::string& WarningText() const { return FWarningText; }
+    // Each text set is also told through WarningTextSet, however briefly it stands.
+    void SetWarningText(std::string text);
     std::string FStatusText;
     int FWarningWidth = 50;
     int FScrollOffset = 0;
@@ -28,6 +30,7 @@ public:
 
 signals:
     void Clicked();
+    void WarningTextSet(const std::string& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,6 +39,8 @@ protected:
 private:
     void DrawText(QPainter& painter, const QRect& rect, const std::string& text, int xOffset);
     void DrawProgress(QPainter& painter, const QRect& rect);
+
+    std::string FWarningText = "B";
 };
 
 } // namespace vx

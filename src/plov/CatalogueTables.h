@@ -1,6 +1,7 @@
 #pragma once
 // The constant register and unit tables of the catalogue and which family uses which.
 #include "plov/CatalogueRow.h"
+#include "plov/RegisterNameIndex.h"
 
 #include <span>
 
@@ -22,6 +23,7 @@ struct SCatalogueTables {
     std::span<const CatalogueRow> Registers;
     const char* UnitTableName;      // "U0", "U8000", ...
     std::span<const UnitRow> Units;
+    const TRegisterNameIndex* RegisterNames;
 };
 
 // The tables of a motor family; nothing for a family the catalogue does not know.

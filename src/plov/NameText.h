@@ -1,6 +1,7 @@
 #pragma once
 // Comparing and upper-casing the 8-bit Windows-1252 names of registers and variables, the same
 // under every locale of the user.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,13 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 std::string NormalizedName(std::string_view name);
 // Whether NormalizedName (name) equals the normalized text ignoring case, without building it.
 bool NormalizesTo(std::string_view name, std::string_view normalized);
+// Whether the two names have one NormalizedName, without building it.
+bool NormalizeAlike(std::string_view a, std::string_view b);
+
+// Hashes of the upper case of a name and of its normalized form, made without building either:
+// NormalizedNameHash (name) is UpperCaseHash (NormalizedName (name)), and names that are equal
+// ignoring case have one UpperCaseHash.
+std::size_t UpperCaseHash(std::string_view name);
+std::size_t NormalizedNameHash(std::string_view name);
 
 } // namespace vx

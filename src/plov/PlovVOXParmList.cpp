@@ -106,6 +106,7 @@ void CPlovVOXParmList::SetMotorType(int family)
     FMotorType = family;
     if (const SCatalogueTables* tables = CatalogueTablesOfFamily(family)) {
         FRegisters = tables->Registers;
+        FRegisterNames = tables->RegisterNames;
         FUnits = tables->Units;
     }
 }
@@ -162,11 +163,7 @@ int CPlovVOXParmList::GetRegisterNumber(std::uint8_t number, bool variable) cons
 
 std::uint16_t CPlovVOXParmList::FindByName(std::string_view name) const
 {
-    const std::string_view wanted = TrimBlanks(name);
-    for (const CatalogueRow& row : FRegisters)
-        if (EqualsIgnoringCase(wanted, row.LongName) || EqualsIgnoringCase(wanted, row.ShortName))
-            return static_cast<std::uint16_t>(row.Register);
-    return 0;
+    return FRegisterNames ? FRegisterNames->Find(TrimBlanks(name)) : 0;
 }
 
 } // namespace vx

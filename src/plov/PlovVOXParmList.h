@@ -3,6 +3,7 @@
 // unit the user chose per unit group.
 #include "plov/CatalogueRow.h"
 #include "plov/PlovParmList2.h"
+#include "plov/RegisterNameIndex.h"
 
 #include <array>
 #include <span>
@@ -51,6 +52,7 @@ private:
 
     int FMotorType = -1;
     std::span<const CatalogueRow> FRegisters;
+    const TRegisterNameIndex* FRegisterNames = nullptr;
     std::array<std::uint8_t, MaxUnitGroup + 1> FSelectedUnits{};
     std::span<const UnitRow> FUnits;
 };

@@ -3,6 +3,7 @@
 #include "plov/CatalogueRow.h"
 #include "plov/NameText.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vx {
@@ -65,6 +66,8 @@ std::string SVarLoadResult::LeftOutMessage() const
 TPlovVarTable::TPlovVarTable()
 {
     FVariables.reserve(Capacity);
+    FByUpperName.Reserve(Capacity);
+    FByFirmwareName.Reserve(Capacity);
     AddSystemVariables();
 }
 
@@ -81,17 +84,79 @@ void TPlovVarTable::AddSystemVariables()
         variable->Address = system.Address;
         variable->System = true;
         variable->Access = system.Access;
-        FVariables.push_back(std::move(variable));
+        Append(std::move(variable));
     }
+}
+
+bool TPlovVarTable::LeadsWithSystemVariables() const
+{
+    if (FVariables.size() < std::size(SystemVariables))
+        return false;
+    for (std::size_t i = 0; i < std::size(SystemVariables); ++i) {
+        const SSystemVariable& system = SystemVariables[i];
+        const SVarElem& variable = *FVariables[i];
+        if (variable.Name != system.Name || variable.Type != system.Type || variable.Group != 0 ||
+            variable.Address != system.Address || !variable.System || variable.AutoPlaced ||
+            variable.Access != system.Access)
+            return false;
+    }
+    return true;
+}
+
+void TPlovVarTable::List(const SVarElem& variable, int step)
+{
+    if (step > 0) {
+        FByUpperName.Add(UpperCaseHash(variable.Name), &variable);
+        FByFirmwareName.Add(NormalizedNameHash(variable.Name), &variable);
+    } else {
+        FByUpperName.Remove(UpperCaseHash(variable.Name), &variable);
+        FByFirmwareName.Remove(NormalizedNameHash(variable.Name), &variable);
+    }
+    // Every variable lies in the space: placing refuses one that does not fit.
+    const int last = std::min(variable.Address + SizeClassBytes(variable.Type) - 1, 255);
+    for (int address = variable.Address; address <= last; ++address) {
+        std::uint16_t& count = FCoverCount[static_cast<std::size_t>(address)];
+        count = static_cast<std::uint16_t>(count + step);
+    }
+}
+
+void TPlovVarTable::Append(std::unique_ptr<SVarElem> variable)
+{
+    List(*variable, 1);
+    FVariables.push_back(std::move(variable));
+}
+
+std::unique_ptr<SVarElem> TPlovVarTable::Detach(int index)
+{
+    std::unique_ptr<SVarElem> variable = std::move(FVariables[static_cast<std::size_t>(index)]);
+    FVariables.erase(FVariables.begin() + index);
+    List(*variable, -1);
+    return variable;
 }
 
 void TPlovVarTable::Clear()
 {
     FVariables.clear();
+    ClearLists();
+}
+
+void TPlovVarTable::ClearLists()
+{
+    FByUpperName.Clear();
+    FByFirmwareName.Clear();
+    FCoverCount.fill(0);
 }
 
 void TPlovVarTable::ResetToSystem()
 {
+    // Every load starts here: system variables that still lead the list as made are kept.
+    if (LeadsWithSystemVariables()) {
+        FVariables.resize(std::size(SystemVariables));
+        ClearLists();
+        for (const auto& variable : FVariables)
+            List(*variable, 1);
+        return;
+    }
     Clear();
     AddSystemVariables();
 }
@@ -99,7 +164,10 @@ void TPlovVarTable::ResetToSystem()
 void TPlovVarTable::TakeVariables(TPlovVarTable& other)
 {
     FVariables = std::move(other.FVariables);
-    other.FVariables.clear();
+    FByUpperName = std::move(other.FByUpperName);
+    FByFirmwareName = std::move(other.FByFirmwareName);
+    FCoverCount = other.FCoverCount;
+    other.Clear();
 }
 
 const SVarElem* TPlovVarTable::GetVariable(int index) const
@@ -158,7 +226,7 @@ std::string TPlovVarTable::AddVariable(std::string_view name, int type, std::uin
     variable->Access = access;
     std::string error = Place(*variable);
     if (error.empty())
-        FVariables.push_back(std::move(variable));
+        Append(std::move(variable));
     return error;
 }
 
@@ -176,7 +244,7 @@ void TPlovVarTable::RemoveVariable(std::string_view name)
 {
     const int index = IndexOfName(name);
     if (index >= 0 && !FVariables[static_cast<std::size_t>(index)]->System)
-        FVariables.erase(FVariables.begin() + index);
+        Detach(index);
 }
 
 std::string TPlovVarTable::EditVariable(std::string_view oldName, std::string_view newName, int type,
@@ -185,13 +253,11 @@ std::string TPlovVarTable::EditVariable(std::string_view oldName, std::string_vi
 {
     std::unique_ptr<SVarElem> old;
     const int index = IndexOfName(oldName);
-    if (index >= 0) {
-        old = std::move(FVariables[static_cast<std::size_t>(index)]);
-        FVariables.erase(FVariables.begin() + index);
-    }
+    if (index >= 0)
+        old = Detach(index);
     std::string error = AddVariable(newName, type, group, address, system, autoPlaced, access);
     if (!error.empty() && old)
-        FVariables.push_back(std::move(old));
+        Append(std::move(old));
     return error;
 }
 
@@ -229,23 +295,24 @@ const SVarElem* TPlovVarTable::FindByAddress(std::uint8_t address) const
 
 bool TPlovVarTable::IsNameUsed(std::string_view name) const
 {
-    const std::string normalized = NormalizeVariableName(name);
-    for (const auto& variable : FVariables)
-        if (EqualsIgnoringCase(variable->Name, name) || EqualsIgnoringCase(variable->Name, normalized))
-            return true;
-    return FCatalogue != nullptr && (FCatalogue->FindByName(name) != 0 || FCatalogue->FindByName(normalized) != 0);
+    if (FByUpperName.First(UpperCaseHash(name),
+                           [name](const SVarElem& variable) { return EqualsIgnoringCase(variable.Name, name); }))
+        return true;
+    // A variable whose name, ignoring case, is the firmware form of this one.
+    if (FByUpperName.First(NormalizedNameHash(name),
+                           [name](const SVarElem& variable) { return NormalizesTo(name, variable.Name); }))
+        return true;
+    if (FCatalogue == nullptr)
+        return false;
+    return FCatalogue->FindByName(name) != 0 || FCatalogue->FindByName(NormalizeVariableName(name)) != 0;
 }
 
 int TPlovVarTable::CheckOverlap(int type, std::uint8_t address) const
 {
-    const int first = address;
-    const int last = first + SizeClassBytes(type) - 1;
-    for (const auto& variable : FVariables) {
-        const int start = variable->Address;
-        const int end = start + SizeClassBytes(variable->Type) - 1;
-        if (first <= end && last >= start)
+    const int last = std::min(address + SizeClassBytes(type) - 1, 255);
+    for (int taken = address; taken <= last; ++taken)
+        if (FCoverCount[static_cast<std::size_t>(taken)] != 0)
             return 2;
-    }
     return 0;
 }
 
@@ -302,11 +369,9 @@ int TPlovVarTable::GetRegisterNumber(std::uint8_t number, bool variable) const
 
 std::uint16_t TPlovVarTable::FindByName(std::string_view name) const
 {
-    const std::string wanted = NormalizeVariableName(name);
-    for (const auto& variable : FVariables)
-        if (NormalizesTo(variable->Name, wanted))
-            return static_cast<std::uint16_t>(ToRegisterNumber(variable->Address, true));
-    return 0;
+    const SVarElem* found = FByFirmwareName.First(
+        NormalizedNameHash(name), [name](const SVarElem& variable) { return NormalizeAlike(variable.Name, name); });
+    return found ? static_cast<std::uint16_t>(ToRegisterNumber(found->Address, true)) : 0;
 }
 
 } // namespace vx

@@ -2,7 +2,9 @@
 // The named variables of a program in the module's 256-byte variable space: the fifteen the
 // module provides and the user's own. Refusals come back as a message text, empty for success.
 #include "plov/PlovParmListEx.h"
+#include "plov/NameIndex.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -95,8 +97,21 @@ private:
     void AddSystemVariables();
     // The error text of placing the new variable, empty when it has its place.
     std::string Place(SVarElem& variable) const;
+    // Every change of the list goes through these, so that the name indexes follow it.
+    void Append(std::unique_ptr<SVarElem> variable);
+    std::unique_ptr<SVarElem> Detach(int index);
+    // Lists the variable in the name indexes and the byte counts (step 1) or takes it out (-1).
+    void List(const SVarElem& variable, int step);
+    void ClearLists();
+    bool LeadsWithSystemVariables() const;
 
     std::vector<std::unique_ptr<SVarElem>> FVariables;
+    // Under the hash of the upper case of their names (IsNameUsed) and of their firmware names
+    // (FindByName).
+    TNameIndex<SVarElem> FByUpperName;
+    TNameIndex<SVarElem> FByFirmwareName;
+    // How many variables take each byte of the variable space.
+    std::array<std::uint16_t, 256> FCoverCount{};
     const CPlovParmListEx* FCatalogue = nullptr;
 };
 

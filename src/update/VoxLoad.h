@@ -80,6 +80,8 @@ public:
 
     // One line per failed attempt of the run.
     std::vector<std::string> ErrorLog() const;
+    // The monitor command lines sent again because no accepted echo had come in time.
+    int MonitorResends() const { return FMonitorResends; }
     std::uint64_t RunId() const { return FProtocol.RunId(); }
     // The loader's port; only while the thread does not run.
     TSerCom& Port() { return FProtocol.Port(); }
@@ -171,6 +173,7 @@ private:
     std::uint16_t FImageCrc = 0;
     std::uint32_t FBinaryPartSize = 0;
     bool FProgrammingConfirmed = false;
+    std::atomic<int> FMonitorResends{0};
 };
 
 } // namespace vx

@@ -82,8 +82,10 @@ void TVoxLoad::MonitorWake()
 std::string TVoxLoad::MonitorCommand(const std::string& line, const char* refusal)
 {
     for (int attempt = 0; attempt < CommandTries; ++attempt) {
-        if (attempt > 0)
+        if (attempt > 0) {
             PauseOrStop(RetryMs);
+            ++FMonitorResends;
+        }
         SendText(line);
         PauseOrStop(AnswerMs);
         std::string answer = ReadWaiting(AnswerKeep);

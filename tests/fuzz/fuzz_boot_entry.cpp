@@ -1,33 +1,30 @@
-// Feeds arbitrary bytes to the boot entry as the device's answer to its sync burst, over a
-// pseudo-terminal mapped to a COM port. The entry starts sending bursts at once; the bytes go
-// out once the first pass's bursts are in, and the entry is stopped when its next pass begins.
-// No run waits in real time: the entry's pauses pass at once on a clock of their own, the port's
-// clock is past every deadline, and the device is played at each of those looks at a clock.
-// Every input must end the entry; when it returns, its shared phase and count are 0 again.
+// Feeds arbitrary bytes to the boot entry as the device's answer to its sync burst, over a COM
+// port whose far end is a line in memory. The entry starts sending bursts at once; the bytes
+// come back once the first pass's bursts are in, and the entry is stopped when its next pass
+// begins. No run waits in real time: the entry's pauses pass at once on a clock of their own,
+// the port's clock is past every deadline, and the device is played at each of those looks at a
+// clock. Every input must end the entry; when it returns, its shared phase and count are 0 again.
 // First byte: the loader kind; second: bit 0 raises the RS485 request, bit 1 makes the module
 // a ProfiBus one.
-#include "PtyPair.h"
 #include "link/PortWait.h"
 #include "link/SerCom.h"
+#include "link/SerialLine.h"
 #include "platform/Errors.h"
 #include "platform/Worker.h"
 #include "update/BootEntry.h"
 #include "update/VoxLoadCore.h"
 #include "update/VoxLoadProtocol.h"
 
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
 
-// Within the slave's line buffer, so that the whole answer can be seen there before it is read.
+// The answers looked at are short; a bound keeps each run quick.
 constexpr std::size_t MaxInput = 4000;
 constexpr int ComPort = 9;
 constexpr int Kinds[] = {0, 1, 2, 3, 4, 5, 7};
@@ -41,73 +38,44 @@ std::size_t PassBytes(int kind)
     return static_cast<std::size_t>((kind == 0 ? 8 : 1) * vx::SyncBurstLength);
 }
 
-void WriteAll(int fd, const std::uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n <= 0)
-            return;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
-
-int BytesAt(int fd)
-{
-    int waiting = 0;
-    return ioctl(fd, FIONREAD, &waiting) == 0 ? waiting : -1;
-}
-
 // The device's side of the line, served on the entry's thread whenever the entry pauses or the
 // port looks at its clock.
-struct TDevice {
-    TDevice(const vxsim::TPtyPair& pty, const std::uint8_t* answer, std::size_t size, std::size_t pass)
-        : Pty(pty), Answer(answer), AnswerSize(size), Pass(pass)
+struct TDevice : vx::TSerialLine {
+    TDevice(const std::uint8_t* answer, std::size_t size, std::size_t pass)
+        : Answer(answer), AnswerSize(size), Pass(pass)
     {
     }
 
-    const vxsim::TPtyPair& Pty;
     const std::uint8_t* Answer;
     std::size_t AnswerSize;
     std::size_t Pass;
     vx::TWorker* Entry = nullptr;
     std::size_t Seen = 0;
     bool Answered = false;
+    // What of the answer the entry has read.
+    std::size_t Given = 0;
     // The entry's clock, in ms: each pause passes on it at once.
     std::uint64_t Now = 0;
 
-    void TakeSent()
+    void Take(const std::uint8_t*, unsigned count) override { Seen += count; }
+
+    unsigned Give(std::uint8_t* data, unsigned count) override
     {
-        std::uint8_t scratch[4096];
-        pollfd p{Pty.MasterFd(), POLLIN, 0};
-        while (poll(&p, 1, 0) > 0) {
-            const ssize_t n = read(Pty.MasterFd(), scratch, sizeof scratch);
-            if (n <= 0)
-                return;
-            Seen += static_cast<std::size_t>(n);
-        }
+        const std::size_t sent = Answered ? AnswerSize : 0;
+        const auto n = static_cast<unsigned>(std::min<std::size_t>(count, sent - Given));
+        if (n > 0)
+            std::memcpy(data, Answer + Given, n);
+        Given += n;
+        return n;
     }
 
-    // The answer travels through the kernel's line buffers; a look at the slave side delivers
-    // it there, so the entry sees it whole.
-    void SendAnswer()
-    {
-        const int before = BytesAt(Pty.SlaveFd());
-        WriteAll(Pty.MasterFd(), Answer, AnswerSize);
-        const auto wanted = static_cast<int>(AnswerSize) + std::max(before, 0);
-        for (int looks = 0; looks < 1000 && BytesAt(Pty.SlaveFd()) < wanted; ++looks) {
-            pollfd p{Pty.SlaveFd(), POLLIN, 0};
-            poll(&p, 1, 0);
-        }
-        Answered = true;
-    }
+    int Waiting() const override { return Answered ? static_cast<int>(AnswerSize - Given) : 0; }
 
-    // Takes what was sent, answers after the first pass, stops the entry in the second.
+    // Answers after the first pass, stops the entry in the second.
     void Serve()
     {
-        TakeSent();
         if (!Answered && Seen >= Pass)
-            SendAnswer();
+            Answered = true;
         if (Answered && Seen >= 2 * Pass)
             Entry->Terminate();
     }
@@ -151,16 +119,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data += 2;
     size = std::min(size - 2, MaxInput);
 
-    vxsim::TPtyPair pty;
-    setenv(("VELTRIX_COM" + std::to_string(ComPort)).c_str(), pty.SlavePath().c_str(), 1);
+    TDevice device(data, size, PassBytes(kind));
     auto port = std::make_unique<vx::TSerCom>(ComPort, container.FBootBaud, 20000, 0);
+    port->SetLine(&device);
     port->Open();
     vx::TVoxLoadProtocol protocol(container, vx::NoWindow, std::move(port));
     protocol.FReplyPauseMs = 0;
 
     vx::BootPhase = vx::bpBurstsOnly;
     vx::BootTries = 0;
-    TDevice device(pty, data, size, PassBytes(kind));
     std::atomic<bool> returned{false};
     vx::TFunctionWorker entry([&](vx::TWorker&) {
         try {

@@ -139,6 +139,34 @@ TEST(ComThreadRegisters, WriteProgressCountsTheBatch)
     EXPECT_EQ(percents.back(), 100);
 }
 
+// The window closes a batch once it has queued all of it; on a loaded machine the link may have
+// written some or all of the batch by then, and those count too: the progress still ends at 100.
+TEST(ComThreadRegisters, WritesDoneBeforeTheBatchIsClosedCountInItsProgress)
+{
+    TComSession session(0);
+    ASSERT_TRUE(session.StartAndIdentify());
+    session.Thread->ResetWriteProgress();
+    for (int i = 0; i < 3; ++i)
+        session.Thread->QueueWriteRegister(255, 60 + i, i, 2);
+    ASSERT_TRUE(session.WaitForMessage(WM_VX_REGVALUE, 62, 2));
+    session.Thread->SetWriteProgressText("Writing");
+    ASSERT_TRUE(session.WaitForMessage(WM_VX_PROGRESS, 100, 87, 1, 20000)) << "all of it written before the close";
+
+    session.Thread->ResetWriteProgress();
+    for (int i = 0; i < 2; ++i)
+        session.Thread->QueueWriteRegister(255, 63 + i, i, 2);
+    ASSERT_TRUE(session.WaitForMessage(WM_VX_REGVALUE, 64, 1));
+    for (int i = 2; i < 6; ++i)
+        session.Thread->QueueWriteRegister(255, 63 + i, i, 2);
+    session.Thread->SetWriteProgressText("Writing");
+    ASSERT_TRUE(session.WaitForMessage(WM_VX_PROGRESS, 100, 87, 2, 20000)) << "part of it written before the close";
+    ASSERT_TRUE(session.WaitForMessage(WM_VX_REGVALUE, 68, 5));
+    int ends = 0;
+    for (const auto& m : session.Messages())
+        ends += Is(m, WM_VX_PROGRESS, 100, 87) ? 1 : 0;
+    EXPECT_EQ(ends, 2) << "each batch ends once";
+}
+
 // The link looks for a missing module now and then after a connect; a look costs time-outs, so
 // it waits while a batch of writes with its progress is still in the ring, and comes after it.
 TEST(ComThreadRegisters, NoLookForAModuleInTheMiddleOfAWriteBatch)

@@ -298,7 +298,7 @@ TEST_F(DisplayTest, RepeatedStatusCodes)
     invalid.WParam = vx::stInvalidNumber;
     Window->Dispatch(invalid);
     EXPECT_TRUE(Window->tiErrorClear->isActive());
-    Window->FStatusPanels->FWarningText = "B";
+    Window->FStatusPanels->SetWarningText("B");
     Window->Dispatch(invalid);
     EXPECT_EQ(Window->WarningPanelText(), "B");  // the same entry error is shown once
     vx::TMessage error;

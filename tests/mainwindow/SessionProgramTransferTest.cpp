@@ -320,7 +320,7 @@ TEST_F(ProgramTransferSession, LargeStoredProgramAsksWithTheEditorsText)
     StartWith(6);
     // A stored length above 8192 with nothing behind it: the question, then no image.
     Program->SetMemory(0, {0x01, 0x21});
-    Window->FStatusPanels->FWarningText = "";
+    Window->FStatusPanels->SetWarningText("");
     Window->lblMotorInfo->hide();
     Boxes.Answer = vx::brCancel;
     Editor().State().Raise(vx::peUpload, 0, 0);
@@ -329,7 +329,7 @@ TEST_F(ProgramTransferSession, LargeStoredProgramAsksWithTheEditorsText)
     EXPECT_EQ(Boxes.Shown.back().Text, "Program size is > 8KBytes, do you still want to upload the program from the motor?");
     EXPECT_EQ(Boxes.Shown.back().Caption, "Program upload");
     EXPECT_EQ(Window->lblMotorInfo->text(), "No Zek program in the motor");
-    EXPECT_EQ(Window->FStatusPanels->FWarningText, " No Zek program in the motor");
+    EXPECT_EQ(Window->FStatusPanels->WarningText(), " No Zek program in the motor");
 }
 
 // The two questions of a program that stays too big, answered OK or Cancel: nothing reaches the
@@ -446,11 +446,11 @@ TEST_F(ProgramTransferSession, WithoutAProgramTheLabelAndTheEmptyStatusPanelSayI
     for (const TCase& c : {TCase{"", " No Zek program in the motor"}, TCase{"B", " No Zek program in the motor"},
                            TCase{"Error 3", "Error 3"}}) {
         label.hide();
-        Window->FStatusPanels->FWarningText = c.Panel;
+        Window->FStatusPanels->SetWarningText(c.Panel);
         vx::SendMessage(Window->Window(), vx::WM_VX_PROGRAMUPLOAD, 0, 9000);
         EXPECT_FALSE(label.isHidden());
         EXPECT_EQ(label.text().toStdString(), "No Zek program in the motor");
-        EXPECT_EQ(Window->FStatusPanels->FWarningText, c.After) << c.Panel;
+        EXPECT_EQ(Window->FStatusPanels->WarningText(), c.After) << c.Panel;
     }
 }
 

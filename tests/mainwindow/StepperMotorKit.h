@@ -49,11 +49,11 @@ protected:
     {
         const TStatusHeld held(*Window);
         vx::TfrmVeltrix::LastStatusCode = -1;
-        Window->FStatusPanels->FWarningText.clear();
+        Window->FStatusPanels->SetWarningText("");
         edit.Entry()->setText(text);
         PressKey(edit.Entry(), Qt::Key_Return);
         Drain();
-        return Window->FStatusPanels->FWarningText;
+        return Window->FStatusPanels->WarningText();
     }
     // The warning of a refused entry: the message and, for a bound, the limit it names.
     std::string Refused(int id, const std::string& limit = {}) const

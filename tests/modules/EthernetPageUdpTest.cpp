@@ -6,6 +6,7 @@
 #include "SimPresets.h"
 #include "TempDir.h"
 #include "WaitUntil.h"
+#include "mainwindow/StatusPanels.h"
 #include "mainwindow/dialogs/MacAddressDialog.h"
 #include "modules/RadioGroup.h"
 
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace vxtest;
@@ -120,17 +122,20 @@ TEST_F(EthernetPageUdp, ApplyWritesThePageAndTheModuleComesBackWithIt)
                            Pages->cbEthDSP402, Pages->cbEthPwrBlnk})
         box->setChecked(box == Pages->cbDHCP || box == Pages->cbEnableeZekIO);
     Pages->grEthernetErrorHandling->SetItemIndex(0);
+    // Every text the warning panel is given, however soon the next warnings replace it.
+    std::vector<std::string> warnings;
+    const QObject watch;
+    QObject::connect(Window->FStatusPanels, &vx::TStatusPanels::WarningTextSet, &watch,
+                     [&warnings](const std::string& text) { warnings.push_back(text); });
     Pages->Button5->click();
     // Typed over after the click: the next identification puts the module's values back.
     Pages->EIPAddr->setText("1.2.3.4");
-    // The busy text of the module's reset (the colour letter alone without a language library)
-    // stays in the warning panel until the next warnings.
+    // The busy text of the module's reset (the colour letter alone without a language library).
     const std::string busy = "G" + Window->MsgText(2011);
-    bool busyShown = false;
+    const auto busyShown = [&] { return std::find(warnings.begin(), warnings.end(), busy) != warnings.end(); };
     ASSERT_TRUE(WaitUntil([&] {
-        busyShown = busyShown || Window->WarningPanelText() == busy;
-        return busyShown && module->CommandRegisterWrites() == std::vector<std::int32_t>{16};
-    }, 60000)) << "busy shown: " << busyShown;
+        return busyShown() && module->CommandRegisterWrites() == std::vector<std::int32_t>{16};
+    }, 60000)) << "busy shown: " << busyShown() << ", command writes: " << module->CommandRegisterWrites().size();
 
     std::vector<vxsim::TSimFrame> frames;
     for (const auto& frame : Line->Frames())

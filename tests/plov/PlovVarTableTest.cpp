@@ -209,6 +209,57 @@ TEST(PlovVarTable, LooksNamesUpExactlyOrNormalized)
     EXPECT_EQ(writable.back(), "316 - Caf\xE9 Latte");
 }
 
+// Names and places are looked up through indexes that every change of the list must follow.
+TEST(PlovVarTable, LookupsFollowEveryChangeOfTheList)
+{
+    TPlovVarTable table;
+    ASSERT_EQ(table.AddAt("Gone", 1, 0, 50), "");
+    table.RemoveVariable("Gone");
+    EXPECT_FALSE(table.IsNameUsed("gone"));
+    EXPECT_EQ(table.CheckOverlap(1, 50), 0);
+    EXPECT_EQ(table.AddAt("GONE", 1, 0, 50), "");
+
+    ASSERT_EQ(table.AddAt("Old", 1, 0, 60), "");
+    ASSERT_EQ(table.EditAt("Old", "New", 1, 0, 64), "");
+    EXPECT_FALSE(table.IsNameUsed("OLD"));
+    EXPECT_EQ(table.CheckOverlap(1, 60), 0);
+    EXPECT_EQ(table.FindByName("new"), 256 + 64);
+    // A failed edit puts the old variable back where lookups find it.
+    ASSERT_EQ(table.EditAt("New", "Gone", 1, 0, 90), "Variable name (Gone) already used.");
+    EXPECT_EQ(table.FindByName("NEW"), 256 + 64);
+    EXPECT_EQ(table.CheckOverlap(0, 65), 2);
+
+    // Without a catalogue two names may share a firmware name; the first listed answers.
+    ASSERT_EQ(table.AddAt("a b", 0, 0, 70), "");
+    ASSERT_EQ(table.AddAt("A_B", 0, 0, 71), "");
+    EXPECT_EQ(table.FindByName("a_b"), 256 + 70);
+    table.RemoveVariable("a b");
+    EXPECT_EQ(table.FindByName("a_b"), 256 + 71);
+    // The firmware form of "a b" is a name in use now.
+    EXPECT_EQ(table.AddAt("a b", 0, 0, 72), "Variable name (a b) already used.");
+    EXPECT_EQ(table.FindByName("A B"), 256 + 71);
+
+    TPlovVarTable taken;
+    taken.TakeVariables(table);
+    EXPECT_TRUE(taken.IsNameUsed("new"));
+    EXPECT_EQ(taken.CheckOverlap(0, 64), 2);
+    EXPECT_FALSE(table.IsNameUsed("new"));
+    EXPECT_EQ(table.CheckOverlap(0, 64), 0);
+    EXPECT_EQ(table.FindByName("Inputs"), 0);
+
+    // A changed module variable is made again by a reset.
+    ASSERT_EQ(taken.EditAt("Timer 1", "Clock", 1, 0, 10), "");
+    taken.ResetToSystem();
+    EXPECT_EQ(taken.Count(), 15);
+    EXPECT_FALSE(taken.IsNameUsed("Clock"));
+    EXPECT_FALSE(taken.IsNameUsed("New"));
+    EXPECT_EQ(taken.FindByName("TIMER_1"), 256 + 10);
+    EXPECT_EQ(taken.GetVariable(7)->Name, "Timer 1");
+    EXPECT_TRUE(taken.GetVariable(7)->System);
+    EXPECT_EQ(taken.CheckOverlap(0, 64), 0);
+    EXPECT_EQ(taken.CheckOverlap(0, 11), 2);
+}
+
 TEST(PlovVarTable, TheModulesVariablesStayThroughAResetOnEveryFamily)
 {
     for (int family : {0, 1, 14, 17}) {

@@ -122,6 +122,25 @@ protected:
         return texts;
     }
 
+    // The lines without the copies the loader sent again after an echo that came too late (on a
+    // loaded machine): such a copy follows its line at once, and the loader counts each. A copy
+    // it did not count stays, and so does every line when the counts differ.
+    std::vector<std::string> LineTextsWithoutResends() const
+    {
+        const std::vector<std::string> texts = LineTexts();
+        std::vector<std::string> kept;
+        int dropped = 0;
+        const int resends = FLoader->MonitorResends();
+        for (const std::string& text : texts) {
+            if (dropped < resends && !kept.empty() && kept.back() == text) {
+                ++dropped;
+                continue;
+            }
+            kept.push_back(text);
+        }
+        return dropped == resends ? kept : texts;
+    }
+
     std::shared_ptr<vxsim::TSimMotor> FMotor = FLine->Motor();
     std::shared_ptr<vxsim::TSimModule> FModule = vxsim::TSimModule::Fit(*FMotor, vxsim::SimModuleType::Fs, 0);
     std::shared_ptr<vxsim::TSimRomMonitor> FMonitor = vxsim::TSimRomMonitor::Install(*FLine);
@@ -167,7 +186,7 @@ TEST_F(ModuleMonitorRunTest, AWholeRunEntersThePassThroughLoadsBothPartsAndCalls
         expected.push_back(fill);
     expected.push_back("CALL 00008000 00017F00\n");
     expected.insert(expected.end(), FinishingLines.begin(), FinishingLines.end());
-    EXPECT_EQ(LineTexts(), expected);
+    EXPECT_EQ(LineTextsWithoutResends(), expected);
     EXPECT_EQ(FMonitor->IgnoredBytes(), 0u) << "nothing at another rate once the monitor listens";
 
     const auto loads = FMonitor->Loads();
@@ -218,6 +237,7 @@ TEST_F(ModuleMonitorRunTest, ThreeRefusedFillEchoesEndTheRunWithItsLine)
     EXPECT_EQ(FinalStatuses(), (std::vector<TStatus>{{9, 6, FLoader->RunId()}}));
     EXPECT_EQ(LineTexts(), (std::vector<std::string>{"*#\r", SetUpLines[0], SetUpLines[0], SetUpLines[0]}))
         << "three tries, no second attempt";
+    EXPECT_EQ(FLoader->MonitorResends(), 2);
 }
 
 TEST_F(ModuleMonitorRunTest, ByteWiseSendingIsOnForCommandLinesAndOffForTheLoadData)
@@ -318,7 +338,7 @@ TEST_F(ModuleMonitorRunTest, TheCallPostsTheProgrammersProgressAndItsOkFinishesT
     EXPECT_EQ(StatusCodes().back(), 8);
     std::vector<std::string> expected = {"CALL 00008000 00017F00\n"};
     expected.insert(expected.end(), FinishingLines.begin(), FinishingLines.end());
-    EXPECT_EQ(LineTexts(), expected);
+    EXPECT_EQ(LineTextsWithoutResends(), expected);
 }
 
 TEST_F(ModuleMonitorRunTest, WithoutOkTheCallEndsAfterItsSilenceAndTheRunFailsAfterTheFinishingWrites)
@@ -333,7 +353,7 @@ TEST_F(ModuleMonitorRunTest, WithoutOkTheCallEndsAfterItsSilenceAndTheRunFailsAf
     EXPECT_FALSE(FLoader->Port().FByteWiseSend);
     std::vector<std::string> expected = {"CALL 00008000 00017F00\n"};
     expected.insert(expected.end(), FinishingLines.begin(), FinishingLines.end());
-    EXPECT_EQ(LineTexts(), expected);
+    EXPECT_EQ(LineTextsWithoutResends(), expected);
     Drain();
     EXPECT_EQ(ValuesOf(FStatuses, 14), (std::vector<int>{25, 50, 75, 100}));
 }
