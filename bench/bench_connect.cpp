@@ -5,6 +5,7 @@
 // of that stretch: the wire time of every exchange of the identification at 10 bits a byte plus
 // the waits the link keeps after each of them (goal at most 1.2 times the floor). The time from
 // the program's start to the identity read and to "Connected" is printed as well.
+#include "BenchProgramSettings.h"
 #include "BenchVerdict.h"
 #include "WholeProgram.h"
 
@@ -13,9 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -130,20 +128,12 @@ TFigures Judge(const std::vector<vxtest::TFrameLogEntry>& log, int baud)
     return f;
 }
 
-int BaudIndex(int baud)
-{
-    return baud == 115200 ? 4 : 1;
-}
-
 TFigures Measure(int family, int baud)
 {
     vxtest::TWholeProgram run({VX_VELTRIX_PATH, VX_VXSIM_PATH});
     if (!run.StartSim({"--pace", std::to_string(baud), "--family", std::to_string(family)}))
         return {};
-    const auto settings = run.Dir() / "config" / "Halvex";
-    std::filesystem::create_directories(settings);
-    std::ofstream(settings / "Veltrix.conf") << "[General]\nComPort=int:0\nBaudrate=int:" << BaudIndex(baud)
-                                             << "\nLastGeneration=int:" << family << "\n";
+    vxbench::WriteLinkSettings(run, baud, family);
     const auto started = std::chrono::steady_clock::now();
     run.StartProgram();
     const auto bound = started + std::chrono::milliseconds(BoundMs);
