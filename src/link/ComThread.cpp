@@ -54,7 +54,6 @@ void ComThread::SetPortAndBaud(int port, int baud)
     FRequestedPort = port;
     FBaud = baud;
     FReopen = true;
-    FIdleWake.Set();
 }
 
 void ComThread::SetAddress(int address)
@@ -66,7 +65,6 @@ void ComThread::SetAddress(int address)
         FRequestedAddress = address;
     }
     FAddressChanged = true;
-    FIdleWake.Set();
 }
 
 void ComThread::SetHost(const std::string& host)

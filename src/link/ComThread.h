@@ -521,7 +521,7 @@ private:
     std::atomic<bool> FResumeRequested{false};
     std::atomic<bool> FResumeSync{false};
     std::atomic<unsigned> FResumesDone{0};
-    // Ends the idle step's wait early, so that a resume or a change of the link is taken at once.
+    // Ends the idle step's wait early, so that a resume is taken at once.
     TEvent FIdleWake{false};
     std::atomic<bool> FMotorConnected{false};
     std::atomic<bool> FBootStateArmed{true};
