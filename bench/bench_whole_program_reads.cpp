@@ -6,6 +6,7 @@
 // and two module status requests with their settle time, every 2 s, five times); the share of
 // the window those exchanges take is printed too, with the read rate over the rest of it, so
 // that the two figures can be told apart.
+#include "BenchProgramSettings.h"
 #include "BenchVerdict.h"
 #include "WholeProgram.h"
 
@@ -14,8 +15,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace {
@@ -76,21 +75,12 @@ TFigures Judge(const std::vector<vxtest::TFrameLogEntry>& log)
     return f;
 }
 
-int BaudIndex(int baud)
-{
-    return baud == 115200 ? 4 : 1;
-}
-
 TFigures Measure(int baud)
 {
     vxtest::TWholeProgram run({VX_VELTRIX_PATH, VX_VXSIM_PATH});
     if (!run.StartSim({"--pace", std::to_string(baud)}))
         return {};
-    // The program's own baud rate, as a technician leaves it in the settings.
-    const auto settings = run.Dir() / "config" / "Halvex";
-    std::filesystem::create_directories(settings);
-    std::ofstream(settings / "Veltrix.conf") << "[General]\nComPort=int:0\nBaudrate=int:" << BaudIndex(baud)
-                                             << "\nLastGeneration=int:0\n";
+    vxbench::WriteLinkSettings(run, baud);
     run.StartProgram();
     TFigures figures;
     run.WaitForLog(

@@ -16,6 +16,9 @@ namespace {
 constexpr std::int64_t BitsPerByte = 10;
 constexpr std::int64_t IdlePollNs = 1000000000;
 constexpr unsigned long TimerSlackNs = 1000;
+// Paced bytes reach the other side in pieces of this many at most, as a receiver's FIFO
+// hands them on.
+constexpr std::size_t PieceBytes = 8;
 
 // One character's time on the wire at baud (0: not paced).
 std::int64_t ByteNs(int baud)
@@ -242,8 +245,12 @@ std::optional<std::int64_t> TSimLine::NextEventNs() const
     std::optional<std::int64_t> next;
     if (!FOutgoing.empty())
         next = FOutgoing.begin()->first;
-    if (!FIncoming.empty() && (!next || FIncoming.front().DueNs < *next))
-        next = FIncoming.front().DueNs;
+    if (!FIncoming.empty()) {
+        // A request's bytes reach the motors in pieces as well.
+        const std::int64_t due = FIncoming[std::min(FIncoming.size(), PieceBytes) - 1].DueNs;
+        if (!next || due < *next)
+            next = due;
+    }
     return next;
 }
 
@@ -414,10 +421,14 @@ void TSimLine::Schedule(std::vector<TSimReply> replies, std::int64_t fromNs, int
             std::vector<std::uint8_t> whole = reply.Bytes;
             FOutgoing.emplace(at, TOutgoing{std::move(reply.Bytes), peer, true, std::move(whole)});
         } else {
-            for (std::size_t i = 0; i < reply.Bytes.size(); ++i) {
-                at += byteNs;
-                const bool last = i + 1 == reply.Bytes.size();
-                FOutgoing.emplace(at, TOutgoing{{reply.Bytes[i]}, peer, last, last ? reply.Bytes : std::vector<std::uint8_t>{}});
+            // In pieces, as a receiver's FIFO hands them on: each when its last byte has crossed.
+            for (std::size_t i = 0; i < reply.Bytes.size(); i += PieceBytes) {
+                const std::size_t end = std::min(i + PieceBytes, reply.Bytes.size());
+                at += byteNs * static_cast<std::int64_t>(end - i);
+                const bool last = end == reply.Bytes.size();
+                std::vector<std::uint8_t> piece(reply.Bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                                                reply.Bytes.begin() + static_cast<std::ptrdiff_t>(end));
+                FOutgoing.emplace(at, TOutgoing{std::move(piece), peer, last, last ? reply.Bytes : std::vector<std::uint8_t>{}});
             }
         }
         FLineFreeNs = at;

@@ -6,7 +6,9 @@
 // Pacing at a baud rate makes a stream line (pseudo-terminal, TCP) behave as a wire in both
 // directions: a request's bytes reach the motors one 10-bit character time after another
 // (a pseudo-terminal hands them over at once), so a frame is seen, recorded and answered only
-// when its last byte would have arrived, and replies go out byte by byte at the same rate.
+// when its last byte would have arrived, and replies go out at the same rate. Both sides see
+// the bytes in pieces of up to 8, each when its last byte has crossed, as a receiver's FIFO
+// hands them on.
 // Times are kept in nanoseconds of the steady clock and waited for with ppoll, so the pace
 // holds at high rates too. Datagram lines take requests at once and send each reply whole
 // after its wire time.
@@ -105,7 +107,7 @@ private:
     struct TOutgoing {
         std::vector<std::uint8_t> Bytes;
         int Peer = 0;
-        bool EndsReply = true;  // paced replies go out byte by byte
+        bool EndsReply = true;  // paced replies go out piece by piece
         std::vector<std::uint8_t> Whole;  // the whole reply, on the piece that ends it
     };
 

@@ -104,9 +104,13 @@ void TMotorFraming::GetEndSync()
 
 void TMotorFraming::WaitTick()
 {
-    // Whole milliseconds of real time, not just two tick edges; slept, not spun, so that a
-    // busy machine does not stretch the gap by handing the processor to others.
-    SleepThrough(std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitTicks));
+    // Whole milliseconds of real time, not just two tick edges. Slept, so that a busy machine
+    // does not stretch the gap by handing the processor to others, but for its last moment:
+    // a sleeper wakes late by tens of microseconds, on every exchange.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitTicks);
+    SleepThrough(end - std::chrono::microseconds(WaitTickSpinUs));
+    while (std::chrono::steady_clock::now() < end) {
+    }
 }
 
 void TMotorFraming::CheckRegister(int reg)

@@ -45,6 +45,8 @@ public:
     static constexpr std::uint8_t EndSyncByte = 0xAA;
     // The least the tick count advances after every acknowledgement and end sync.
     static constexpr int WaitTicks = 2;
+    // The end of the wait that is spun rather than slept.
+    static constexpr int WaitTickSpinUs = 100;
     // How long the identification read lets the line settle before its purge.
     static constexpr int IdentifySettleMs = 200;
 
