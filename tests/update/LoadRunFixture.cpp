@@ -54,13 +54,25 @@ void LoadRunTest::SimInFirmware(int kind, int firmwareBaud)
     FBoot = vxsim::TSimBootLoader::InstallInFirmware(*FLine, kind, firmwareBaud);
 }
 
+void LoadRunTest::SimInFirmwareInMemory(int kind, int firmwareBaud)
+{
+    FBoot = std::make_shared<vxsim::TSimBootLoader>(FLine->Motor(), kind, vxsim::TSimBootLoader::BootBaudOfKind(kind));
+    FBoot->RunFirmware(firmwareBaud);
+    FMemoryLine = std::make_unique<TMemoryBootLine>(FBoot);
+}
+
 void LoadRunTest::Prepare(const TContainerBuilder& container, int portBaud, int moduleType)
 {
     const std::string file = (FDir / "firmware.vaf").string();
     container.WriteTo(file);
     // The port opens exclusively: the last loader lets go of it first.
     FLoader.reset();
-    FLoader = std::make_unique<vx::TVoxLoad>(FTarget.Id(), std::make_unique<vx::TSerCom>(BootComPort, portBaud, LoadRunPortBuffer, 0));
+    auto port = std::make_unique<vx::TSerCom>(BootComPort, portBaud, LoadRunPortBuffer, 0);
+    if (FMemoryLine) {
+        FMemoryLine->Attach(*port);
+        port->SetLine(FMemoryLine.get());
+    }
+    FLoader = std::make_unique<vx::TVoxLoad>(FTarget.Id(), std::move(port));
     FLoader->SetModuleType(moduleType);
     FLoader->LoadFile(file);
     FLoader->FPassThroughGuard = FGuard;

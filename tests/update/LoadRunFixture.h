@@ -4,6 +4,7 @@
 // thread runs a container, the test reads the statuses, the error log and what the simulator
 // received.
 #include "BootFixture.h"
+#include "MemoryBootLine.h"
 #include "update/VoxLoad.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,10 @@ protected:
     void SimInBoot(int kind);
     // The simulator runs its firmware at firmwareBaud.
     void SimInFirmware(int kind, int firmwareBaud);
+    // The same, but the simulator is the far end of the loader's port in memory rather than on
+    // the pseudo-terminal: for runs whose windows of real time (the stop frame's acknowledgement)
+    // a loaded machine would miss.
+    void SimInFirmwareInMemory(int kind, int firmwareBaud);
 
     // Creates the loader on a port at portBaud with the container loaded (and FGuard handed
     // over), without starting it.
@@ -61,6 +66,7 @@ protected:
     std::unique_ptr<vxsim::TSimLine> FLine = vxsim::TSimLine::OnPty();
     TScopedEnv FMapping{"VELTRIX_COM" + std::to_string(BootComPort), FLine->SlavePath()};
     std::shared_ptr<vxsim::TSimBootLoader> FBoot;
+    std::unique_ptr<TMemoryBootLine> FMemoryLine;
     TRecordingTarget FTarget;
     TTempDir FDir;
     std::unique_ptr<vx::TVoxLoad> FLoader;

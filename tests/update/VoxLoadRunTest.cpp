@@ -327,7 +327,7 @@ TEST_F(LoadRunTest, KindOneFixesTheFirstBlockOnceAlsoWhenItGoesOutAgain)
 
 TEST_F(LoadRunTest, AFailedBlockIsRetriedAfterANewEntryAndTheProgressGoesOn)
 {
-    SimInFirmware(0, 19200);
+    SimInFirmwareInMemory(0, 19200);
     vxsim::TSimBootFaults faults;
     faults.WrongStatusBlock = 3;  // the line test is block 0
     FBoot->SetFaults(faults);
