@@ -39,10 +39,18 @@ TEST_P(BigServoRoundTrip, EverySavedRegisterComesBackAndRegister37IsWrittenLast)
     Drain();
 
     AnswerTransfer(true);
+    const std::uint32_t completedBefore = Window->Link()->WritesCompleted();
+    const int errorsBefore = Window->Link()->ErrorCount();
     Load(lines);
     EXPECT_EQ(WaitWritesDone(), 100);
     EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Text;
-    const std::vector<int> loaded = LoadedRegistersInWriteOrder(OnlineWritesOf(Line->Frames()));
+    // An acknowledgement that comes too late fails the exchange: the link counts the error and
+    // sends the same write again.
+    const std::vector<TOnlineWrite> writes = OnlineWritesOf(Line->Frames());
+    const auto completed = static_cast<int>(Window->Link()->WritesCompleted() - completedBefore);
+    const int resent = static_cast<int>(writes.size()) - completed;
+    EXPECT_LE(resent, Window->Link()->ErrorCount() - errorsBefore) << "writes sent again after no counted failure";
+    const std::vector<int> loaded = LoadedRegistersInWriteOrder(WithoutResends(writes, resent));
     std::vector<std::string> wrong;
     for (const auto& [reg, value] : values) {
         const auto back = static_cast<std::uint32_t>(Motor->Register(reg));

@@ -9,6 +9,20 @@
 
 namespace vxtest {
 
+// The writes with the copies dropped that the link sent again at once after a failed exchange
+// (it repeats the write at the head of its queue); resent is how many it sent again, and every
+// other write must have come once.
+template <class TWrite>
+std::vector<TWrite> WithoutResends(const std::vector<TWrite>& writes, int resent)
+{
+    std::vector<TWrite> once;
+    for (const TWrite& write : writes)
+        if (once.empty() || once.back().Reg != write.Reg || once.back().Value != write.Value)
+            once.push_back(write);
+    EXPECT_EQ(static_cast<int>(writes.size() - once.size()), resent) << "writes repeated at once";
+    return once;
+}
+
 // Checks the order of writes (each with Reg and Value) and returns the registers between the
 // first and the last write.
 template <class TWrite>
