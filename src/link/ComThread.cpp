@@ -49,14 +49,46 @@ ComThread::~ComThread()
     WaitFor(-1);
 }
 
+unsigned ComThread::ChangeLink(const TLinkChange& change)
+{
+    unsigned number = 0;
+    {
+        std::lock_guard lock(FSettingsMutex);
+        if (change.Host)
+            FHost = *change.Host;
+        if (change.TcpPort)
+            FTcpPort = *change.TcpPort;
+        if (change.Address)
+            RecordAddress(*change.Address);
+        if (change.Port) {
+            FRequestedPort = *change.Port;
+            FBaud = change.Baud;
+        }
+        if (change.Port || change.Reopen)
+            FReopen = true;
+        number = ++FLinkChangesMade;
+    }
+    FIdleWake.Set();
+    return number;
+}
+
 void ComThread::SetPortAndBaud(int port, int baud)
 {
+    std::lock_guard lock(FSettingsMutex);
     FRequestedPort = port;
     FBaud = baud;
     FReopen = true;
+    ++FLinkChangesMade;
 }
 
 void ComThread::SetAddress(int address)
+{
+    std::lock_guard lock(FSettingsMutex);
+    RecordAddress(address);
+    ++FLinkChangesMade;
+}
+
+void ComThread::RecordAddress(int address)
 {
     if (address == IpLinkAddress) {
         FRequestedIp = true;
@@ -71,6 +103,7 @@ void ComThread::SetHost(const std::string& host)
 {
     std::lock_guard lock(FSettingsMutex);
     FHost = host;
+    ++FLinkChangesMade;
 }
 
 std::string ComThread::Host() const
@@ -83,6 +116,7 @@ void ComThread::SetTcpPort(const std::string& port)
 {
     std::lock_guard lock(FSettingsMutex);
     FTcpPort = port;
+    ++FLinkChangesMade;
 }
 
 void ComThread::SetProcessMessages(TProcessMessages processMessages)
@@ -95,9 +129,14 @@ void ComThread::Execute()
 {
     UseFineTimerSlack();
     FState = csIdle;
+    // A link asked for before the start is taken at once: the idle wait is for a closed port
+    // with nothing to do.
+    bool firstPass = true;
     try {
         while (!Terminated()) {
-            RunStep();
+            if (!firstPass || !LinkRequestPending())
+                RunStep();
+            firstPass = false;
             EndOfPass();
             FCycleEvent.Set();
         }
@@ -142,35 +181,36 @@ void ComThread::EndOfPass()
 
 void ComThread::ApplyLinkRequest()
 {
+    const TLinkRequest request = TakeLinkRequest();
     FBootStateArmed = true;
     try {
         LinkLost(1);
-        if (FAddressChanged) {
-            if (FRequestedIp) {
-                FSerCom.FHost = Host();
+        if (request.AddressChanged) {
+            if (request.Ip) {
+                FSerCom.FHost = request.Host;
                 FSerCom.FIpMode = true;
                 FSerCom.FTcpMode = FUseTcp;
             } else {
-                SetHost("");
+                SettleLinkRequest(request, [this] { FHost.clear(); });
                 FSerCom.FHost.clear();
                 if (FSerCom.FIpMode)
                     FSerCom.Close();
                 FSerCom.FIpMode = false;
             }
         }
-        if (FReopen) {
+        if (request.Reopen) {
             FSerCom.Close();
             if (!FSerCom.FIpMode) {
                 FSerCom.FTimeoutFactor = FTimeoutMultiplier;
-                FSerCom.SetPort(FRequestedPort);
-                FSerCom.SetBaudRate(FBaud);
+                FSerCom.SetPort(request.Port);
+                FSerCom.SetBaudRate(request.Baud);
             }
-            FReopen = false;
+            SettleLinkRequest(request, [this] { FReopen = false; });
         }
         FSerCom.Open();
         FState = csConnect;
-        FAddress = FRequestedAddress.load();
-        FAddressChanged = false;
+        FAddress = request.Address;
+        SettleLinkRequest(request, [this] { FAddressChanged = false; });
         Post(WM_VX_STATUS, stCommOk, 0);
     } catch (const TSerErr& e) {
         Post(WM_VX_STATUS, stCommError, e.Code);
@@ -180,6 +220,22 @@ void ComThread::ApplyLinkRequest()
         FState = csIdle;
     }
     ++FLinkRequestsDone;
+    FLinkChangesDone = request.Change;
+}
+
+ComThread::TLinkRequest ComThread::TakeLinkRequest() const
+{
+    std::lock_guard lock(FSettingsMutex);
+    TLinkRequest request;
+    request.AddressChanged = FAddressChanged;
+    request.Ip = FRequestedIp;
+    request.Reopen = FReopen;
+    request.Address = FRequestedAddress;
+    request.Port = FRequestedPort;
+    request.Baud = FBaud;
+    request.Host = FHost;
+    request.Change = FLinkChangesMade;
+    return request;
 }
 
 void ComThread::DoClosePort()

@@ -163,6 +163,21 @@ public:
     ComThread(WindowId owner, int comOptions, TProcessMessages processMessages = {});
     ~ComThread() override;
 
+    // One change of the link as the window makes it: the settings given, taken by the worker
+    // together and at once (an idle wait ends for it). Returns the change's number for
+    // LinkChangeDone.
+    struct TLinkChange {
+        std::optional<std::string> Host;
+        std::optional<std::string> TcpPort;
+        std::optional<int> Address;
+        std::optional<int> Port;
+        int Baud = 0;
+        bool Reopen = false;
+    };
+    unsigned ChangeLink(const TLinkChange& change);
+    // The worker has carried out this change or a later one (the port opened or failed).
+    bool LinkChangeDone(unsigned change) const { return FLinkChangesDone.load() >= change; }
+
     // Link requests, applied by the worker at the end of its next pass.
     void SetPortAndBaud(int port, int baud);
     // 502 selects the IP link to the host; any other value the COM port and that motor address.
@@ -300,6 +315,7 @@ public:
     // Link requests carried out (the port opened or failed and FState set since): a caller that
     // waits for its request watches this change, as FReopen clears before the open.
     std::atomic<unsigned> FLinkRequestsDone{0};
+    std::atomic<unsigned> FLinkChangesDone{0};
     std::atomic<bool> FClosePort{false};
     std::atomic<bool> FStopFrame{false};
     std::atomic<bool> FDebugReport{false};
@@ -345,6 +361,29 @@ private:
     void RunStep();
     void EndOfPass();
     void ApplyLinkRequest();
+    // The requested link as one change saw it.
+    struct TLinkRequest {
+        bool AddressChanged = false;
+        bool Ip = false;
+        bool Reopen = false;
+        int Address = 0;
+        int Port = 0;
+        int Baud = 0;
+        std::string Host;
+        unsigned Change = 0;
+    };
+    TLinkRequest TakeLinkRequest() const;
+    bool LinkRequestPending() const { return FReopen || FAddressChanged; }
+    // Runs clear unless a later change came while this one was carried out.
+    template <typename TClear>
+    void SettleLinkRequest(const TLinkRequest& request, TClear clear)
+    {
+        std::lock_guard lock(FSettingsMutex);
+        if (FLinkChangesMade == request.Change)
+            clear();
+    }
+    // Caller holds FSettingsMutex.
+    void RecordAddress(int address);
     void DoClosePort();
     void SendStopFrame();
     void RunQueue();
@@ -510,9 +549,11 @@ private:
     std::mutex FHookMutex;
     TProcessMessages FProcessMessages;
 
+    // Guards the requested link, so that the worker takes a change whole.
     mutable std::mutex FSettingsMutex;
     std::string FHost;
     std::string FTcpPort = "23";
+    unsigned FLinkChangesMade = 0;
 
     std::atomic<int> FAddress{255};
     std::atomic<int> FRequestedAddress{255};

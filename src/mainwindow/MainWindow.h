@@ -724,8 +724,9 @@ private:
     void MarkIpEntryInvalid();
     void IpEntryKeyEvent(const QKeyEvent& event);
     void SetIpEntryColour(bool red);
-    bool WaitForConnect(unsigned requestsBefore);
-    void ApplyAddressBox();
+    bool WaitForConnect(unsigned change);
+    // Hands the change over together with the motor address of the box, when that differs.
+    void ApplyAddressBox(ComThread::TLinkChange change = {});
     void IdentityOnline(const std::string& typeText, const std::string& suffix, const std::string& serialText);
     void IdentityOffline(const std::string& typeText);
     void IdentityCommonTail();

@@ -121,8 +121,7 @@ void TfrmVeltrix::ComportClick(int n)
             LoadIpList();
             ComboBoxEx1->setCurrentIndex(-1);
             ComboBoxEx1->setEditText(QString::fromStdString(MsgText(2031)));
-            FComThread->SetHost("");
-            FComThread->SetAddress(ComThread::IpLinkAddress);
+            FComThread->ChangeLink({.Host = "", .Address = ComThread::IpLinkAddress});
         } catch (...) {
         }
         for (QWidget* part : ipParts)
@@ -144,9 +143,8 @@ void TfrmVeltrix::ComportClick(int n)
         FPortError = false;
         // A new port: its first status code is news, also when it repeats the last one.
         LastStatusCode = -1;
-        FComThread->SetPortAndBaud(n, SelectedBaudRate());
         UpdateComPortChecks();
-        ApplyAddressBox();
+        ApplyAddressBox({.Port = n, .Baud = SelectedBaudRate()});
     }
     if (FSplash)
         FSplash->FSuppressed = false;
@@ -164,7 +162,7 @@ void TfrmVeltrix::BaudrateClick(int n)
         return;
     FBaudIndex = n;
     LastStatusCode = -1;
-    FComThread->SetPortAndBaud(FComPortIndex, SelectedBaudRate());
+    FComThread->ChangeLink({.Port = FComPortIndex, .Baud = SelectedBaudRate()});
     UpdateBaudChecks();
     if (FSplash)
         FSplash->FSuppressed = false;
@@ -180,10 +178,15 @@ std::optional<int> TfrmVeltrix::ParseMotorAddress(const std::string& text)
     return value;
 }
 
-void TfrmVeltrix::ApplyAddressBox()
+void TfrmVeltrix::ApplyAddressBox(ComThread::TLinkChange change)
 {
     const std::string text = tbAddress->currentText().toStdString();
     const auto address = ParseMotorAddress(text);
+    // Leaving the box unchanged must not drop the motor.
+    if (address && *address != FComThread->Address())
+        change.Address = *address;
+    if (change.Address || change.Port)
+        FComThread->ChangeLink(change);
     if (!address) {
         // Not a motor address: the box goes back to the address in use.
         const int current = FComThread->Address();
@@ -191,11 +194,7 @@ void TfrmVeltrix::ApplyAddressBox()
         tbAddress->setEditText(tbAddress->itemText(tbAddress->currentIndex()));
         FPeers.Boxes->Show("\"" + text + "\" is not a motor address: choose All or 1 to 254.", "", TBoxIcon::Error,
                            TBoxButtons::Ok);
-        return;
     }
-    // Leaving the box unchanged must not drop the motor.
-    if (*address != FComThread->Address())
-        FComThread->SetAddress(*address);
 }
 
 void TfrmVeltrix::tbAddressChange()
@@ -337,14 +336,14 @@ void TfrmVeltrix::ComboBoxEx1KeyUp(int key)
     }
 }
 
-bool TfrmVeltrix::WaitForConnect(unsigned requestsBefore)
+bool TfrmVeltrix::WaitForConnect(unsigned change)
 {
     // Bounded, and over as soon as the thread has carried the request out: connecting (or
     // already past it), or idle when the open failed; also over when the window closes.
     const auto processMessages = QtProcessMessages();
     const std::uint64_t start = GetTickCount64();
     while (GetTickCount64() - start < static_cast<std::uint64_t>(IpConnectWaitMs) && !FClosing) {
-        if (FComThread->FLinkRequestsDone != requestsBefore)
+        if (FComThread->LinkChangeDone(change))
             return FComThread->FState != csIdle;
         processMessages();
     }
@@ -386,13 +385,10 @@ void TfrmVeltrix::ApplyIpEntry()
             return;
         }
     }
-    FComThread->SetHost(*host);
     FIpDigitsTyped = FIpNameTyped = FIpDotTyped = false;
-    const unsigned requestsBefore = FComThread->FLinkRequestsDone;
-    FComThread->SetAddress(ComThread::IpLinkAddress);
-    FComThread->FReopen = true;
-    FComThread->SetTcpPort(FTcpPortText);
-    if (WaitForConnect(requestsBefore))
+    const unsigned change = FComThread->ChangeLink(
+        {.Host = *host, .TcpPort = FTcpPortText, .Address = ComThread::IpLinkAddress, .Reopen = true});
+    if (WaitForConnect(change))
         FPeers.Display->UpdateMotorIdentity();
 }
 
