@@ -132,7 +132,8 @@ TEST_F(LinkTest, TheAddressBoxTakesAllAndOneTo254Only)
     Window->tbAddress->setCurrentIndex(9);
     Window->tbAddressChange();
     ASSERT_TRUE(WaitOnline());
-    EXPECT_EQ(Window->Link()->Address(), 9);
+    // The link may be online at "All" already; the chosen address is taken at its next pass.
+    EXPECT_TRUE(WaitUntil([&] { return Window->Link()->Address() == 9; }, 10000)) << Window->Link()->Address();
     EXPECT_FALSE(Window->Link()->Port().FIpMode);
     // A rejected entry does not join the list.
     Window->tbAddress->lineEdit()->setText("abc");
