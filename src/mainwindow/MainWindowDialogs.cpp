@@ -26,9 +26,23 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <initializer_list>
 #include <utility>
 
 namespace vx {
+
+namespace {
+
+// A dialog's title and the captions of its controls, by id.
+void RegisterForm(TLanguageTargets& targets, int titleId, QWidget* form,
+                  std::initializer_list<std::pair<int, QObject*>> captions)
+{
+    targets.WindowTitle(titleId, form);
+    for (const auto& [id, control] : captions)
+        targets.Caption(id, control);
+}
+
+} // namespace
 
 void TfrmVeltrix::BuildDialogs()
 {
@@ -139,25 +153,17 @@ void TfrmVeltrix::RegisterSetupTexts(TLanguageTargets& targets)
 void TfrmVeltrix::RegisterIpBookTexts(TLanguageTargets& targets)
 {
     TMotorIPzup* book = FIpBookDialog;
-    targets.WindowTitle(1120, book);
-    targets.Caption(1121, book->GroupBox2);
-    targets.Caption(1122, book->Label1);
-    targets.Caption(1123, book->Label2);
-    targets.Caption(1124, book->Button2);
-    targets.Caption(1125, book->Button3);
-    targets.Caption(1126, book->Button1);
+    RegisterForm(targets, 1120, book,
+                 {{1121, book->GroupBox2}, {1122, book->Label1}, {1123, book->Label2}, {1124, book->Button2},
+                  {1125, book->Button3}, {1126, book->Button1}});
 }
 
 void TfrmVeltrix::RegisterCompanyTexts(TLanguageTargets& targets)
 {
     TCompanyBox* company = FCompanyBox;
-    targets.WindowTitle(1350, company);
-    targets.Caption(1351, company->lblInfo);
-    targets.Caption(1352, company->lblEmail);
-    targets.Caption(1353, company->Label1);
-    targets.Caption(1354, company->lblHomePage);
-    targets.Caption(1356, company->OKBtn);
-    targets.Caption(1374, company->Label2);
+    RegisterForm(targets, 1350, company,
+                 {{1351, company->lblInfo}, {1352, company->lblEmail}, {1353, company->Label1},
+                  {1354, company->lblHomePage}, {1356, company->OKBtn}, {1374, company->Label2}});
 }
 
 void TfrmVeltrix::RegisterPasswordSetupTexts(TLanguageTargets& targets)
@@ -176,20 +182,14 @@ void TfrmVeltrix::RegisterPasswordEntryTexts(TLanguageTargets& targets)
 void TfrmVeltrix::RegisterFirmwareTexts(TLanguageTargets& targets)
 {
     TfrmUpdate* firmware = FFirmwareDialog;
-    targets.WindowTitle(1400, firmware);
-    targets.Caption(1401, firmware->Label1);
+    RegisterForm(targets, 1400, firmware,
+                 {{1401, firmware->Label1}, {1405, firmware->Label3}, {1406, firmware->Label2}, {1407, firmware->Label4},
+                  {1408, firmware->btnViewRelNotes}, {1409, firmware->btnAbort}, {1410, firmware->btnStart},
+                  {1411, firmware->btnExit}, {1412, firmware->cbShowAll}});
     for (int column = 0; column < 3; ++column)
         targets.Custom(1402 + column, firmware->lvFiles, [firmware, column](const QString& text) {
             firmware->lvFiles->headerItem()->setText(column, text);
         });
-    targets.Caption(1405, firmware->Label3);
-    targets.Caption(1406, firmware->Label2);
-    targets.Caption(1407, firmware->Label4);
-    targets.Caption(1408, firmware->btnViewRelNotes);
-    targets.Caption(1409, firmware->btnAbort);
-    targets.Caption(1410, firmware->btnStart);
-    targets.Caption(1411, firmware->btnExit);
-    targets.Caption(1412, firmware->cbShowAll);
     for (int i = 0; i <= 43; ++i)
         targets.Member(1413 + i, &firmware->FTexts[static_cast<std::size_t>(i)]);
 }
