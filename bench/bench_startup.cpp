@@ -3,8 +3,9 @@
 // connected run, the time from the window's first paint to the first request the simulated
 // motor receives. Every figure comes from a fresh child process, the median of several runs, on
 // the platform the user has: X (xcb) when DISPLAY names a display, offscreen otherwise.
-// Two goals, two verdict lines: the first request's, then the last line, the combined verdict
-// of start-up, memory and the first request (the one scripts/bench shows).
+// Two verdict lines: the first request's own (the latest of the connected runs, goal within
+// 100 ms), then the last line, the combined verdict of start-up, memory and the first request,
+// which is the one scripts/bench shows.
 // "bench_startup --once bare|offline|connected" runs one start in this process and prints its
 // figures, for a profiler (valgrind --tool=callgrind).
 #include "BenchVerdict.h"
