@@ -186,10 +186,9 @@ TEST_F(EthernetTest, TheConnectWaitEndsWhenTheLinkGoesIdle)
     Start();
     Window->ComportClick(0);
     // A name tag whose address was emptied: the open fails and the thread goes idle.
-    auto* book = Window->findChild<vx::TMotorIPzup*>("MotorIPzup");
-    ASSERT_NE(book, nullptr);
-    book->SetCell(0, 0, "");
-    book->SetCell(1, 0, "bench");
+    vx::TMotorIPzup& book = Window->IpBookDialog();
+    book.SetCell(0, 0, "");
+    book.SetCell(1, 0, "bench");
     Window->ComboBoxEx1->setEditText("bench");
     Window->ApplyIpEntry();
     EXPECT_EQ(Window->Link()->FState.load(), vx::csIdle);
