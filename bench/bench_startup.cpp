@@ -1,7 +1,13 @@
 // Start-up to the first painted main window, and the resident memory of the program connected
-// to a simulated Vox140 with family 0's pages, each beside a bare Qt main window. Every figure
-// comes from a fresh child process, the median of several runs, on the platform the user has:
-// X (xcb) when DISPLAY names a display, offscreen otherwise.
+// to a simulated Vox140 with family 0's pages, each beside a bare Qt main window; and, in the
+// connected run, the time from the window's first paint to the first request the simulated
+// motor receives. Every figure comes from a fresh child process, the median of several runs, on
+// the platform the user has: X (xcb) when DISPLAY names a display, offscreen otherwise.
+// Two verdict lines: the first request's own (the latest of the connected runs, goal within
+// 100 ms), then the last line, the combined verdict of start-up, memory and the first request,
+// which is the one scripts/bench shows.
+// "bench_startup --once bare|offline|connected" runs one start in this process and prints its
+// figures, for a profiler (valgrind --tool=callgrind).
 #include "BenchVerdict.h"
 #include "PtyPair.h"
 #include "SimLine.h"
@@ -22,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,12 +41,23 @@
 
 namespace {
 
+constexpr double FirstRequestGoalMs = 100;
+
 struct TFigures {
     double StartMs = 0;
     long RssKb = 0;
     // The parts of the program's start-up: constructor, start step.
     double ConstructMs = 0, StartStepMs = 0;
+    // Connected: from the first paint to the first request received (negative: before it).
+    double FirstRequestMs = 0;
+    bool FirstRequestSeen = false;
 };
+
+std::int64_t SteadyUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 long ResidentKb()
 {
@@ -54,10 +72,13 @@ long ResidentKb()
 class TPaintSeen : public QObject {
 public:
     bool Seen = false;
+    std::int64_t FirstUs = 0;  // steady clock, as the simulated line stamps its frames
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && !Seen) {
             Seen = true;
+            FirstUs = SteadyUs();
+        }
         return false;
     }
 };
@@ -119,6 +140,11 @@ TFigures RunProgram(int argc, char** argv, bool connect)
         if (!Pump([&] { return window->FOnline && window->FSerialNumber != -1; }, 20000))
             std::fprintf(stderr, "the program did not connect\n");
         Pump([] { return false; }, 1000);
+        const std::vector<vxsim::TSimFrame> frames = line->Frames();
+        if (!frames.empty()) {
+            figures.FirstRequestSeen = true;
+            figures.FirstRequestMs = static_cast<double>(frames.front().ReceivedUs - paint.FirstUs) / 1000.0;
+        }
     }
     figures.RssKb = ResidentKb();
     window.reset();
@@ -158,6 +184,14 @@ T Median(std::vector<T> values)
 
 } // namespace
 
+// One start in this process, for a profiler.
+int RunOnce(const std::string& kind, int argc, char** argv)
+{
+    const TFigures f = kind == "bare" ? RunBare(argc, argv) : RunProgram(argc, argv, kind == "connected");
+    std::printf("%s: first paint %.1f ms, resident %ld kB\n", kind.c_str(), f.StartMs, f.RssKb);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     // The platform the user has: X when a display is there, else offscreen; a platform given
@@ -170,8 +204,12 @@ int main(int argc, char** argv)
     if (!mkdtemp(config))
         return 1;
     setenv("XDG_CONFIG_HOME", config, 1);
+    if (argc == 3 && std::string(argv[1]) == "--once") {
+        int qtArgc = 1;
+        return RunOnce(argv[2], qtArgc, argv);
+    }
     constexpr int Runs = 5;
-    std::vector<double> bareMs, programMs, constructMs, startStepMs;
+    std::vector<double> bareMs, programMs, constructMs, startStepMs, firstRequestMs;
     std::vector<long> bareKb, connectedKb;
     for (int i = 0; i < Runs; ++i) {
         const TFigures bare = InChild([&] { return RunBare(argc, argv); });
@@ -183,6 +221,8 @@ int main(int argc, char** argv)
         constructMs.push_back(program.ConstructMs);
         startStepMs.push_back(program.StartStepMs);
         connectedKb.push_back(connected.RssKb);
+        if (connected.FirstRequestSeen)
+            firstRequestMs.push_back(connected.FirstRequestMs);
     }
     const double bareStart = Median(bareMs), start = Median(programMs);
     const long bareMemory = Median(bareKb), memory = Median(connectedKb);
@@ -195,12 +235,28 @@ int main(int argc, char** argv)
                 memory, bareMemory, static_cast<double>(memory) / bareMemory);
     std::error_code ignored;
     std::filesystem::remove_all(config, ignored);
+    // Every connected run must have sent a request; the worst of them is the figure.
+    const bool everyRequest = static_cast<int>(firstRequestMs.size()) == Runs;
+    const double firstRequest =
+        firstRequestMs.empty() ? 0 : *std::max_element(firstRequestMs.begin(), firstRequestMs.end());
+    const bool requestMet = everyRequest && firstRequest <= FirstRequestGoalMs;
+    if (everyRequest) {
+        std::printf("first request after the first paint: median %.1f ms, latest %.1f ms\n", Median(firstRequestMs),
+                    firstRequest);
+        vxbench::PrintVerdict(vxbench::Format("first request %.1f ms after the first paint (the latest run)",
+                                              firstRequest),
+                              vxbench::Format("within %.0f ms", FirstRequestGoalMs), requestMet);
+    }
+    else
+        vxbench::PrintNoFigure("first request after the first paint", vxbench::Format("within %.0f ms", FirstRequestGoalMs));
     const double startRatio = start / bareStart;
     const double memoryRatio = static_cast<double>(memory) / bareMemory;
     const bool met = vxbench::PrintVerdict("start-up " + vxbench::Format("%.1f ms", start) + ", " +
                                                vxbench::Format("%.2fx the bare window", startRatio) + ", memory " +
-                                               vxbench::Format("%.2fx", memoryRatio),
-                                           "under 300 ms, at most 2.00x and memory at most 1.50x",
-                                           start < 300 && startRatio <= 2.0 && memoryRatio <= 1.5);
+                                               vxbench::Format("%.2fx", memoryRatio) + ", first request " +
+                                               vxbench::Format("%.1f ms after the first paint", firstRequest),
+                                           "under 300 ms, at most 2.00x, memory at most 1.50x, first request within " +
+                                               vxbench::Format("%.0f ms", FirstRequestGoalMs),
+                                           start < 300 && startRatio <= 2.0 && memoryRatio <= 1.5 && requestMet);
     return met ? 0 : 1;
 }

@@ -332,7 +332,7 @@ public:
     // The IP combo's items from the address book files; throws when they cannot be read.
     void LoadIpList();
     // The host of a name tag or address of the address book (case ignored), or nothing.
-    std::optional<std::string> HostOfIpEntry(const std::string& entry) const;
+    std::optional<std::string> HostOfIpEntry(const std::string& entry);
     // The longest wait of an IP entry for the thread to connect.
     static constexpr int IpConnectWaitMs = 10000;
     // Runs the auto scan dialog; the dialog's by default.
@@ -474,6 +474,13 @@ public:
     void Veltrixsetup1Click();
     void Companydetails1Click();
     void About1Click();
+    // The dialogs are made at first use and take the language's texts then.
+    TfrmSetup& SetupDialog();
+    TMotorIPzup& IpBookDialog();
+    TAboutBox& AboutBox();
+    TCompanyBox& CompanyBox();
+    TForm4& PasswordSetupDialog();
+    TForm5& PasswordEntryDialog();
     TfrmSetup* FSetupDialog = nullptr;
     std::unique_ptr<TLanguageCheck> FLanguageCheck;
     TSelectionDialogPeer* SelectionPeer() const { return FSelectionPeer.get(); }
@@ -486,6 +493,7 @@ public:
 
     // ---- Program update (MainWindowProgramUpdate.cpp) ----
     void VeltrixUpdateClick();
+    TfrmVeltrixUpdate& VeltrixUpdateDialog();
     TfrmVeltrixUpdate* FVeltrixUpdate = nullptr;
     QAction* UpdateVeltrix1 = nullptr;
 
@@ -525,8 +533,7 @@ public:
     int FScrollAmplitude = 0;
     int FScrollPeriod = 0;
     std::string FStatusBarHint;
-    // The firmware update dialog; created with the other dialogs, or at first use by a window
-    // without a session.
+    // The firmware update dialog, made at first use.
     TfrmUpdate& FirmwareDialog();
     TfrmUpdate* FFirmwareDialog = nullptr;
     // The IP entry's typing rules.
@@ -539,7 +546,12 @@ public:
     // The session's parts.
     QMenu* COMPort1 = nullptr;
     QMenu* Baudrate1 = nullptr;
+    // The port menu's 256 items, made when the menu is first opened or an item is first asked for.
+    const std::vector<QAction*>& ComPortItems();
+    void FillComPortMenu();
+    void CheckComPortItem(int index);
     std::vector<QAction*> FComPortItems;
+    int FCheckedComPortItem = -1;  // to be checked when the items are made
     std::vector<QAction*> FBaudItems;
     QComboBox* cbComPort = nullptr;
     QComboBox* cbBaudrate = nullptr;
@@ -789,8 +801,6 @@ private:
     std::unique_ptr<TLanguageTargets> FLanguageTargets;
     std::unique_ptr<TLanguageScan> FLanguageScan;
     std::string FLanguageFile;
-    TForm4& PasswordSetupDialog();
-    TForm5& PasswordEntryDialog();
     bool ReadProgramProtection();
     // Where the program password can be set and unlocked: the menu and the unlock ask this.
     bool PasswordUnlockWorks() const;
@@ -802,6 +812,16 @@ private:
     std::unique_ptr<TSelectionDialogPeer> FSelectionPeer;
     void BuildDialogs();
     void RegisterDialogTexts(TLanguageTargets& targets);
+    void RegisterSetupTexts(TLanguageTargets& targets);
+    void RegisterIpBookTexts(TLanguageTargets& targets);
+    void RegisterCompanyTexts(TLanguageTargets& targets);
+    void RegisterAboutTexts(TLanguageTargets& targets);
+    void RegisterPasswordSetupTexts(TLanguageTargets& targets);
+    void RegisterPasswordEntryTexts(TLanguageTargets& targets);
+    void RegisterFirmwareTexts(TLanguageTargets& targets);
+    // A dialog made after the language was loaded: its texts from the library, and its targets
+    // joined to the window's.
+    void TakeLanguageTexts(void (TfrmVeltrix::*registerTexts)(TLanguageTargets&));
     void BuildProgramUpdate();
     void RegisterProgramUpdateTexts(TLanguageTargets& targets);
     // Once, at the start after an update that the updater could not apply.

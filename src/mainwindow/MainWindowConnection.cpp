@@ -75,16 +75,15 @@ bool TfrmVeltrix::EthernetSelected() const
 
 void TfrmVeltrix::UpdateComPortChecks()
 {
-    if (FComPortIndex >= 0 && FComPortIndex < static_cast<int>(FComPortItems.size()))
-        FComPortItems[static_cast<std::size_t>(FComPortIndex)]->setChecked(true);
+    CheckComPortItem(FComPortIndex);
     if (cbComPort)
         cbComPort->setCurrentIndex(FComPortIndex);
 }
 
 void TfrmVeltrix::UpdateComPortChecksMenuOnly()
 {
-    if (FComPortIndex >= 1 && FComPortIndex < static_cast<int>(FComPortItems.size()))
-        FComPortItems[static_cast<std::size_t>(FComPortIndex)]->setChecked(true);
+    if (FComPortIndex >= 1)
+        CheckComPortItem(FComPortIndex);
 }
 
 void TfrmVeltrix::UpdateBaudChecks()
@@ -245,17 +244,16 @@ void TfrmVeltrix::LoadIpList()
         ComboBoxEx1->addItem(QString::fromStdString(line));
 }
 
-std::optional<std::string> TfrmVeltrix::HostOfIpEntry(const std::string& t) const
+std::optional<std::string> TfrmVeltrix::HostOfIpEntry(const std::string& t)
 {
-    if (!FIpBookDialog)
-        return std::nullopt;
+    const TMotorIPzup& book = IpBookDialog();
     const std::string lower = Lower(t);
-    const int rows = FIpBookDialog->RowCount();
+    const int rows = book.RowCount();
     for (int row = 0; row < rows; ++row)
-        if (Lower(FIpBookDialog->Cell(1, row)) == lower)
-            return FIpBookDialog->Cell(0, row);
+        if (Lower(book.Cell(1, row)) == lower)
+            return book.Cell(0, row);
     for (int row = 0; row < rows; ++row)
-        if (Lower(FIpBookDialog->Cell(0, row)) == lower)
+        if (Lower(book.Cell(0, row)) == lower)
             return t;
     return std::nullopt;
 }
@@ -367,10 +365,9 @@ void TfrmVeltrix::ApplyIpEntry()
             }
             if (FPeers.Boxes->Show("Do you want to add the IP to the list and assign a name ?", "", TBoxIcon::Question,
                                    TBoxButtons::YesNo) == brYes) {
-                if (FIpBookDialog) {
-                    FIpBookDialog->InsertAddress(t);
-                    RunModal(*FIpBookDialog);
-                }
+                TMotorIPzup& book = IpBookDialog();
+                book.InsertAddress(t);
+                RunModal(book);
                 LoadIpList();
                 if (ComboBoxEx1->count() == 0)
                     ComboBoxEx1->setEditText("");

@@ -25,6 +25,7 @@ TfrmUpdate& TfrmVeltrix::FirmwareDialog()
             return FRegistry ? ReadUpdateSettings(*FRegistry) : SUpdateSettings{};
         };
         FFirmwareDialog->FSettings = FRegistry.get();
+        TakeLanguageTexts(&TfrmVeltrix::RegisterFirmwareTexts);
     }
     return *FFirmwareDialog;
 }

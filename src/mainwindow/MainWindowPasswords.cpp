@@ -18,8 +18,10 @@ namespace vx {
 
 TForm4& TfrmVeltrix::PasswordSetupDialog()
 {
-    if (!FPasswordSetup)
+    if (!FPasswordSetup) {
         FPasswordSetup = new TForm4(this);
+        TakeLanguageTexts(&TfrmVeltrix::RegisterPasswordSetupTexts);
+    }
     return *FPasswordSetup;
 }
 
@@ -55,8 +57,10 @@ void TfrmVeltrix::miPasswZupClick()
 
 TForm5& TfrmVeltrix::PasswordEntryDialog()
 {
-    if (!FPasswordEntry)
+    if (!FPasswordEntry) {
         FPasswordEntry = new TForm5(this);
+        TakeLanguageTexts(&TfrmVeltrix::RegisterPasswordEntryTexts);
+    }
     return *FPasswordEntry;
 }
 

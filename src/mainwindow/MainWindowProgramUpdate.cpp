@@ -20,14 +20,22 @@ namespace vx {
 
 void TfrmVeltrix::BuildProgramUpdate()
 {
-    FVeltrixUpdate = new TfrmVeltrixUpdate(this, [this] {
-        return FRegistry ? ReadUpdateSettings(*FRegistry) : SUpdateSettings{};
-    });
     if (auto* updates = findChild<QMenu*>("Updates1")) {
         UpdateVeltrix1 = updates->addAction("Update &Veltrix");
         UpdateVeltrix1->setObjectName("UpdateVeltrix1");
         connect(UpdateVeltrix1, &QAction::triggered, this, [this] { VeltrixUpdateClick(); });
     }
+}
+
+TfrmVeltrixUpdate& TfrmVeltrix::VeltrixUpdateDialog()
+{
+    if (!FVeltrixUpdate) {
+        FVeltrixUpdate = new TfrmVeltrixUpdate(this, [this] {
+            return FRegistry ? ReadUpdateSettings(*FRegistry) : SUpdateSettings{};
+        });
+        TakeLanguageTexts(&TfrmVeltrix::RegisterProgramUpdateTexts);
+    }
+    return *FVeltrixUpdate;
 }
 
 void TfrmVeltrix::RegisterProgramUpdateTexts(TLanguageTargets& targets)
@@ -55,17 +63,16 @@ void TfrmVeltrix::ShowUpdateFailure()
 
 void TfrmVeltrix::VeltrixUpdateClick()
 {
-    if (!FVeltrixUpdate)
-        return;
+    TfrmVeltrixUpdate& dialog = VeltrixUpdateDialog();
     TLinkPause pause(Queue(), false);
-    if (RunModal(*FVeltrixUpdate) == QDialog::Accepted) {
+    if (RunModal(dialog) == QDialog::Accepted) {
         if (close()) {
             // The window is closing: the link goes with it, paused.
             pause.Keep();
             return;
         }
         // The close was called off and the program goes on: no swap may happen under it.
-        FVeltrixUpdate->TakeBackUpdate();
+        dialog.TakeBackUpdate();
     }
 }
 

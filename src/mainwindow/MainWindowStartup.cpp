@@ -79,12 +79,15 @@ public:
     }
 };
 
+// Ethernet and COM1 to COM255.
+constexpr int PortCount = 256;
+
 QStringList PortNames()
 {
     QStringList names;
-    names.reserve(256);
+    names.reserve(PortCount);
     names.push_back("Ethernet");
-    for (int n = 1; n < 256; ++n)
+    for (int n = 1; n < PortCount; ++n)
         names.push_back("Comport " + QString::number(n));
     return names;
 }
@@ -303,20 +306,7 @@ void TfrmVeltrix::BuildConnectionMenus()
     setup->setObjectName("Setup1");
     COMPort1 = setup->addMenu("COM port");
     COMPort1->setObjectName("COMPort1");
-    auto* portGroup = new QActionGroup(this);
-    // Made whole before the menu takes them: a change to an action in a menu is sent to the menu.
-    const QStringList portNames = PortNames();
-    QList<QAction*> portItems;
-    portItems.reserve(portNames.size());
-    for (int n = 0; n < static_cast<int>(portNames.size()); ++n) {
-        auto* item = new QAction(portNames[n], COMPort1);
-        item->setCheckable(true);
-        portGroup->addAction(item);
-        connect(item, &QAction::triggered, this, [this, n] { ComportClick(n); });
-        FComPortItems.push_back(item);
-        portItems.push_back(item);
-    }
-    COMPort1->addActions(portItems);
+    connect(COMPort1, &QMenu::aboutToShow, this, [this] { FillComPortMenu(); });
     Baudrate1 = setup->addMenu("Baud rate");
     Baudrate1->setObjectName("Baudrate1");
     auto* baudGroup = new QActionGroup(this);
@@ -352,6 +342,42 @@ void TfrmVeltrix::BuildConnectionMenus()
     connect(Connectiontroubleshooting1, &QAction::triggered, this, [this] { miConnHelpClick(); });
     BuildCommandMenus();
     BuildDialogs();
+}
+
+const std::vector<QAction*>& TfrmVeltrix::ComPortItems()
+{
+    FillComPortMenu();
+    return FComPortItems;
+}
+
+void TfrmVeltrix::FillComPortMenu()
+{
+    if (!FComPortItems.empty() || !COMPort1)
+        return;
+    auto* portGroup = new QActionGroup(this);
+    // Made whole before the menu takes them: a change to an action in a menu is sent to the menu.
+    const QStringList portNames = PortNames();
+    QList<QAction*> portItems;
+    portItems.reserve(portNames.size());
+    for (int n = 0; n < static_cast<int>(portNames.size()); ++n) {
+        auto* item = new QAction(portNames[n], COMPort1);
+        item->setCheckable(true);
+        item->setChecked(n == FCheckedComPortItem);
+        portGroup->addAction(item);
+        connect(item, &QAction::triggered, this, [this, n] { ComportClick(n); });
+        FComPortItems.push_back(item);
+        portItems.push_back(item);
+    }
+    COMPort1->addActions(portItems);
+}
+
+void TfrmVeltrix::CheckComPortItem(int index)
+{
+    if (index < 0 || index >= PortCount)
+        return;
+    FCheckedComPortItem = index;
+    if (!FComPortItems.empty())
+        FComPortItems[static_cast<std::size_t>(index)]->setChecked(true);
 }
 
 void TfrmVeltrix::BuildConnectionPanel(QWidget* parent)

@@ -38,11 +38,11 @@ TEST_F(EthernetTest, AnEnteredAddressConnectsOverUdp)
     line->Motor()->SetRegister(154, 4711);
     SilentOn(1);
     Start();
-    Window->FComPortItems[0]->trigger();
+    Window->ComPortItems()[0]->trigger();
     EXPECT_TRUE(Window->ComboBoxEx1->isVisibleTo(Window.get()));
     EXPECT_FALSE(Window->cbBaudrate->isVisibleTo(Window.get()));
     EXPECT_EQ(Window->FComPortIndex, 1);
-    EXPECT_TRUE(Window->FComPortItems[1]->isChecked());
+    EXPECT_TRUE(Window->ComPortItems()[1]->isChecked());
     Window->ComboBoxEx1->setEditText("");
     Type("127.0.0.2");
     EXPECT_FALSE(Window->FIpEntryInvalid);
@@ -58,7 +58,7 @@ TEST_F(EthernetTest, AnEnteredAddressConnectsOverUdp)
     Window->ComboBoxEx1KeyUp(Qt::Key_Return);
     EXPECT_EQ(Boxes.Shown.size(), 1u);
     // Back to a COM port: the serial controls return.
-    Window->FComPortItems[1]->trigger();
+    Window->ComPortItems()[1]->trigger();
     EXPECT_TRUE(Window->cbBaudrate->isVisibleTo(Window.get()));
     EXPECT_FALSE(Window->ComboBoxEx1->isVisibleTo(Window.get()));
 }
@@ -186,10 +186,9 @@ TEST_F(EthernetTest, TheConnectWaitEndsWhenTheLinkGoesIdle)
     Start();
     Window->ComportClick(0);
     // A name tag whose address was emptied: the open fails and the thread goes idle.
-    auto* book = Window->findChild<vx::TMotorIPzup*>("MotorIPzup");
-    ASSERT_NE(book, nullptr);
-    book->SetCell(0, 0, "");
-    book->SetCell(1, 0, "bench");
+    vx::TMotorIPzup& book = Window->IpBookDialog();
+    book.SetCell(0, 0, "");
+    book.SetCell(1, 0, "bench");
     Window->ComboBoxEx1->setEditText("bench");
     Window->ApplyIpEntry();
     EXPECT_EQ(Window->Link()->FState.load(), vx::csIdle);

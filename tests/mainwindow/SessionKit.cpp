@@ -98,7 +98,7 @@ vxsim::TSimLine& TSessionFixture::MotorOnUdp(int family)
 
 void TSessionFixture::EnterIpAddress(const std::string& address)
 {
-    Window->FComPortItems[0]->trigger();
+    Window->ComPortItems()[0]->trigger();
     Window->ComboBoxEx1->setEditText("");
     for (char c : address) {
         Window->ComboBoxEx1->lineEdit()->insert(QString(QChar(c)));

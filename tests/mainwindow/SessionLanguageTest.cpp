@@ -1,15 +1,22 @@
 // The program's texts from the default language library beside it: a first start on a silent
 // line, the Vox140's identity line, and the ids that reach the window's controls.
 #include "SessionKit.h"
+#include "StringLibraryBuilder.h"
 #include "WaitUntil.h"
 #include "link/ComThread.h"
 #include "mainwindow/ConnectingSplash.h"
 #include "mainwindow/dialogs/AboutBox.h"
 #include "mainwindow/dialogs/CompanyBox.h"
 #include "mainwindow/dialogs/MotorIPzup.h"
+#include "mainwindow/dialogs/PasswordEntry.h"
+#include "mainwindow/dialogs/PasswordSetup.h"
 #include "mainwindow/dialogs/ProgramSetup.h"
+#include "platform/qt/SettingsStore.h"
+#include "update/gui/FirmwareUpdate.h"
+#include "update/gui/VeltrixUpdate.h"
 #include "plov/gui/PlovWare.h"
 #include "platform/WindowMessages.h"
+#include "ui/LanguageLibrary.h"
 #include "ui/LanguageTargets.h"
 
 #include <QAction>
@@ -112,6 +119,13 @@ TEST_F(LanguageSessionTest, EveryRegisteredIdReachesAControlOfItsKind)
 {
     SilentOn(1);
     Start();
+    // The dialogs join the window's targets when they are made.
+    Window->SetupDialog();
+    Window->IpBookDialog();
+    Window->CompanyBox();
+    Window->AboutBox();
+    Window->PasswordSetupDialog();
+    Window->PasswordEntryDialog();
     const vx::TLanguageTargets* targets = Window->LanguageTargets();
     ASSERT_NE(targets, nullptr);
     const std::vector<int> ids = targets->Ids();
@@ -180,16 +194,16 @@ TEST_F(LanguageSessionTest, DialogsOfTheMenusShowTheLibrarysTexts)
     Start();
     EXPECT_EQ(MenuTitle(Window.get(), "Companydetails1"), "C&ompany details");
     EXPECT_EQ(MenuTitle(Window.get(), "About1"), "&About");
-    EXPECT_EQ(Window->FCompanyBox->windowTitle(), "Company Info");
-    EXPECT_EQ(Window->FAboutBox->Label1->text(), "Version");
-    EXPECT_EQ(Window->FSetupDialog->cbLanguage->count(), 1);
-    EXPECT_EQ(Window->FSetupDialog->cbLanguage->itemText(0), "English");
-    EXPECT_EQ(Window->FSetupDialog->Label3->text(), "1.00.000");
+    EXPECT_EQ(Window->CompanyBox().windowTitle(), "Company Info");
+    EXPECT_EQ(Window->AboutBox().Label1->text(), "Version");
+    EXPECT_EQ(Window->SetupDialog().cbLanguage->count(), 1);
+    EXPECT_EQ(Window->SetupDialog().cbLanguage->itemText(0), "English");
+    EXPECT_EQ(Window->SetupDialog().Label3->text(), "1.00.000");
 
     Window->About1->trigger();
     Window->Companydetails1->trigger();
     Window->Button9->click();
-    EXPECT_EQ(Modal.Shown, (std::vector<std::string>{"AboutBox", "CompanyBox", Window->FIpBookDialog->objectName().toStdString()}));
+    EXPECT_EQ(Modal.Shown, (std::vector<std::string>{"AboutBox", "CompanyBox", Window->IpBookDialog().objectName().toStdString()}));
 
     // The setup dialog's TCP option reaches the link and "ComOptions".
     Modal.Answers["frmSetup"] = [](QDialog& dialog) {
@@ -202,6 +216,53 @@ TEST_F(LanguageSessionTest, DialogsOfTheMenusShowTheLibrarysTexts)
     int options = -1;
     Window->Registry()->ReadInt("ComOptions", options);
     EXPECT_EQ(options, 2);
+}
+
+// A dialog first opened long after the start shows the chosen library's texts, and a later
+// pass over the window's targets reaches it too.
+TEST_F(LanguageSessionTest, ADialogMadeAfterTheStartTakesTheChosenLibrarysTexts)
+{
+    std::filesystem::create_directories(Data / "Veltrix");
+    const std::map<unsigned, std::string> texts = {
+        {100, "Testish"},           {110, "1.00.000"},         {1071, "Zeitstempel"},   {1075, "Sprachhinweis"},
+        {1120, "IP-Adressbuch"},    {1126, "Gut"},             {1350, "Firma"},         {1372, "Fassung"},
+        {1400, "Firmware laden"},   {1413, "Erster Text"},     {2500, "Aktualisierung"}, {30440, "Passwort setzen"},
+        {30433, "Hilfe eins"},      {30435, "Passwort bitte"},
+    };
+    std::string error;
+    ASSERT_TRUE(BuildStringLibrary(Data / "Veltrix/QZ_TESTISH_1_00_000.dll", texts, error)) << error;
+    auto store = Settings();
+    store->WriteText("Language", "Testish");
+    store->Flush();
+    SilentOn(1);
+    Start();
+    ASSERT_EQ(std::filesystem::path(Window->LanguageFile()).filename(), "QZ_TESTISH_1_00_000.dll");
+    EXPECT_EQ(Window->SetupDialog().cbLogErrTimeStamp->text(), "Zeitstempel");
+    EXPECT_EQ(Window->SetupDialog().FLanguageNote, "Sprachhinweis");
+    EXPECT_GE(Window->SetupDialog().cbLanguage->findText("Testish"), 0);
+    EXPECT_EQ(Window->IpBookDialog().windowTitle(), "IP-Adressbuch");
+    EXPECT_EQ(Window->IpBookDialog().Button1->text(), "Gut");
+    EXPECT_EQ(Window->CompanyBox().windowTitle(), "Firma");
+    EXPECT_EQ(Window->AboutBox().Label1->text(), "Fassung");
+    EXPECT_EQ(Window->FirmwareDialog().windowTitle(), "Firmware laden");
+    EXPECT_EQ(Window->FirmwareDialog().FTexts[0], "Erster Text");
+    EXPECT_EQ(Window->VeltrixUpdateDialog().windowTitle(), "Aktualisierung");
+    EXPECT_EQ(Window->PasswordSetupDialog().windowTitle(), "Passwort setzen");
+    EXPECT_EQ(Window->PasswordSetupDialog().FHelpTexts[0], "Hilfe eins");
+    EXPECT_EQ(Window->PasswordEntryDialog().FTexts[0], "Passwort bitte");
+    // What the library lacks keeps the built-in English.
+    EXPECT_EQ(Window->CompanyBox().OKBtn->text(), "OK");
+
+    // Made once: a second look finds the same dialog, its targets registered once.
+    EXPECT_EQ(&Window->AboutBox(), Window->FAboutBox);
+    ASSERT_NE(Window->LanguageTargets(), nullptr);
+    EXPECT_EQ(Window->LanguageTargets()->TargetsOf(1350).size(), 1u);
+    EXPECT_EQ(Window->LanguageTargets()->TargetsOf(1372).size(), 1u);
+    Window->CompanyBox().setWindowTitle("changed");
+    vx::TLanguageLibrary library;
+    ASSERT_TRUE(library.Open((Data / "Veltrix/QZ_TESTISH_1_00_000.dll").string()));
+    Window->LanguageTargets()->Apply(library);
+    EXPECT_EQ(Window->CompanyBox().windowTitle(), "Firma");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -77,6 +78,36 @@ TEST_F(LinkTest, BootLoaderShowsOneBoxEachTimeTheMotorIsFoundInIt)
     EXPECT_TRUE(WaitUntil([&] { return Modal.MsgDialTexts.size() == 2; }, 30000));
 }
 
+// The port menu is filled when it is first opened: its mark is on the port chosen in the list
+// before, also after a switch to Ethernet, which leaves the COM port's mark where it was.
+TEST_F(LinkTest, ThePortMenuFirstOpenedMarksThePortChosenBefore)
+{
+    SilentOn(1);
+    SilentOn(3);
+    Start();
+    Window->cbComPort->setCurrentIndex(3);
+    Window->cbComPortChange();
+    Window->cbComPort->setCurrentIndex(0);
+    Window->cbComPortChange();
+    EXPECT_TRUE(Window->EthernetSelected());
+    Window->COMPort1->popup(QPoint(0, 0));
+    const QList<QAction*> items = Window->COMPort1->actions();
+    Window->COMPort1->hide();
+    ASSERT_EQ(items.size(), 256);
+    std::vector<int> checked;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i)
+        if (items[i]->isChecked())
+            checked.push_back(i);
+    EXPECT_EQ(checked, std::vector<int>{3});
+    EXPECT_EQ(items[255]->text(), "Comport 255");
+    // A choice in the menu goes to the list and the link.
+    items[1]->trigger();
+    EXPECT_EQ(Window->cbComPort->currentIndex(), 1);
+    EXPECT_EQ(Window->FComPortIndex, 1);
+    EXPECT_TRUE(items[1]->isChecked());
+    EXPECT_FALSE(items[3]->isChecked());
+}
+
 TEST_F(LinkTest, PortAndBaudRateChangesReopenTheLink)
 {
     vxsim::TSimLine& first = MotorOn(1);
@@ -85,9 +116,9 @@ TEST_F(LinkTest, PortAndBaudRateChangesReopenTheLink)
     third.Motor()->SetRegister(154, 333);
     Start();
     ASSERT_TRUE(WaitUntil([&] { return Window->FOnline && Window->FSerialNumber == 111; }, 20000));
-    Window->FComPortItems[3]->trigger();
+    Window->ComPortItems()[3]->trigger();
     EXPECT_EQ(Window->FComPortIndex, 3);
-    EXPECT_TRUE(Window->FComPortItems[3]->isChecked());
+    EXPECT_TRUE(Window->ComPortItems()[3]->isChecked());
     EXPECT_EQ(Window->cbComPort->currentIndex(), 3);
     ASSERT_TRUE(WaitUntil([&] { return Window->FOnline && Window->FSerialNumber == 333; }, 20000));
     EXPECT_EQ(SlaveSpeed(third), static_cast<speed_t>(B19200));

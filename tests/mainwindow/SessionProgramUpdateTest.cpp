@@ -229,10 +229,11 @@ TEST_F(ProgramUpdateTextsTest, TheDialogsTextsComeFromTheLanguageLibrary)
     vx::TLanguageLibrary library;
     ASSERT_TRUE(library.Open(dll.string()));
     Create();
+    Window->VeltrixUpdateDialog();
     vx::TLanguageTargets targets;
     Window->RegisterWindowTexts(targets);
     targets.Apply(library);
-    vx::TfrmVeltrixUpdate& update = *Window->FVeltrixUpdate;
+    vx::TfrmVeltrixUpdate& update = Window->VeltrixUpdateDialog();
     EXPECT_EQ(update.windowTitle(), "Aktualisierung");
     EXPECT_EQ(update.Label2->text(), "Hinweise:");
     EXPECT_EQ(update.Label3->text(), "Version:");
@@ -251,7 +252,7 @@ TEST_F(ProgramUpdateTextsTest, TheDefaultLibraryHoldsTheEnglishTexts)
     ASSERT_TRUE(library.Open(VX_DEFAULT_LANGUAGE_DLL));
     Create();
     // The dialog's built-in texts are the English ones.
-    const vx::TfrmVeltrixUpdate& update = *Window->FVeltrixUpdate;
+    const vx::TfrmVeltrixUpdate& update = Window->VeltrixUpdateDialog();
     const std::vector<std::pair<int, QString>> captions = {
         {2500, update.windowTitle()}, {2501, update.Label2->text()},    {2502, update.Label3->text()},
         {2503, update.Label1->text()}, {2504, update.Label4->text()},   {2505, update.btnUpdate->text()},

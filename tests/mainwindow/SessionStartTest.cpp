@@ -36,10 +36,10 @@ TEST_F(StartTest, FirstStartWithEmptySettings)
     Start();
     EXPECT_EQ(Window->windowTitle().toStdString(), "Veltrix - Noname");
     EXPECT_EQ(Window->FComPortIndex, 1);
-    EXPECT_TRUE(Window->FComPortItems[1]->isChecked());
-    EXPECT_EQ(Window->FComPortItems[1]->text().toStdString(), "Comport 1");
-    EXPECT_EQ(Window->FComPortItems[0]->text().toStdString(), "Ethernet");
-    EXPECT_EQ(Window->FComPortItems.size(), 256u);
+    EXPECT_TRUE(Window->ComPortItems()[1]->isChecked());
+    EXPECT_EQ(Window->ComPortItems()[1]->text().toStdString(), "Comport 1");
+    EXPECT_EQ(Window->ComPortItems()[0]->text().toStdString(), "Ethernet");
+    EXPECT_EQ(Window->ComPortItems().size(), 256u);
     EXPECT_TRUE(Window->FBaudItems[1]->isChecked());
     EXPECT_EQ(Window->FBaudItems[1]->text().toStdString(), "19200");
     EXPECT_EQ(Window->tbAddress->currentText().toStdString(), "All");

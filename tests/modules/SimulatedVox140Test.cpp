@@ -289,7 +289,7 @@ TEST_F(SimulatedVox140, TwoMotorsEachInItsOwnFile)
     LogMenu();
     Tick(5);
     LogMenu();
-    Window->FComPortItems[3]->trigger();
+    Window->ComPortItems()[3]->trigger();
     ASSERT_TRUE(WaitUntil([&] { return Window->FOnline && Window->FSerialNumber == 777; }, 20000));
     Boxes.Shown.clear();
     LogMenu();
