@@ -4,6 +4,7 @@
 // the 25- or 41-byte reply at 10 bits a byte plus the 2 ms that the end sync's wait adds to each
 // exchange, and the ratio of the limit to the time (goal at least 90 %).
 #include "BenchVerdict.h"
+#include "BenchHostRoundTrip.h"
 #include "BenchLink.h"
 #include "SimLine.h"
 #include "SimPresets.h"
@@ -93,6 +94,8 @@ int main()
             }
         }
     }
+    vxbench::PrintHostRoundTrip(vxbench::MeasureHostRoundTrip(), "a family 0 sample at 115200 baud",
+                                (RequestBytes + 25) * 10.0 * 1000.0 / 115200 + GapMs);
     const bool met = vxbench::PrintVerdict("scope upload, the lowest (" + worstName + ") " +
                                                vxbench::Format("%.1f %% of the limit", worst),
                                            "at least 90 %", worst >= 90.0);
