@@ -5,6 +5,7 @@
 // The paced simulator delivers the request at the line's rate as well and answers when its
 // last byte has arrived, so no result can beat its limit by more than the timing noise.
 #include "BenchVerdict.h"
+#include "BenchHostRoundTrip.h"
 #include "BenchLink.h"
 #include "SimLine.h"
 #include "SimPresets.h"
@@ -121,6 +122,7 @@ int main()
     }
     auto udp = vxsim::TSimLine::OnUdp();
     note("udp", Report("udp 127.0.0.2:47100", Measure(*udp, true), 1000.0 / UdpSpacingMs));
+    vxbench::PrintHostRoundTrip(vxbench::MeasureHostRoundTrip(), "a read at 115200 baud", 1000.0 / SerialLimit(115200));
     const bool met = vxbench::PrintVerdict("protocol thread reads, the lowest (" + worstName + ") " +
                                                vxbench::Format("%.1f %% of the limit", worst),
                                            vxbench::Format("at least %.0f %%", GoalPercent), worst >= GoalPercent);

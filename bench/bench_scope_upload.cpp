@@ -2,8 +2,11 @@
 // motor on a pseudo-terminal paced at 115200 and 19200 baud, 16-bit (family 0) and 32-bit
 // (family 14). Each time is printed beside its limit: the wire time of the 7-byte request and
 // the 25- or 41-byte reply at 10 bits a byte plus the 2 ms that the end sync's wait adds to each
-// exchange, and the ratio of the limit to the time (goal at least 90 %).
+// exchange, with the register reads of the set values that come first (4 on family 0, 5 on
+// family 14, each a 9-byte request, a 19-byte reply and the same 2 ms), and the ratio of the
+// limit to the time (goal at least 90 %).
 #include "BenchVerdict.h"
+#include "BenchHostRoundTrip.h"
 #include "BenchLink.h"
 #include "SimLine.h"
 #include "SimPresets.h"
@@ -26,6 +29,7 @@ namespace {
 
 constexpr int Samples = 896;
 constexpr int RequestBytes = 7;
+constexpr int SetReadBytes = 9 + 19;
 constexpr double GapMs = 2.0;
 constexpr int IdentifyBoundMs = 30000;
 constexpr int UploadBoundMs = 120000;
@@ -75,8 +79,10 @@ int main()
     std::string worstName;
     for (int family : {0, 14}) {
         const int replyBytes = family == 0 ? 25 : 41;
+        const int setReads = family == 0 ? 4 : 5;
         for (int baud : {115200, 19200}) {
-            const double limit = Samples * ((RequestBytes + replyBytes) * 10.0 / baud + GapMs / 1000.0);
+            const double limit = Samples * ((RequestBytes + replyBytes) * 10.0 / baud + GapMs / 1000.0) +
+                                 setReads * (SetReadBytes * 10.0 / baud + GapMs / 1000.0);
             const double seconds = Measure(family, baud);
             if (seconds < 0) {
                 std::printf("family %2d %6d baud  no upload\n", family, baud);
@@ -93,6 +99,8 @@ int main()
             }
         }
     }
+    vxbench::PrintHostRoundTrip(vxbench::MeasureHostRoundTrip(), "a family 0 sample at 115200 baud",
+                                (RequestBytes + 25) * 10.0 * 1000.0 / 115200 + GapMs);
     const bool met = vxbench::PrintVerdict("scope upload, the lowest (" + worstName + ") " +
                                                vxbench::Format("%.1f %% of the limit", worst),
                                            "at least 90 %", worst >= 90.0);

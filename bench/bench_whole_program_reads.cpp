@@ -6,6 +6,7 @@
 // and two module status requests with their settle time, every 2 s, five times); the share of
 // the window those exchanges take is printed too, with the read rate over the rest of it, so
 // that the two figures can be told apart.
+#include "BenchHostRoundTrip.h"
 #include "BenchProgramSettings.h"
 #include "BenchVerdict.h"
 #include "WholeProgram.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv)
             worstBaud = baud;
         }
     }
+    vxbench::PrintHostRoundTrip(vxbench::MeasureHostRoundTrip(), "a read at 115200 baud", 1000.0 / Limit(115200));
     const bool met = vxbench::PrintVerdict("whole-program reads besides the module search, the lowest (" +
                                                std::to_string(worstBaud) + " baud) " +
                                                vxbench::Format("%.1f %% of the limit", worst),

@@ -5,7 +5,6 @@
 #include "platform/Errors.h"
 #include "platform/WindowMessages.h"
 
-#include <algorithm>
 
 namespace vx {
 
@@ -18,24 +17,9 @@ constexpr int SafeMode = 15;
 constexpr int PassiveMode = 0;
 constexpr int LoadDefaultsValue = 256;
 constexpr int LoadDefaultsSettleMs = 200;
-constexpr int MaxValueBytes = 4;
 
 // Reads of register 204 that reached the read job, process-wide.
 std::atomic<int> gThrottleCount{0};
-
-// The length, value pairs and end sync of a register read reply.
-int ReadValueTail(TMotorFraming& framing, TSerCom& port, int widthBytes)
-{
-    const int n = std::min(framing.GetU8(), MaxValueBytes);
-    port.Receive(2 * n + 2);
-    std::uint32_t value = 0;
-    for (int i = 0; i < n; ++i)
-        value |= static_cast<std::uint32_t>(framing.GetU8()) << (8 * i);
-    framing.GetEndSync();
-    if (widthBytes == 4)
-        return static_cast<std::int32_t>(value);
-    return static_cast<std::int16_t>(value & 0xFFFF);
-}
 
 } // namespace
 
@@ -64,11 +48,15 @@ void ComThread::DoReadRegister(const TComRequest& request)
     FFraming.SendReadRequest(FAddress, reg);
     ReceiveReadReplyStart();
     const int replyRegister = FFraming.GetU8();
-    value = ReadValueTail(FFraming, FSerCom, width);
-    if (replyRegister != (reg & 0xFF))
-        return;  // an answer for another register: dropped, the request is done
-    Post(WM_VX_REGVALUE, reg, value);
-    ServeWaiters(reg, value);
+    value = FFraming.ReadValue(width);
+    // The value goes out before the wait after the end sync, so that the window takes it while
+    // the line rests rather than while the next request is on its way.
+    if (replyRegister == (reg & 0xFF)) {
+        Post(WM_VX_REGVALUE, reg, value);
+        ServeWaiters(reg, value);
+    }
+    // An answer for another register is dropped; the request is done either way.
+    FFraming.WaitAfterEndSync();
 }
 
 void ComThread::DoWriteRegister(const TComRequest& request)

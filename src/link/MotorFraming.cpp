@@ -91,12 +91,22 @@ void TMotorFraming::GetAck()
 
 void TMotorFraming::GetEndSync()
 {
+    ExpectEndSync();
+    WaitAfterEndSync();
+}
+
+void TMotorFraming::ExpectEndSync()
+{
     try {
         Expect(EndSyncByte);
         Expect(EndSyncByte);
     } catch (const Exception&) {
         throw Exception(FramingText::NoEndSync);
     }
+}
+
+void TMotorFraming::WaitAfterEndSync()
+{
     if (FWlanTcp)
         SleepMs(1);
     WaitTick();
@@ -128,7 +138,7 @@ void TMotorFraming::SendReadRequest(int address, int reg)
     SendEndSync();
 }
 
-int TMotorFraming::ReadValueAndEndSync(int widthBytes)
+int TMotorFraming::ReadValue(int widthBytes)
 {
     int n = GetU8();
     if (n > MaxValueBytes)
@@ -137,10 +147,17 @@ int TMotorFraming::ReadValueAndEndSync(int widthBytes)
     std::uint32_t value = 0;
     for (int i = 0; i < n; ++i)
         value |= static_cast<std::uint32_t>(GetU8()) << (8 * i);
-    GetEndSync();
+    ExpectEndSync();
     if (IsLongWidth(widthBytes))
         return static_cast<std::int32_t>(value);
     return static_cast<std::int16_t>(value & 0xFFFF);
+}
+
+int TMotorFraming::ReadValueAndEndSync(int widthBytes)
+{
+    const int value = ReadValue(widthBytes);
+    WaitAfterEndSync();
+    return value;
 }
 
 void TMotorFraming::ReceiveReadReplyHeader()

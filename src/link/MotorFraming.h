@@ -69,7 +69,13 @@ public:
     int GetS8();
     int GetU16();
     void GetAck();
+    // The end sync bytes, then the wait after them.
     void GetEndSync();
+    // The end sync bytes alone, for a caller that hands on what the reply held before the wait.
+    void ExpectEndSync();
+    // What follows every end sync before the next request: the WLAN option's millisecond, then
+    // WaitTick.
+    void WaitAfterEndSync();
     // Waits until the millisecond tick count has advanced by WaitTicks (>= 2 ms).
     static void WaitTick();
     // A register number a read or write frame can carry (0 to 255); any other throws the
@@ -86,6 +92,9 @@ public:
     // The status byte of a reply; any status but 0 throws ReplyFailure.
     void ExpectStatusOk();
     int ReadRegisterReply(int widthBytes, int* replyRegister = nullptr);
+    // The rest of a read reply after its register byte: the length, the value and the end sync
+    // bytes, without the wait after them. The value as ReadRegister returns it.
+    int ReadValue(int widthBytes);
     // The identification variant: a stray first byte purges the line, the register must
     // match; the line is purged after every read.
     int ReadRegisterIdentify(int address, int reg, int widthBytes);

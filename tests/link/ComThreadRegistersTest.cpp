@@ -1,10 +1,15 @@
 // Register jobs, motor commands and the immediate exchanges of the protocol thread.
 #include "ComThreadFixture.h"
 #include "platform/Errors.h"
+#include "platform/Messages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 using namespace vx;
 using namespace vxtest;
@@ -29,6 +34,39 @@ std::size_t ReadsOf(const vxsim::TSimLine& line, int reg)
         n += f.Params.size() > 1 && f.Params[1] == reg;
     return n;
 }
+
+// Notes, on the posting thread, when each value of one register is posted.
+class TPostTimes : public TMessageEndpoint {
+public:
+    explicit TPostTimes(int reg) : FRegister(reg) {}
+    bool IsReceiverThread() const override { return false; }
+    void Dispatch(TMessage&) override {}
+    bool Enqueue(std::unique_ptr<TQueued> queued) override
+    {
+        const TMessage& m = queued->Message;
+        std::lock_guard lock(FMutex);
+        FIdentified = FIdentified || (m.Code == WM_VX_LINK && m.WParam == lkIdentified);
+        if (m.Code == WM_VX_REGVALUE && m.WParam == FRegister)
+            FTimesUs.push_back(vxsim::SteadyNowUs());
+        return true;
+    }
+    bool Identified() const
+    {
+        std::lock_guard lock(FMutex);
+        return FIdentified;
+    }
+    std::vector<std::int64_t> TimesUs() const
+    {
+        std::lock_guard lock(FMutex);
+        return FTimesUs;
+    }
+
+private:
+    const int FRegister;
+    mutable std::mutex FMutex;
+    bool FIdentified = false;
+    std::vector<std::int64_t> FTimesUs;
+};
 
 // Waits until a marker posted now has arrived: everything posted before it has arrived too.
 void Drain(TComSession& session)
@@ -238,6 +276,39 @@ TEST(ComThreadRegisters, ReadsPostTheValueByWidthAndDropForeignReplies)
     ASSERT_TRUE(session.WaitForMessage(WM_VX_REGVALUE, 32));
     EXPECT_EQ(CountOf(session.Messages(), WM_VX_REGVALUE, 31), 0u);
     EXPECT_EQ(ReadsOf(*session.Line, 31), 1u);
+}
+
+TEST(ComThreadRegisters, AReadValueIsPostedBeforeTheRestThatFollowsItsReply)
+{
+    constexpr int Reg = 10;
+    constexpr std::size_t Reads = 8;
+    TComSession session(0);
+    session.Line->SetPacingBaud(0);
+    auto posts = std::make_shared<TPostTimes>(Reg);
+    const WindowId owner = RegisterWindow(posts);
+    session.Thread = std::make_unique<ComThread>(owner, 0);
+    session.ThreadPtr = session.Thread.get();
+    session.Thread->SetAddress(255);
+    session.Thread->SetPortAndBaud(SessionComPort, SessionBaud);
+    session.Start();
+    ASSERT_TRUE(WaitUntil([&] { return posts->Identified() && session.Thread->FState == csRunQueue; }, IdentifyBoundMs));
+    session.Thread->FModuleRetries = 0;
+    session.Thread->QueueReadRegister(255, Reg, -1, true, 2);
+    ASSERT_TRUE(WaitUntil([&] { return posts->TimesUs().size() >= Reads; }, IdentifyBoundMs));
+    session.Stop();
+    UnregisterWindow(owner);
+
+    // The next request leaves only after the 2 ms that follow the reply, and the value was out
+    // before them.
+    const auto reads = FramesOf(*session.Line, 'P');
+    const auto times = posts->TimesUs();
+    for (std::size_t i = 0; i + 1 < Reads; ++i) {
+        const auto next = std::find_if(reads.begin(), reads.end(), [&](const vxsim::TSimFrame& f) {
+            return f.Params.size() > 1 && f.Params[1] == Reg && f.ReceivedUs > times[i];
+        });
+        ASSERT_NE(next, reads.end()) << "read " << i;
+        EXPECT_GE(next->ReceivedUs - times[i], TMotorFraming::WaitTicks * 1000) << "read " << i;
+    }
 }
 
 TEST(ComThreadRegisters, EveryTenthReadOfRegister204IsSkipped)
