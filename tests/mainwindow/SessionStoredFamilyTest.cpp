@@ -83,6 +83,16 @@ protected:
         return polled;
     }
 
+    // The registers the motor was told to write.
+    std::set<int> Written() const
+    {
+        std::set<int> written;
+        for (const vxsim::TSimFrame& f : Line->Frames())
+            if (f.Command == 'R' && f.Params.size() >= 2)
+                written.insert(f.Params[1]);
+        return written;
+    }
+
     // Reads of the identity word: one at every connect.
     int IdentityReads() const
     {
@@ -106,12 +116,13 @@ std::string Listed(const TPolled& polled)
 
 } // namespace
 
-TEST_P(StoredFamilyConnect, TheWindowConnectsOnceAndPollsOnlyWhatTheMotorsOwnPagesPoll)
+TEST_P(StoredFamilyConnect, TheWindowConnectsOnceAndAsksOnlyWhatTheMotorsOwnPagesAsk)
 {
     const TStoredFamilyCase c = GetParam();
     // What the motor's own pages poll, from a window that started with fresh settings.
     ASSERT_TRUE(StartSettled(std::nullopt)) << "family " << Window->FMotorFamily;
     const TPolled own = Polled();
+    const std::set<int> ownWrites = Written();
     // The session ends with a reply still on its way, as a motor that answers late leaves it.
     Line->Motor()->SetFault({.Kind = vxsim::TSimFault::LateReply, .LateMs = 200});
     const std::size_t asked = Line->Frames().size();
@@ -126,6 +137,7 @@ TEST_P(StoredFamilyConnect, TheWindowConnectsOnceAndPollsOnlyWhatTheMotorsOwnPag
     EXPECT_TRUE(Window->FOnline);
     EXPECT_EQ(IdentityReads(), 1);
     EXPECT_EQ(Listed(Polled()), Listed(own));
+    EXPECT_EQ(Written(), ownWrites);
     EXPECT_TRUE(Window->Link()->IsQueueEmpty());
 }
 
