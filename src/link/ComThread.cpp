@@ -503,7 +503,7 @@ void ComThread::RunResume(bool sync)
         }
         FSerCom.SetWaitLimit(0);
     }
-    FBootStateArmed = true;
+    FBootStateArmed = !FBootStateToldOnResume.exchange(false);
     {
         std::lock_guard lock(FPauseMutex);
         FState = csConnect;

@@ -338,6 +338,10 @@ public:
     std::atomic<int> FFirmwareVersion{0};
     std::atomic<bool> FPasswordAccepted{false};
     std::atomic<bool> FUnlockCancelled{false};
+    // Set by the caller that has just told the user of the motor's boot loader: the resume that
+    // ends its pause does not announce the same boot loader again (only a motor found or a new
+    // link does).
+    std::atomic<bool> FBootStateToldOnResume{false};
     std::atomic<bool> FAbortSampling{false};
     // Sampling jobs are numbered as they are queued; the worker keeps the number of the last
     // one it began, so that a failed one is not run again after the reconnect.

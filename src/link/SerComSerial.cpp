@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,6 +73,11 @@ void TSerCom::OpenSerial()
     // What an earlier descriptor wrote is no longer due on this one.
     FWireBusyUntil = FLastWriteDoneBy = 0;
     SleepUntil(DeadlineIn(10));
+    // A new descriptor starts with nothing received, as a port opened afresh does elsewhere: a
+    // device keeps what the peer sent while no one read it (a late reply to the session
+    // before), and an identity read would take that for its answer.
+    if (!OnLine())
+        tcflush(FHandle, TCIFLUSH);
     FRxHead = FRxCount = 0;
     FTxHead = FTxCount = 0;
 }

@@ -534,6 +534,8 @@ void TfrmVeltrix::BootStateRecovery(std::uint32_t word)
         dialog.FModuleType = FModuleType;
         dialog.SetPort(FComPortIndex, SelectedBaudRate());
         RunModal(dialog);
+        if (FComThread)
+            FComThread->FBootStateToldOnResume = true;
     } catch (...) {
     }
     BootStateBusy = false;

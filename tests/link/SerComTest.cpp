@@ -358,6 +358,26 @@ TEST_F(SerComOnPty, ClearInputAndPurgeDropWhatArrived)
     }
 }
 
+// A reply that came after its reader stopped waits on the line (a pseudo-terminal keeps it, as
+// a device held open elsewhere does): the next open, also the reopen of an open port, must not
+// hand it to the next request as that request's answer.
+TEST_F(SerComOnPty, AnOpenStartsWithNothingThatArrivedBefore)
+{
+    vx::TMotorFraming frames(FPort);
+    for (bool closedBetween : {true, false}) {
+        FPort.Open();
+        frames.SendReadRequest(1, 3);
+        ASSERT_TRUE(FSim.Line->WaitForRepliesWritten(2000));
+        if (closedBetween)
+            FPort.Close();
+        FPort.Open();
+        EXPECT_EQ(FPort.BytesWaiting(), 0) << (closedBetween ? "closed, opened" : "reopened");
+        EXPECT_EQ(FPort.RxCount(), 0u) << (closedBetween ? "closed, opened" : "reopened");
+        FPort.Close();
+        FSim.Line->ClearRecord();
+    }
+}
+
 // --- Wire time --------------------------------------------------------------------------
 
 // At 1200 baud a read request is 75 ms of wire time, and the unpaced simulator on a
