@@ -5,7 +5,6 @@
 #include "platform/Errors.h"
 #include "platform/WindowMessages.h"
 
-
 namespace vx {
 
 namespace {

@@ -822,6 +822,16 @@ private:
     // A dialog made after the language was loaded: its texts from the library, and its targets
     // joined to the window's.
     void TakeLanguageTexts(void (TfrmVeltrix::*registerTexts)(TLanguageTargets&));
+    // A dialog that only needs the window as its parent, made at its first use.
+    template <class TDialog>
+    TDialog& MadeOnce(TDialog*& dialog, void (TfrmVeltrix::*registerTexts)(TLanguageTargets&))
+    {
+        if (!dialog) {
+            dialog = new TDialog(this);
+            TakeLanguageTexts(registerTexts);
+        }
+        return *dialog;
+    }
     void BuildProgramUpdate();
     void RegisterProgramUpdateTexts(TLanguageTargets& targets);
     // Once, at the start after an update that the updater could not apply.

@@ -80,29 +80,17 @@ TfrmSetup& TfrmVeltrix::SetupDialog()
 
 TMotorIPzup& TfrmVeltrix::IpBookDialog()
 {
-    if (!FIpBookDialog) {
-        FIpBookDialog = new TMotorIPzup(this);
-        TakeLanguageTexts(&TfrmVeltrix::RegisterIpBookTexts);
-    }
-    return *FIpBookDialog;
+    return MadeOnce(FIpBookDialog, &TfrmVeltrix::RegisterIpBookTexts);
 }
 
 TAboutBox& TfrmVeltrix::AboutBox()
 {
-    if (!FAboutBox) {
-        FAboutBox = new TAboutBox(this);
-        TakeLanguageTexts(&TfrmVeltrix::RegisterAboutTexts);
-    }
-    return *FAboutBox;
+    return MadeOnce(FAboutBox, &TfrmVeltrix::RegisterAboutTexts);
 }
 
 TCompanyBox& TfrmVeltrix::CompanyBox()
 {
-    if (!FCompanyBox) {
-        FCompanyBox = new TCompanyBox(this);
-        TakeLanguageTexts(&TfrmVeltrix::RegisterCompanyTexts);
-    }
-    return *FCompanyBox;
+    return MadeOnce(FCompanyBox, &TfrmVeltrix::RegisterCompanyTexts);
 }
 
 void TfrmVeltrix::TakeLanguageTexts(void (TfrmVeltrix::*registerTexts)(TLanguageTargets&))

@@ -18,11 +18,7 @@ namespace vx {
 
 TForm4& TfrmVeltrix::PasswordSetupDialog()
 {
-    if (!FPasswordSetup) {
-        FPasswordSetup = new TForm4(this);
-        TakeLanguageTexts(&TfrmVeltrix::RegisterPasswordSetupTexts);
-    }
-    return *FPasswordSetup;
+    return MadeOnce(FPasswordSetup, &TfrmVeltrix::RegisterPasswordSetupTexts);
 }
 
 void TfrmVeltrix::miPasswZupClick()
@@ -57,11 +53,7 @@ void TfrmVeltrix::miPasswZupClick()
 
 TForm5& TfrmVeltrix::PasswordEntryDialog()
 {
-    if (!FPasswordEntry) {
-        FPasswordEntry = new TForm5(this);
-        TakeLanguageTexts(&TfrmVeltrix::RegisterPasswordEntryTexts);
-    }
-    return *FPasswordEntry;
+    return MadeOnce(FPasswordEntry, &TfrmVeltrix::RegisterPasswordEntryTexts);
 }
 
 bool TfrmVeltrix::SupportsEZek() const
