@@ -167,10 +167,11 @@ public:
     // together and at once (an idle wait ends for it). Returns the change's number for
     // LinkChangeDone.
     struct TLinkChange {
-        std::optional<std::string> Host;
-        std::optional<std::string> TcpPort;
-        std::optional<int> Address;
-        std::optional<int> Port;
+        // Empty: the link keeps what it has.
+        std::optional<std::string> Host{};
+        std::optional<std::string> TcpPort{};
+        std::optional<int> Address{};
+        std::optional<int> Port{};
         int Baud = 0;
         bool Reopen = false;
     };
