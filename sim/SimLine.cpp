@@ -203,27 +203,83 @@ bool TSimLine::WaitForRepliesWritten(int timeoutMs) const
     return WaitFor([&] { return FRepliesUnwritten == 0; }, timeoutMs);
 }
 
+bool TSimLine::WaitForInputTaken(int timeoutMs) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock lock(FMutex);
+    // The pass under way may have polled before the last bytes were written; the one after
+    // it polls later and reads them.
+    const std::uint64_t wanted = FReadPasses + 2;
+    while (FReadPasses < wanted || FInputOnItsWay) {
+        const std::uint64_t seen = FReadPasses;
+        // An idle line would otherwise sleep through its poll; bytes on their way are due on
+        // their own.
+        if (seen < wanted)
+            Wake();
+        if (!FChanged.wait_until(lock, deadline, [&] { return FReadPasses != seen; }))
+            return false;
+    }
+    return true;
+}
+
+void TSimLine::HoldReading(int ms)
+{
+    {
+        std::lock_guard lock(FMutex);
+        FHoldReadingUntilNs = SteadyNowNs() + std::int64_t{ms} * 1000000;
+    }
+    Wake();
+}
+
+void TSimLine::Wake() const
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto written = write(FWakeFd, &one, sizeof one);
+}
+
+void TSimLine::EndPass(bool read)
+{
+    if (!read)
+        return;
+    {
+        std::lock_guard lock(FMutex);
+        ++FReadPasses;
+        FInputOnItsWay = !FIncoming.empty();
+    }
+    FChanged.notify_all();
+}
+
 void TSimLine::Run()
 {
     // The kernel may otherwise let a timed wait run 50 us long: more than half a character
     // at 115200 baud.
     prctl(PR_SET_TIMERSLACK, TimerSlackNs);
     while (!FStop) {
+        std::int64_t holdUntilNs;
+        {
+            std::lock_guard lock(FMutex);
+            holdUntilNs = FHoldReadingUntilNs;
+        }
+        const bool reading = SteadyNowNs() >= holdUntilNs;
         std::vector<pollfd> fds;
-        const std::vector<int> transportFds = FTransport->PollFds();
+        const std::vector<int> transportFds = reading ? FTransport->PollFds() : std::vector<int>{};
         for (int fd : transportFds)
             fds.push_back({fd, POLLIN, 0});
         const auto raw = RawHandler();
         if (const int rawFd = raw ? raw->PollFd() : -1; rawFd >= 0)
             fds.push_back({rawFd, POLLIN, 0});
         fds.push_back({FWakeFd, POLLIN, 0});
-        std::int64_t waitNs = IdlePollNs;
+        std::int64_t waitNs = reading ? IdlePollNs : std::min(IdlePollNs, holdUntilNs - SteadyNowNs());
         if (const auto next = NextEventNs())
-            waitNs = std::clamp<std::int64_t>(*next - SteadyNowNs(), 0, IdlePollNs);
+            waitNs = std::clamp<std::int64_t>(*next - SteadyNowNs(), 0, waitNs);
         const timespec timeout{static_cast<time_t>(waitNs / 1000000000), static_cast<long>(waitNs % 1000000000)};
         const int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
         if (FStop)
             break;
+        if (fds.back().revents != 0) {
+            std::uint64_t wakes = 0;
+            [[maybe_unused]] auto taken = read(FWakeFd, &wakes, sizeof wakes);
+        }
         // A wake for a due byte reads nothing: only the transport's readiness does.
         if (ready > 0 && std::any_of(fds.begin(), fds.begin() + static_cast<std::ptrdiff_t>(transportFds.size()),
                                      [](const pollfd& p) { return p.revents != 0; }))
@@ -231,6 +287,7 @@ void TSimLine::Run()
         DeliverDue();
         PumpRaw();
         WriteDue();
+        EndPass(reading);
     }
 }
 

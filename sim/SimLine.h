@@ -102,6 +102,14 @@ public:
     bool WaitForReplies(std::size_t count, int timeoutMs) const;
     // Until every reply the devices have made so far, delayed ones too, has been written out.
     bool WaitForRepliesWritten(int timeoutMs) const;
+    // Until the devices have been handed every byte written to the line before the call (after
+    // a hold of the reading too). A pseudo-terminal line tells a byte's rate only when it reads
+    // it: a device that replaces another, or a port opened at another rate, must wait for this.
+    bool WaitForInputTaken(int timeoutMs) const;
+    // Reads nothing from the transport for this long, as a simulator that a busy machine does
+    // not run: what is written meanwhile is read afterwards, with the rate the line has then.
+    // Replies still go out.
+    void HoldReading(int ms);
 
 private:
     struct TOutgoing {
@@ -121,6 +129,9 @@ private:
     };
 
     void Run();
+    // The line's thread after a pass: one more read pass when the transport was read.
+    void EndPass(bool read);
+    void Wake() const;
     int PacingBaud() const;
     void Receive();
     void DeliverDue();
@@ -162,6 +173,11 @@ private:
     std::size_t FRepliesUnwritten = 0;
     unsigned FRecordGeneration = 0;
     int FPacingBaud = 0;
+    // Passes of the line's thread that read the transport, and whether bytes read are still
+    // on their way to the devices (a paced line) at the end of the last one.
+    std::uint64_t FReadPasses = 0;
+    bool FInputOnItsWay = false;
+    std::int64_t FHoldReadingUntilNs = 0;
     std::shared_ptr<TSimFrameLog> FLog;
     std::shared_ptr<TSimRawHandler> FRawHandler;
 

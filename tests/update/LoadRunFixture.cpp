@@ -44,13 +44,20 @@ LoadRunTest::~LoadRunTest()
     FLoader.reset();
 }
 
+void LoadRunTest::SettleLine()
+{
+    EXPECT_TRUE(FLine->WaitForInputTaken(10000)) << "the simulator did not take what the last run sent";
+}
+
 void LoadRunTest::SimInBoot(int kind)
 {
+    SettleLine();
     FBoot = vxsim::TSimBootLoader::Install(*FLine, kind, vxsim::TSimBootLoader::BootBaudOfKind(kind));
 }
 
 void LoadRunTest::SimInFirmware(int kind, int firmwareBaud)
 {
+    SettleLine();
     FBoot = vxsim::TSimBootLoader::InstallInFirmware(*FLine, kind, firmwareBaud);
 }
 
@@ -67,6 +74,7 @@ void LoadRunTest::Prepare(const TContainerBuilder& container, int portBaud, int 
     container.WriteTo(file);
     // The port opens exclusively: the last loader lets go of it first.
     FLoader.reset();
+    SettleLine();
     auto port = std::make_unique<vx::TSerCom>(BootComPort, portBaud, LoadRunPortBuffer, 0);
     if (FMemoryLine) {
         FMemoryLine->Attach(*port);

@@ -30,6 +30,10 @@ protected:
     LoadRunTest();
     ~LoadRunTest() override;
 
+    // What the last run wrote reaches the device it was written to, at the rate it was written
+    // at, before another device takes the line or a new port sets another rate: a run's last
+    // frame (the start command) can still be unread when its thread has ended.
+    void SettleLine();
     // The simulator sits in the kind's boot loader, listening at the kind's rate.
     void SimInBoot(int kind);
     // The simulator runs its firmware at firmwareBaud.

@@ -65,6 +65,15 @@ bool Contains(const TBytes& haystack, const TBytes& needle)
     return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
 }
 
+std::size_t YmodemOccurrences(const TBytes& haystack, const TBytes& needle)
+{
+    std::size_t count = 0;
+    for (auto at = haystack.begin(); (at = std::search(at, haystack.end(), needle.begin(), needle.end())) != haystack.end();
+         at += static_cast<std::ptrdiff_t>(needle.size()))
+        ++count;
+    return count;
+}
+
 std::vector<vxsim::TSimBootFrame> FramesOf(const std::vector<vxsim::TSimBootFrame>& frames, const TBytes& bytes)
 {
     std::vector<vxsim::TSimBootFrame> found;
@@ -268,6 +277,41 @@ TEST_F(YmodemRunTest, TheReceiversAnswersEndTheTransferOrLetItComplete)
             EXPECT_GE(gapUs, 4500000) << c.Name << ": the end of the batch follows the 100 polls";
         FLoader.reset();
     }
+}
+
+// The start command that ends a run may reach a busy simulator only after the run's thread has
+// ended and the next run has opened the port at its own rate: it still belongs to the boot
+// loader it was sent to, and the next boot loader must not take it for its own start.
+TEST_F(YmodemRunTest, TheStartCommandOfARunGoesToItsOwnBootLoaderWhenReadLate)
+{
+    using R = TYmodemReply;
+    const std::vector<TYmodemReply> script = {R::Ack, R::Ack, R::Ack, R::Ack, R::AckAndAsk};
+    SimYmodemLoader(7);
+    ScriptFirstTransfer(script);
+    TImages images;
+    Begin(YmodemContainer(7, {2048}, {100}, images), 19200);
+    // Both batches are over: the start command follows in 1000 ms, and the simulator reads
+    // nothing for a while longer.
+    const auto batchesOver = [&] {
+        return YmodemOccurrences(YmodemConcatenated(FBoot->WireLog()), vx::YmodemEndOfBatchBlock()) >= 2;
+    };
+    ASSERT_TRUE(WaitUntil(batchesOver, 30000));
+    FLine->HoldReading(2500);
+    Finish();
+    ASSERT_EQ(FinalStatuses().size(), 1u);
+    EXPECT_EQ(FinalStatuses().at(0).Code, 8);
+    const auto first = FBoot;
+
+    NextCase();
+    SimYmodemLoader(7);
+    EXPECT_TRUE(first->Started()) << "the start command reached the boot loader it was sent to";
+    ScriptFirstTransfer(script);
+    TImages again;
+    Run(YmodemContainer(7, {2048}, {100}, again), 19200, 0, 30000);
+    EXPECT_EQ(ErrorLog(), std::vector<std::string>{});
+    ASSERT_EQ(FinalStatuses().size(), 1u);
+    EXPECT_EQ(FinalStatuses().at(0).Code, 8);
+    EXPECT_TRUE(WaitUntil([&] { return FBoot->Started(); }, 10000));
 }
 
 } // namespace
