@@ -22,12 +22,17 @@ struct TFrameLogEntry {
 class TFrameLogFile {
 public:
     explicit TFrameLogFile(std::string path) : FPath(std::move(path)) {}
-    // Every whole line so far; a line that is no JSON object comes back not well formed.
-    std::vector<TFrameLogEntry> Entries() const;
+    // Every whole line so far; a line that is no JSON object comes back not well formed. Lines
+    // read before are kept, so that a test polling a long log parses each line once and leaves
+    // the processors to the programs it watches.
+    const std::vector<TFrameLogEntry>& Entries() const;
     const std::string& Path() const { return FPath; }
 
 private:
     std::string FPath;
+    mutable std::vector<TFrameLogEntry> FEntries;
+    mutable std::uint64_t FBytesRead = 0;
+    mutable std::string FUnfinishedLine;
 };
 
 } // namespace vxtest
