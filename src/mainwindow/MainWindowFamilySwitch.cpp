@@ -64,12 +64,13 @@ private:
 
 void TfrmVeltrix::FreeControls()
 {
+    // The sheets going away move the tabs: nothing is to be made meanwhile.
+    FPagesPending = false;
     for (int i = 0; i < FControlCount; ++i) {
         delete FControls[static_cast<std::size_t>(i)];
         FControls[static_cast<std::size_t>(i)] = nullptr;
     }
     FControlCount = 0;
-    FPagesPending = false;
 }
 
 void TfrmVeltrix::SwitchMotorFamily(int family)

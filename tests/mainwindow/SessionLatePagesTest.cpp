@@ -231,13 +231,25 @@ TEST_F(LatePagesInALanguage, ATabNotOnTopClickedAtOnceShowsItsRowsInTheLibrarysT
     }
 }
 
+TEST_F(LatePagesTest, AWindowClosedBeforeItsFirstPaintGoesWithItsPagesHalfMade)
+{
+    SilentOn(1);
+    StartOn(0, true);
+    ASSERT_TRUE(Window->PagesPending());
+    Close();
+}
+
 TEST_F(LatePagesTest, AMotorConnectingBeforeThePaintIsPolledForEveryPage)
 {
-    MotorOn(1, 0);
+    vxsim::TSimLine& line = MotorOn(1, 0);
     StartOn(0, false);
     ASSERT_TRUE(WaitOnline());
     ASSERT_TRUE(WaitUntil([&] { return Window->Link()->FState == vx::csRunQueue; }, 60000));
     const auto hidden = PolledRegisters(*Window->Link());
+    const int controls = Window->ControlCount();
+    ASSERT_TRUE(WaitUntil([&] { return Window->Link()->IsQueueEmpty(); }, 60000));
+    ASSERT_TRUE(Settle());
+    const std::vector<std::string> notShowing = ControlsNotShowing(*line.Motor());
 
     // A window that is shown but does not paint yet (covered, or a slow display).
     Close();
@@ -249,6 +261,11 @@ TEST_F(LatePagesTest, AMotorConnectingBeforeThePaintIsPolledForEveryPage)
     ASSERT_TRUE(WaitUntil([&] { return Window->Link()->FState == vx::csRunQueue; }, 60000));
     EXPECT_FALSE(Window->PagesPending());
     EXPECT_EQ(PolledRegisters(*Window->Link()), hidden);
+    // Every page's rows show what the motor holds, as after a start that made them all at once.
+    EXPECT_EQ(Window->ControlCount(), controls);
+    ASSERT_TRUE(WaitUntil([&] { return Window->Link()->IsQueueEmpty(); }, 60000));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ControlsNotShowing(*line.Motor()), notShowing);
 }
 
 } // namespace
