@@ -1,7 +1,7 @@
 // A window shown before its start makes the pages not on top after its first paint: once they
 // are made it holds what a start that makes them all at once holds, and whatever reaches them
 // before that (a click on their tab, a motor connecting) finds them made.
-#include "SessionKit.h"
+#include "LanguageSessionKit.h"
 #include "StringLibraryBuilder.h"
 #include "WaitUntil.h"
 #include "link/ComThread.h"
@@ -91,10 +91,9 @@ bool Settle()
     return WaitUntil([&reached] { return reached; }, 20000);
 }
 
-class LatePagesTest : public TSessionFixture {
+// In a session that finds the default language library, as the program does.
+class LatePagesTest : public TLanguageSession {
 protected:
-    ~LatePagesTest() override { Close(); }
-
     // A start on that family's pages, in a settings folder of its own, shown before it, with
     // the pages not on top made after the first paint or all at once.
     void StartOn(int family, bool pagesLate)
@@ -157,26 +156,7 @@ std::vector<int> FamiliesWithPages()
 
 INSTANTIATE_TEST_SUITE_P(Families, LatePagesOfEveryFamily, testing::ValuesIn(FamiliesWithPages()));
 
-// The texts of a library: the second page's caption and one of its rows changed.
-class LatePagesInALanguage : public LatePagesTest {
-protected:
-    LatePagesInALanguage() : FFormerFolder(std::filesystem::current_path()) {}
-    ~LatePagesInALanguage() override
-    {
-        Close();
-        std::error_code error;
-        std::filesystem::current_path(FFormerFolder, error);
-    }
-
-    TTempDir Data;
-    TScopedEnv DataHome{"XDG_DATA_HOME", Data.Str()};
-    TScopedEnv ProgramDir{"VELTRIX_PROGRAM_DIR", std::filesystem::path(VX_DEFAULT_LANGUAGE_DLL).parent_path().string()};
-
-private:
-    std::filesystem::path FFormerFolder;
-};
-
-TEST_F(LatePagesInALanguage, ATabNotOnTopClickedAtOnceShowsItsRowsInTheLibrarysTexts)
+TEST_F(LatePagesTest, ATabNotOnTopClickedAtOnceShowsItsRowsInTheLibrarysTexts)
 {
     // The small servo's second page and its rows in English.
     SilentOn(1);
