@@ -75,8 +75,8 @@ void TfrmVeltrix::CreateControls(QWidget* parent, int count, const InitParamRow*
     int x = 10;
     const int y = 10;
     QWidget* current = parent;
-    // The rows under the first page sheet; the sheets themselves are made with them, so that
-    // every tab is there from the first paint.
+    // Split in two, the first part makes every page's sheet, so that each tab is there from the
+    // first paint, and the rows of the first page; the rest makes the other rows.
     int pagesSeen = 0;
     for (int i = 0; i < count; ++i) {
         const InitParamRow& row = rows[i];
