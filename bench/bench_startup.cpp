@@ -172,6 +172,9 @@ TFigures InChild(const std::function<TFigures()>& run)
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
+    // A start that crashed measured nothing, whatever it wrote before.
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        figures = {};
     return figures;
 }
 
@@ -211,10 +214,12 @@ int main(int argc, char** argv)
     constexpr int Runs = 5;
     std::vector<double> bareMs, programMs, constructMs, startStepMs, firstRequestMs;
     std::vector<long> bareKb, connectedKb;
+    bool everyStart = true;
     for (int i = 0; i < Runs; ++i) {
         const TFigures bare = InChild([&] { return RunBare(argc, argv); });
         const TFigures program = InChild([&] { return RunProgram(argc, argv, false); });
         const TFigures connected = InChild([&] { return RunProgram(argc, argv, true); });
+        everyStart = everyStart && bare.StartMs > 0 && program.StartMs > 0 && connected.StartMs > 0;
         bareMs.push_back(bare.StartMs);
         bareKb.push_back(bare.RssKb);
         programMs.push_back(program.StartMs);
@@ -249,6 +254,8 @@ int main(int argc, char** argv)
     }
     else
         vxbench::PrintNoFigure("first request after the first paint", vxbench::Format("within %.0f ms", FirstRequestGoalMs));
+    if (!everyStart)
+        std::printf("a start failed: it crashed or did not paint\n");
     const double startRatio = start / bareStart;
     const double memoryRatio = static_cast<double>(memory) / bareMemory;
     const bool met = vxbench::PrintVerdict("start-up " + vxbench::Format("%.1f ms", start) + ", " +
@@ -257,6 +264,7 @@ int main(int argc, char** argv)
                                                vxbench::Format("%.1f ms after the first paint", firstRequest),
                                            "under 300 ms, at most 2.00x, memory at most 1.50x, first request within " +
                                                vxbench::Format("%.0f ms", FirstRequestGoalMs),
-                                           start < 300 && startRatio <= 2.0 && memoryRatio <= 1.5 && requestMet);
+                                           everyStart && start < 300 && startRatio <= 2.0 && memoryRatio <= 1.5 &&
+                                               requestMet);
     return met ? 0 : 1;
 }

@@ -119,6 +119,7 @@ void TfrmVeltrix::BuildParts()
     auto* right = new QVBoxLayout;
     pcParams = new QTabWidget(central);
     pcParams->setObjectName("pcParams");
+    connect(pcParams, &QTabWidget::currentChanged, this, [this](int index) { TabShown(index); });
     tsPlov = new QWidget;
     tsPlov->setObjectName("tsPlov");
     tsTests = new QWidget;

@@ -127,6 +127,8 @@ public:
     std::string GetStringTableText(int id) const override;
     QFont CaptionFont() const override;
     CParamControl* FindControlByRegister(int reg) const override;
+    void PostFromControl(WindowId window, std::uint32_t code, std::intptr_t wParam, std::intptr_t lParam,
+                         std::unique_ptr<TPayload> payload) override;
 
     // The message map.
     void Dispatch(TMessage& message);
@@ -149,8 +151,18 @@ public:
     // Initial reads (MainWindowInitialReads.cpp).
     void QueueInitialReads();
 
-    // Factory, look-ups and layout (MainWindowLayout.cpp).
-    void CreateControls(QWidget* parent, int count, const InitParamRow* rows);
+    // Factory, look-ups and layout (MainWindowLayout.cpp). The rows of a family's lists are
+    // made all at once, or those the first paint shows and later the rest (MainWindowLatePages.cpp).
+    enum class TRowsMade { All, FirstShown, Rest };
+    void CreateControls(QWidget* parent, int count, const InitParamRow* rows, int firstOrdinal = 0,
+                        TRowsMade which = TRowsMade::All);
+    void CreateFamilyControls(const ParamListDirectory& lists, TRowsMade which);
+    // Makes the rows that a shown start left for after its first paint; every path that reaches
+    // the pages' controls calls it first. Does nothing once they are made.
+    void EnsureAllPagesBuilt();
+    bool PagesPending() const { return FPagesPending; }
+    // Off, a shown start makes every page before its first paint too.
+    bool FPagesAfterFirstPaint = true;
     CParamControl* FindControlByCaption(const std::string& caption) const;
     CParamControl* FindControlByRegisterAndCaption(int reg, const std::string& caption) const;
     std::uint32_t GetVisibilityMask(int startMode) const;
@@ -170,7 +182,8 @@ public:
 
     // Models (MainWindowModels.cpp).
     void SelectMotorModel(int model);
-    void PostOfflineDefaults(int model);
+    // Posted, or handled at once.
+    void PostOfflineDefaults(int model, bool atOnce = false);
     void ModelItemClick(int itemIndex);
     // The motor and module selection; true when the user chose and the window follows it.
     bool Selectfileconfiguration1Click();
@@ -858,6 +871,22 @@ private:
 
     std::array<CParamControl*, MaxControls> FControls{};
     int FControlCount = 0;
+    // Each control's place in its family's lists, by which the controls made late are sorted in.
+    std::array<int, MaxControls> FControlOrdinals{};
+    // A shown start makes the pages not on top after the first paint; meanwhile they wait.
+    bool FBuildPagesLate = false;
+    bool FPagesPending = false;
+    bool FRestOfPagesPosted = false;
+    // While set, the binds and polls of controls being made are handled at once, not posted.
+    bool FControlMessagesAtOnce = false;
+    void PostRestOfPagesAfterPaint();
+    void TabShown(int index);
+    void PutReportedValue(CParamControl& control, std::int32_t value);
+    bool IsFirstPageSheet(const QWidget* sheet) const;
+    void SortControlsIntoListOrder();
+    CParamControl* MadeForOrdinal(int ordinal) const;
+    void TakeInMadeLate(const std::vector<CParamControl*>& madeLate);
+    void SortBindingsIntoListOrder();
     std::array<std::vector<CParamControl*>, RegisterListCount> FRegisterControls;
     // The value last reported for each register (the start of a composition).
     std::array<std::optional<std::int32_t>, RegisterListCount> FReportedValues;

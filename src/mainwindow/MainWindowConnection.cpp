@@ -454,6 +454,8 @@ bool TfrmVeltrix::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate && HasSession())
         FormActivate();
+    if (e->type() == QEvent::Paint)
+        PostRestOfPagesAfterPaint();
     return QMainWindow::event(e);
 }
 

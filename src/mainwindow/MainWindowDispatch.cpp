@@ -26,15 +26,8 @@ void TfrmVeltrix::WMRegisterValue(const TMessage& message)
         for (const CParamControl* control : FRegisterControls[static_cast<std::size_t>(reg)])
             ids.push_back(control->Id());
         for (const TControlId id : ids) {
-            CParamControl* control = LiveControl(id);
-            // An entry waiting for its write outranks what the motor said before it.
-            if (!control || control->WritePending())
-                continue;
-            try {
-                control->SetValue(value);
-            } catch (...) {
-                FPeers.Boxes->Show("Error occured: " + std::to_string(errno), "", TBoxIcon::Error, TBoxButtons::Ok);
-            }
+            if (CParamControl* control = LiveControl(id))
+                PutReportedValue(*control, value);
         }
     }
     const int r = static_cast<int>(reg);
@@ -44,6 +37,18 @@ void TfrmVeltrix::WMRegisterValue(const TMessage& message)
         DispatchBigServo(r, value);
     else if (IsStepperFamily(FMotorFamily))
         DispatchStepper(r, value);
+}
+
+void TfrmVeltrix::PutReportedValue(CParamControl& control, std::int32_t value)
+{
+    // An entry waiting for its write outranks what the motor said before it.
+    if (control.WritePending())
+        return;
+    try {
+        control.SetValue(value);
+    } catch (...) {
+        FPeers.Boxes->Show("Error occured: " + std::to_string(errno), "", TBoxIcon::Error, TBoxButtons::Ok);
+    }
 }
 
 void TfrmVeltrix::ReadOnce(int reg, int width)

@@ -3,7 +3,6 @@
 #include "mainwindow/MainWindow.h"
 
 #include "params/ControlId.h"
-#include "params/ParamControlBitStrView.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -61,18 +60,12 @@ private:
     bool FWasOn;
 };
 
-// The Dul85's error list shares its HintId with the small servo's, whose help strings belong
-// to other errors; only the two encoder errors have texts of their own.
-void GiveDul85ErrorsTheirHelp(const TfrmVeltrix& window)
-{
-    if (auto* errors = dynamic_cast<CParamControlBitStrView*>(window.FindControlByRegisterAndCaption(35, "Error List")))
-        errors->SetHelpIds({{8, 8155}, {9, 8156}});
-}
-
 } // namespace
 
 void TfrmVeltrix::FreeControls()
 {
+    // The sheets going away move the tabs: nothing is to be made meanwhile.
+    FPagesPending = false;
     for (int i = 0; i < FControlCount; ++i) {
         delete FControls[static_cast<std::size_t>(i)];
         FControls[static_cast<std::size_t>(i)] = nullptr;
@@ -104,11 +97,7 @@ void TfrmVeltrix::SwitchMotorFamily(int family)
         paTestControls_frame->setVisible(family != 1 && family != 17);
         const ParamListDirectory* lists = FTables ? FTables(family) : nullptr;
         if (lists) {
-            CreateControls(pcParams, lists->Pages().RowCount, lists->Pages().FirstRow);
-            CreateControls(paTestControls, lists->Test().RowCount, lists->Test().FirstRow);
-            CreateControls(paView, lists->Status().RowCount, lists->Status().FirstRow);
-            if (family == 17)
-                GiveDul85ErrorsTheirHelp(*this);
+            CreateFamilyControls(*lists, FBuildPagesLate ? TRowsMade::FirstShown : TRowsMade::All);
             paBigVoxZero->setVisible(family != 0);
             if (!FOnline) {
                 const QString caption = family == 0 ? "VOX00-Zek" : "eZek";

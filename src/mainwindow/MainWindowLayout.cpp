@@ -67,14 +67,17 @@ std::uint32_t TfrmVeltrix::LastVisibilityMask()
     return LastMask;
 }
 
-void TfrmVeltrix::CreateControls(QWidget* parent, int count, const InitParamRow* rows)
+void TfrmVeltrix::CreateControls(QWidget* parent, int count, const InitParamRow* rows, int firstOrdinal, TRowsMade which)
 {
-    if (count < 0 || FControlCount + count + 1 > MaxControls)
+    if (count < 0 || (which == TRowsMade::All && FControlCount + count + 1 > MaxControls))
         throw std::range_error("Too many controls!!");
     FControls[static_cast<std::size_t>(FControlCount)] = nullptr;
     int x = 10;
     const int y = 10;
     QWidget* current = parent;
+    // Split in two, the first part makes every page's sheet, so that each tab is there from the
+    // first paint, and the rows of the first page; the rest makes the other rows.
+    int pagesSeen = 0;
     for (int i = 0; i < count; ++i) {
         const InitParamRow& row = rows[i];
         const int code = row[colControlCode].Int;
@@ -82,13 +85,34 @@ void TfrmVeltrix::CreateControls(QWidget* parent, int count, const InitParamRow*
             continue;
         if (code == ccBar2)
             x += 250;
+        if (code == ccPage)
+            ++pagesSeen;
+        if (which == TRowsMade::Rest && code == ccPage) {
+            if (auto* page = dynamic_cast<CParamControlPage*>(MadeForOrdinal(firstOrdinal + i)))
+                current = page->GetClientParent();
+            continue;
+        }
+        const bool firstShown = code == ccPage || pagesSeen <= 1;
+        if ((which == TRowsMade::FirstShown && !firstShown) || (which == TRowsMade::Rest && firstShown))
+            continue;
+        if (FControlCount + 2 > MaxControls)
+            throw std::range_error("Too many controls!!");
         std::unique_ptr<CParamControl> made = MakeParamControl(code == ccPage ? parent : current, *this, row, x, y);
         if (code == ccPage)
             current = static_cast<CParamControlPage*>(made.get())->GetClientParent();
         FControls[static_cast<std::size_t>(FControlCount)] = made.release();
+        FControlOrdinals[static_cast<std::size_t>(FControlCount)] = firstOrdinal + i;
         ++FControlCount;
         FControls[static_cast<std::size_t>(FControlCount)] = nullptr;
     }
+}
+
+CParamControl* TfrmVeltrix::MadeForOrdinal(int ordinal) const
+{
+    for (int i = 0; i < FControlCount; ++i)
+        if (FControlOrdinals[static_cast<std::size_t>(i)] == ordinal)
+            return FControls[static_cast<std::size_t>(i)];
+    return nullptr;
 }
 
 CParamControl* TfrmVeltrix::FindControlByCaption(const std::string& caption) const

@@ -97,6 +97,8 @@ void TfrmVeltrix::WMLink(const TMessage& message)
     const int code = static_cast<int>(message.WParam);
     switch (code) {
     case lkIdentified:
+        // What the motor reports from now on reaches every page.
+        EnsureAllPagesBuilt();
         if (!LinkIdentifiedHandled(message.LParam))
             return;
         break;
@@ -459,6 +461,9 @@ void TfrmVeltrix::ShowSplash(bool show)
 
 void TfrmVeltrix::WMConnectState(const TMessage& message)
 {
+    // Sent by the link, which polls once it returns: its poll list must be whole.
+    if ((message.LParam & 0xFFFF) == cnConnected)
+        EnsureAllPagesBuilt();
     if (BootStateBusy)
         return;
     switch (static_cast<int>(message.LParam & 0xFFFF)) {

@@ -53,16 +53,26 @@ void TfrmVeltrix::SelectMotorModel(int model)
     }
 }
 
-void TfrmVeltrix::PostOfflineDefaults(int model)
+void TfrmVeltrix::PostOfflineDefaults(int model, bool atOnce)
 {
     if (FModelCode > 240)
         return;
     // A default is no motor's serial number: posted while a motor is connected it would stand
     // for that motor's, and the motor's own would then look like another motor's.
     const int serialRegister = FOnline ? SerialNumberRegister(FMotorFamily) : -1;
-    for (const auto& [reg, value] : OfflineDefaults(FMotorFamily, model))
-        if (reg != serialRegister)
+    for (const auto& [reg, value] : OfflineDefaults(FMotorFamily, model)) {
+        if (reg == serialRegister)
+            continue;
+        if (!atOnce) {
             PostMessage(Window(), WM_VX_REGVALUE, reg, value);
+            continue;
+        }
+        TMessage message;
+        message.Code = WM_VX_REGVALUE;
+        message.WParam = reg;
+        message.LParam = value;
+        WMRegisterValue(message);
+    }
 }
 
 void TfrmVeltrix::ModelItemClick(int itemIndex)

@@ -468,12 +468,17 @@ void TfrmVeltrix::StartUp(const std::string& fileName)
     std::error_code error;
     const std::string file = fileName.empty() ? std::string() : std::filesystem::absolute(fileName, error).string();
     LoadLanguage();
+    // Shown already, the window makes the pages not on top after its first paint.
+    FBuildPagesLate = isVisible() && FPagesAfterFirstPaint;
     SwitchMotorFamily(FStoredFamily >= 0 && FStoredFamily <= 126 ? FStoredFamily : 0);
     SetOnlineControls(false, 0);
     PostOfflineDefaults(0);
     if (const auto model = StartUpModel(FMotorFamily))
         SelectMotorModel(*model);
     PostOfflineDefaults(FModelCode);
+    FBuildPagesLate = false;
+    if (!IsFirstPageSheet(pcParams->currentWidget()))
+        EnsureAllPagesBuilt();
     FPeers.Display->UpdateMotorIdentity();
     DockProgramEditor();
     // Before the link runs: a run's sampling job reads the record.

@@ -103,7 +103,7 @@ bool CParamControl::TakeModified()
 void CParamControl::Post(std::uint32_t code, std::intptr_t wParam, std::intptr_t lParam,
                          std::unique_ptr<TPayload> payload) const
 {
-    PostMessage(FWindow, code, wParam, lParam, std::move(payload));
+    FHost.PostFromControl(FWindow, code, wParam, lParam, std::move(payload));
 }
 
 void CParamControl::PostWrite(std::intptr_t extra)

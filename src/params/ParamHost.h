@@ -31,6 +31,9 @@ public:
 
     // Width of a text on the main window's canvas.
     virtual int CanvasTextWidth(const QString& text) const;
+    // Hands a control's message to its window: posted, unless the host takes it at once.
+    virtual void PostFromControl(WindowId window, std::uint32_t code, std::intptr_t wParam, std::intptr_t lParam,
+                                 std::unique_ptr<TPayload> payload);
 };
 
 } // namespace vx

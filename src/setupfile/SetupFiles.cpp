@@ -153,6 +153,7 @@ TDeviceNetSection TSetupFiles::DeviceNetSection() const
 
 TSetupDescription TSetupFiles::Describe()
 {
+    FWindow.EnsureAllPagesBuilt();
     if (FWindow.ComQueue().AbsEncoder() && FWindow.FEncoderType == 0)
         FWindow.FEncoderType = 1;
     TSetupDescription setup;

@@ -138,6 +138,7 @@ void TSetupFiles::LoadSetupFile(const std::string& fileName)
 {
     // A load before has ended as far as this one is concerned.
     StopWriteWatch();
+    FWindow.EnsureAllPagesBuilt();
     TLoad load;
     load.Online = FWindow.FOnline;
     // The whole file is read and checked before the window, the sheet or the motor changes.

@@ -1,6 +1,6 @@
 // The program's texts from the default language library beside it: a first start on a silent
 // line, the Vox140's identity line, and the ids that reach the window's controls.
-#include "SessionKit.h"
+#include "LanguageSessionKit.h"
 #include "StringLibraryBuilder.h"
 #include "WaitUntil.h"
 #include "link/ComThread.h"
@@ -36,23 +36,7 @@ using namespace vxtest;
 
 namespace {
 
-class LanguageSessionTest : public TSessionFixture {
-protected:
-    LanguageSessionTest() : FFormerFolder(std::filesystem::current_path()) {}
-    ~LanguageSessionTest() override
-    {
-        Close();
-        std::error_code error;
-        std::filesystem::current_path(FFormerFolder, error);
-    }
-
-    TTempDir Data;
-    TScopedEnv DataHome{"XDG_DATA_HOME", Data.Str()};
-    TScopedEnv ProgramDir{"VELTRIX_PROGRAM_DIR", std::filesystem::path(VX_DEFAULT_LANGUAGE_DLL).parent_path().string()};
-
-private:
-    std::filesystem::path FFormerFolder;
-};
+class LanguageSessionTest : public TLanguageSession {};
 
 QString MenuTitle(QObject* window, const char* name)
 {

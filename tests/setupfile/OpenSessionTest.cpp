@@ -8,6 +8,7 @@
 #include "modules/ModulePages.h"
 #include "params/ParamControl.h"
 #include "params/ParamControlEdit.h"
+#include "params/ParamControlPage.h"
 #include "platform/WindowMessages.h"
 #include "plov/PlovEvent.h"
 #include "setupfile/SetupFiles.h"
@@ -343,6 +344,52 @@ TEST_F(OpenSession, TheCommandLineFileLoadsOnceTheWindowRuns)
     EXPECT_TRUE(Boxes.Shown[0].Text.starts_with(Window->MsgText(2086))) << Boxes.Shown[0].Text;
     EXPECT_EQ(Caption(), "Veltrix - " + file.string());
     EXPECT_EQ(MaxVelocity(), 1234);
+}
+
+// A shown window makes the pages not on top after its first paint; a file named on the command
+// line loads before that paint and reaches them too.
+TEST_F(OpenSession, TheCommandLineFileReachesThePagesNotOnTop)
+{
+    SilentOn(1);
+    Attach();
+    Window->StartUp("");
+    Drain();
+    // An entry on the second page, and the value it shows without a file.
+    const vx::CParamControlEdit* row = nullptr;
+    const QWidget* secondSheet = nullptr;
+    for (int i = 0, sheets = 0; i < Window->ControlCount() && !row; ++i) {
+        if (const auto* page = dynamic_cast<const vx::CParamControlPage*>(Window->Control(i)); page && page->Sheet())
+            secondSheet = ++sheets == 2 ? page->Sheet() : nullptr;
+        const auto* edit = dynamic_cast<const vx::CParamControlEdit*>(Window->Control(i));
+        if (secondSheet && edit && edit->Entry() && secondSheet->isAncestorOf(edit->Entry()))
+            row = edit;
+    }
+    ASSERT_NE(row, nullptr);
+    const std::string caption = row->Caption();
+    const std::int32_t unloaded = row->GetValue();
+    const fs::path file = Dir / "late.vox";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (const char* line : {"[Vox Setup file]", "[Halvex]", "[Motor type 3]", "[Encoder type: 0]",
+                                 "[Veltrix Version: 1.60.042]", "[Motor FirmwareVersion: V]",
+                                 "[Module FirmwareVersion: V]", "[Filter Type 1]"})
+            out << line << "\r\n";
+        out << caption << " = " << unloaded + 7 << "\r\n[ModuleType 0]\r\n";
+    }
+    const auto loadedValue = [&](bool shown) {
+        Close();
+        Attach();
+        if (shown)
+            Window->show();
+        Window->StartUp(file.string());
+        Drain();
+        EXPECT_FALSE(Window->PagesPending());
+        const vx::CParamControl* loaded = Window->FindControlByCaption(caption);
+        return loaded ? loaded->GetValue() : -1;
+    };
+    const std::int32_t hidden = loadedValue(false);
+    EXPECT_NE(hidden, unloaded) << caption;
+    EXPECT_EQ(loadedValue(true), hidden) << caption;
 }
 
 // Ctrl+R after an Open with the setup changed: the reload only once what is unsaved was saved
