@@ -1,9 +1,9 @@
 #pragma once
 // The assembler log file, written over in place from one code generation to the next. Emptying it
-// and writing it anew made the file system free its blocks (a discard on the disk) and wait for
-// the write-back of the previous log, on every generation: megabytes for a large program, and
-// a cost that swung with the disk. A new assembler sets the previous log aside under a spare name,
-// which leaves the log empty; its link takes the spare back and writes over it.
+// and writing it anew made the file system free its blocks (a discard, where the disk is mounted
+// so) and wait for the write-back of the previous log, on every generation: megabytes for a large
+// program, and a cost that swung with the disk. A new assembler sets the previous log aside under
+// a spare name, which leaves the log empty; its link takes the spare back and writes over it.
 #include <cstdint>
 #include <fstream>
 #include <memory>
