@@ -1,7 +1,9 @@
 // Code generation and linking of programs of 500 to 8,000 rows with a jump every 4th row, the
 // assembler log included: the 1,000 rows beside their goal of 5 ms, and the growth from 4,000 to
 // 8,000 rows beside its goal of 2.3x (twice the work, so close to linear). Each figure is the
-// median of several runs.
+// median of several runs. The logs are written into folders of the benchmark's own: every program
+// of the same user writes the one in the shared temporary folder, and a test or an editor writing
+// it at the same time would be measured with it.
 #include "BenchVerdict.h"
 #include "plov/CalcCmd.h"
 #include "plov/PlovPrompt.h"
@@ -11,7 +13,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <random>
 #include <vector>
@@ -73,38 +78,59 @@ void FillProgram(vx::CGraphicProgram& program, int rows, std::mt19937& random)
     }
 }
 
-double MedianGenerationMs(int rows)
+// One program of the table, with its own folder for its log: each size is a program made again
+// and again, as the editor does, not one log shrunk and grown in turn.
+struct SSize {
+    int Rows = 0;
+    std::string Runtime;
+    TSilentPrompt Prompt;
+    vx::TPlovWareState State{Prompt};
+    std::vector<double> Ms;
+};
+
+bool TimeOneGeneration(SSize& size)
 {
-    TSilentPrompt prompt;
-    vx::TPlovWareState state(prompt);
-    state.SetMotorType(0);
-    state.Program().SetProgramMode(vx::pmRelativeAbsolute);
-    std::mt19937 random(7);
-    FillProgram(state.Program(), rows, random);
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        state.GenerateCode();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (state.Code() == nullptr || state.Code()->Failed())
-            return -1;
-    }
-    std::nth_element(ms.begin(), ms.begin() + Runs / 2, ms.end());
-    std::printf("  %5d rows, %4d jumps: %6zu code bytes %9.3f ms\n", rows, rows / 4,
-                state.Code()->GetCode().size(), ms[Runs / 2]);
-    return ms[Runs / 2];
+    setenv("XDG_RUNTIME_DIR", size.Runtime.c_str(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    size.State.GenerateCode();
+    size.Ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    return size.State.Code() != nullptr && !size.State.Code()->Failed();
 }
 
-} // namespace
+double Median(std::vector<double> ms)
+{
+    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+    return ms[ms.size() / 2];
+}
 
-int main()
+int Measure(const std::string& runtime)
 {
     std::printf("code generation and link, a jump every 4th row (median of %d):\n", Runs);
+    const int rows[] = {500, 1000, 2000, 4000, 8000};
+    std::vector<std::unique_ptr<SSize>> sizes;
+    for (const int count : rows) {
+        auto size = std::make_unique<SSize>();
+        size->Rows = count;
+        size->Runtime = runtime + "/" + std::to_string(count);
+        std::filesystem::create_directory(size->Runtime);
+        size->State.SetMotorType(0);
+        size->State.Program().SetProgramMode(vx::pmRelativeAbsolute);
+        std::mt19937 random(7);
+        FillProgram(size->State.Program(), count, random);
+        sizes.push_back(std::move(size));
+    }
+    // The sizes take turns, run by run: a slow spell of the machine (another program, the host
+    // taking the processor) then falls on every size alike, not on all runs of one of them.
+    for (int run = 0; run < Runs; ++run)
+        for (const auto& size : sizes)
+            if (!TimeOneGeneration(*size))
+                return vxbench::PrintNoFigure("code generation of " + std::to_string(size->Rows) + " rows",
+                                              "a program");
     std::map<int, double> ms;
-    for (const int rows : {500, 1000, 2000, 4000, 8000}) {
-        ms[rows] = MedianGenerationMs(rows);
-        if (ms[rows] < 0)
-            return vxbench::PrintNoFigure("code generation of " + std::to_string(rows) + " rows", "a program");
+    for (const auto& size : sizes) {
+        ms[size->Rows] = Median(size->Ms);
+        std::printf("  %5d rows, %4d jumps: %6zu code bytes %9.3f ms\n", size->Rows, size->Rows / 4,
+                    size->State.Code()->GetCode().size(), ms[size->Rows]);
     }
     const double thousand = ms[1000];
     const double growth = ms[8000] / ms[4000];
@@ -115,4 +141,16 @@ int main()
         vxbench::Format("under %.0f ms", GoalMs) + " and " + vxbench::Format("at most %.1fx", GoalGrowth),
         thousand < GoalMs && growth <= GoalGrowth);
     return met ? 0 : 1;
+}
+
+} // namespace
+
+int main()
+{
+    char runtime[] = "/tmp/vx_bench_codegen_XXXXXX";
+    if (!mkdtemp(runtime))
+        return vxbench::PrintNoFigure("code generation", "a folder for the assembler log");
+    const int result = Measure(runtime);
+    std::filesystem::remove_all(runtime);
+    return result;
 }

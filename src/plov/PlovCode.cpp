@@ -44,13 +44,12 @@ std::string PlovCodeLogPath()
 }
 
 TPlovCode::TPlovCode(std::int16_t elementCount, const ProgramSetup& setup, int motorFamily)
-    : FElementMap(static_cast<std::size_t>(std::max<int>(elementCount, 0)) + 1, -1),
+    : FLogFile(PlovCodeLogPath()),
+      FElementMap(static_cast<std::size_t>(std::max<int>(elementCount, 0)) + 1, -1),
       FElementCount(elementCount),
       FSetup(setup),
       FMotorFamily(motorFamily)
 {
-    if (const std::string path = PlovCodeLogPath(); !path.empty())
-        std::ofstream(path, std::ios::binary | std::ios::trunc);
 }
 
 TPlovCode::~TPlovCode() = default;

@@ -2,6 +2,7 @@
 // The assembler of one program for the program module's stack bytecode: emitters append one
 // instruction record each, element by element, while a stack of operand types mirrors the
 // module's evaluation stack; Link resolves the jumps and shortens those that fit one byte.
+#include "plov/AssemblerLogFile.h"
 #include "plov/ProgramSetup.h"
 
 #include <cstddef>
@@ -143,6 +144,7 @@ private:
     bool ShortenOneJump(std::size_t index, SShortenPass& pass);
     bool ShortenJumps();
 
+    TAssemblerLogFile FLogFile;
     std::unique_ptr<std::ofstream> FLog;
     std::vector<CodeRecord> FRecords;
     std::vector<int> FElementMap;

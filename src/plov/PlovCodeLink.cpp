@@ -126,11 +126,7 @@ bool TPlovCode::ShortenJumps()
 
 void TPlovCode::Link()
 {
-    if (const std::string path = PlovCodeLogPath(); !path.empty()) {
-        FLog = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-        if (!*FLog)
-            FLog.reset();
-    }
+    FLog = FLogFile.OpenForLink();
     FillElementMap();
     AppendLog("\r\nProgram without long jumps, and without destinations:\r\n");
     DumpToLog();
@@ -143,7 +139,7 @@ void TPlovCode::Link()
         shortened = ShortenJumps();
     }
     AppendLog("None found :D");
-    FLog.reset();
+    FLogFile.Close(FLog);
 }
 
 } // namespace vx

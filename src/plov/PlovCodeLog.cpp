@@ -198,9 +198,9 @@ void TPlovCode::DumpToLog()
         AppendHex(text, record.Address, 4);
         text += ": ";
         for (std::uint8_t byte : record.Bytes) {
-            text += "0x";
-            AppendHex(text, byte, 2);
-            text += ' ';
+            static constexpr char Digits[] = "0123456789ABCDEF";
+            const char bytePiece[] = {'0', 'x', Digits[byte >> 4], Digits[byte & 0x0F], ' '};
+            text.append(bytePiece, sizeof bytePiece);
         }
         AppendDisassembly(text, record);
         text += "\r\n";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -285,6 +286,60 @@ TEST_F(PlovLink, AMadeAssemblerStartsAnEmptyLog)
     }
     TPlovCode next(0);
     EXPECT_EQ(Log(), "");
+}
+
+// A link writes over the previous log: a shorter log after a longer one, a link after an
+// assembler that never linked, and a second link of one assembler each leave the new log alone
+// in the folder; an assembler dropped unlinked leaves an empty log.
+TEST_F(PlovLink, ALinkLeavesOnlyItsOwnLog)
+{
+    const auto linked = [](std::size_t filler) {
+        TPlovCode code(1);
+        Filler(code, 0, filler);
+        code.EmitEndOfProgram(1);
+        code.Link();
+    };
+    linked(1);
+    const std::string small = Log();
+    linked(200);
+    const std::string large = Log();
+    ASSERT_LT(small.size(), large.size());
+    ASSERT_EQ(small.rfind("None found :D"), small.size() - 13);
+
+    struct SStep {
+        const char* Name;
+        std::size_t Before;  // filler of the program linked first, 0 for none
+        bool Dropped;        // an assembler made and dropped unlinked after it
+        bool LinkedLast;     // a small program linked last
+    };
+    const SStep steps[] = {
+        {"small after large", 200, false, true},
+        {"small after small", 1, false, true},
+        {"small after a dropped assembler", 200, true, true},
+        {"small first", 0, false, true},
+        {"a dropped assembler last", 200, true, false},
+    };
+    for (const SStep& step : steps) {
+        std::filesystem::remove_all(Runtime / "veltrix");
+        if (step.Before > 0)
+            linked(step.Before);
+        if (step.Dropped)
+            TPlovCode dropped(1);
+        if (step.LinkedLast)
+            linked(1);
+        EXPECT_EQ(Log(), step.LinkedLast ? small : "") << step.Name;
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(Runtime / "veltrix"))
+            files.push_back(entry.path().filename().string());
+        EXPECT_EQ(files, std::vector<std::string>{"PlovWare!.Log"}) << step.Name;
+    }
+
+    TPlovCode twice(1);
+    Filler(twice, 0, 200);
+    twice.EmitEndOfProgram(1);
+    twice.Link();
+    twice.Link();
+    EXPECT_EQ(Log(), large);
 }
 
 } // namespace
