@@ -8,6 +8,7 @@
 #include "params/ParamControlPage.h"
 #include "platform/WindowMessages.h"
 
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -30,18 +31,6 @@ void GiveDul85ErrorsTheirHelp(const TfrmVeltrix& window)
     if (auto* errors = dynamic_cast<CParamControlBitStrView*>(window.FindControlByRegisterAndCaption(35, "Error List")))
         errors->SetHelpIds({{8, 8155}, {9, 8156}});
 }
-
-// Sets a flag for a scope, also when the scope ends by an error.
-class TFlagSet {
-public:
-    explicit TFlagSet(bool& flag) : FFlag(flag) { FFlag = true; }
-    ~TFlagSet() { FFlag = false; }
-    TFlagSet(const TFlagSet&) = delete;
-    TFlagSet& operator=(const TFlagSet&) = delete;
-
-private:
-    bool& FFlag;
-};
 
 } // namespace
 
@@ -73,7 +62,7 @@ void TfrmVeltrix::EnsureAllPagesBuilt()
     {
         // Bound and polled before anything else runs: a connect that follows at once finds
         // every register in the poll list.
-        TFlagSet atOnce(FControlMessagesAtOnce);
+        const QScopedValueRollback atOnce(FControlMessagesAtOnce, true);
         CreateFamilyControls(*lists, TRowsMade::Rest);
     }
     const std::vector<CParamControl*> madeLate(FControls.begin() + before, FControls.begin() + FControlCount);
@@ -163,10 +152,7 @@ void TfrmVeltrix::PostFromControl(WindowId window, std::uint32_t code, std::intp
                                   std::unique_ptr<TPayload> payload)
 {
     if (FControlMessagesAtOnce && window == Window() && (code == WM_VX_BINDCONTROL || code == WM_VX_POLLREG)) {
-        TMessage message;
-        message.Code = code;
-        message.WParam = wParam;
-        message.LParam = lParam;
+        TMessage message{code, wParam, lParam, std::move(payload)};
         Dispatch(message);
         return;
     }

@@ -63,15 +63,10 @@ void TfrmVeltrix::PostOfflineDefaults(int model, bool atOnce)
     for (const auto& [reg, value] : OfflineDefaults(FMotorFamily, model)) {
         if (reg == serialRegister)
             continue;
-        if (!atOnce) {
+        if (atOnce)
+            WMRegisterValue(TMessage{WM_VX_REGVALUE, reg, value, nullptr});
+        else
             PostMessage(Window(), WM_VX_REGVALUE, reg, value);
-            continue;
-        }
-        TMessage message;
-        message.Code = WM_VX_REGVALUE;
-        message.WParam = reg;
-        message.LParam = value;
-        WMRegisterValue(message);
     }
 }
 
