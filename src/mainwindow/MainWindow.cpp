@@ -72,6 +72,7 @@ TfrmVeltrix::TfrmVeltrix(QWidget* parent)
     };
     for (const auto& [id, text] : BuiltInTexts)
         FMsgTexts[static_cast<std::size_t>(id - 2000)] = text;
+    PrefetchWindowPictures();
     BuildParts();
     LoadWindowPictures();
     BuildOfflineMenu();

@@ -895,6 +895,8 @@ private:
     std::vector<TModelItem> FModelItems;
     QActionGroup* FModelGroup = nullptr;
     TMotorPicture FMotorPicture;
+    void PrefetchWindowPictures();
+    void PrefetchMotorPictures(int family);
     void LoadWindowPictures();
     void LoadSessionPictures();
     void ShowMotorPicture();

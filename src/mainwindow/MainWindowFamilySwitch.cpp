@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "params/ControlId.h"
+#include "pictures/PicturePrefetch.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -77,6 +78,7 @@ void TfrmVeltrix::SwitchMotorFamily(int family)
 {
     if (family == FMotorFamily)
         return;
+    PrefetchMotorPictures(family);
     FMotorFamily = family;
     // The rotary table belonged to the old pages' motor.
     FRotaryTableActive = false;
@@ -130,6 +132,14 @@ void TfrmVeltrix::SwitchMotorFamily(int family)
         }
     }
     DrawMotorPicture();
+}
+
+// Both sizes: which one is drawn depends on the window's height when it is drawn.
+void TfrmVeltrix::PrefetchMotorPictures(int family)
+{
+    const TPictureChoice choice = PictureOf(family);
+    PrefetchUseLists({{6, 2 * static_cast<std::size_t>(choice.Index), 2},
+                      {6, 2 * static_cast<std::size_t>(choice.SmallIndex), 2}});
 }
 
 void TfrmVeltrix::DrawMotorPicture()

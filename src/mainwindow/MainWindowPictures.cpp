@@ -4,6 +4,7 @@
 // drawn for the family.
 #include "mainwindow/MainWindow.h"
 
+#include "pictures/PicturePrefetch.h"
 #include "pictures/PictureUseLists.h"
 #include "pictures/qt/ImageListPixmap.h"
 #include "ui/MsgDial.h"
@@ -102,6 +103,14 @@ TMotorPictureCache& MotorPictures()
 }
 
 } // namespace
+
+// Decoded on a worker while the window is built: the lamps, the tool bar's and the menus'
+// images, in the order the window takes them, then the motor picture.
+void TfrmVeltrix::PrefetchWindowPictures()
+{
+    PrefetchUseLists({{7}, {1}, {3}, {2}, {4}, {5}});
+    PrefetchMotorPictures(FMotorFamily);
+}
 
 void TfrmVeltrix::LoadWindowPictures()
 {

@@ -1,5 +1,6 @@
 #include "pictures/PictureUseLists.h"
 
+#include "pictures/PicturePrefetch.h"
 #include "pictures/PngLoadImageList.h"
 #include "pictures/PngLoadResource.h"
 
@@ -16,15 +17,22 @@ TBitmap TargetOf(const TPictureLoad& load)
     return load.Width != 0 ? TBitmap(load.Width, load.Height, TPixelFormat::pf24bit) : TBitmap();
 }
 
-void LoadResourcesInto(TImageList& list, const TPictureUse& use, std::span<const TPictureLoad> loads)
+void LoadResourcesInto(TImageList& list, const TPictureUse& use, TColor color, std::span<const TPictureLoad> loads)
 {
     TBitmap work(list.Width(), list.Height(), TPixelFormat::pf24bit);
-    FillWithColor(work, use.Color);
+    FillWithColor(work, color);
     for (const TPictureLoad& load : loads)
         for (std::int32_t i = 0; i < load.Count; ++i) {
-            PNGLoadResource(work, load.FirstId + i, use.Color, use.Position, load.Gray, 0, load.FadeDivisor);
-            list.AddMasked(work, use.Color);
+            PNGLoadResource(work, load.FirstId + i, color, use.Position, load.Gray, 0, load.FadeDivisor);
+            list.AddMasked(work, color);
         }
+}
+
+std::span<const TPictureLoad> LoadsOf(const TPictureUse& use, std::size_t first, std::size_t count)
+{
+    if (first >= use.Loads.size())
+        throw std::out_of_range("no such load in picture use " + std::to_string(use.Row));
+    return use.Loads.subspan(first, std::min(count, use.Loads.size() - first));
 }
 
 } // namespace
@@ -37,21 +45,28 @@ const TPictureUse& PictureUse(int row)
     throw std::out_of_range("no picture use in row " + std::to_string(row));
 }
 
-TImageList LoadUseList(int row, std::size_t first, std::size_t count)
+TImageList DecodeUseList(int row, std::size_t first, std::size_t count, TColor color)
 {
     const TPictureUse& use = PictureUse(row);
-    if (first >= use.Loads.size())
-        throw std::out_of_range("no such load in picture use " + std::to_string(row));
-    const auto loads = use.Loads.subspan(first, std::min(count, use.Loads.size() - first));
+    const auto loads = LoadsOf(use, first, count);
     TImageList list(loads.front().Width, loads.front().Height);
     list.BkColor = use.Color;
     if (use.Operation == TPictureOperation::ImageList) {
         for (const TPictureLoad& load : loads)
-            PNGLoadImageList(list, load.FirstId, load.Count, use.Color, use.Position, load.Gray);
+            PNGLoadImageList(list, load.FirstId, load.Count, color, use.Position, load.Gray);
     } else {
-        LoadResourcesInto(list, use, loads);
+        LoadResourcesInto(list, use, color, loads);
     }
     return list;
+}
+
+TImageList LoadUseList(int row, std::size_t first, std::size_t count)
+{
+    const TPictureUse& use = PictureUse(row);
+    (void)LoadsOf(use, first, count);
+    if (std::optional<TImageList> ahead = TakePrefetchedUseList({row, first, count}))
+        return std::move(*ahead);
+    return DecodeUseList(row, first, count, use.Color);
 }
 
 TBitmap LoadUseBitmap(int row)
