@@ -47,7 +47,7 @@ protected:
 
 TEST_F(PicturePrefetch, ListsDecodedAheadAreTheListsDecodedInPlace)
 {
-    const TUseListKey keys[] = {{7}, {1}, {3}, {2, 0, 1}, {6, 0, 2}, {6, 4, 2}, {6, 26, 99}, {15}};
+    const TUseListKey keys[] = {{7}, {1}, {3}, {2, 0, 1}, {6, 0, 2}, {6, 4, 2}, {6, 12, 99}, {7, 1, 2}, {15}};
     for (const TUseListKey& key : keys)
         vx::PrefetchUseLists({key});
     for (const TUseListKey& key : keys) {
@@ -62,8 +62,8 @@ TEST_F(PicturePrefetch, ListsDecodedAheadAreTheListsDecodedInPlace)
 
 TEST_F(PicturePrefetch, ACountPastTheRowsEndNamesTheSameListAsTheRestOfTheRow)
 {
-    vx::PrefetchUseLists({{1, 2, 1000}});
-    EXPECT_TRUE(vx::TakePrefetchedUseList({1, 2}).has_value());
+    vx::PrefetchUseLists({{7, 2, 1000}});
+    EXPECT_TRUE(vx::TakePrefetchedUseList({7, 2}).has_value());
 }
 
 TEST_F(PicturePrefetch, AListAskedUnderAnotherFaceColourIsDecodedAgain)
