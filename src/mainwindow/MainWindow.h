@@ -897,6 +897,7 @@ private:
     TMotorPicture FMotorPicture;
     void PrefetchWindowPictures();
     void PrefetchMotorPictures(int family);
+    void PrefetchMotorPicture(int index);
     void LoadWindowPictures();
     void LoadSessionPictures();
     void ShowMotorPicture();

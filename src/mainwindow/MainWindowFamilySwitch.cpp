@@ -3,7 +3,6 @@
 #include "mainwindow/MainWindow.h"
 
 #include "params/ControlId.h"
-#include "pictures/PicturePrefetch.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -138,8 +137,8 @@ void TfrmVeltrix::SwitchMotorFamily(int family)
 void TfrmVeltrix::PrefetchMotorPictures(int family)
 {
     const TPictureChoice choice = PictureOf(family);
-    PrefetchUseLists({{6, 2 * static_cast<std::size_t>(choice.Index), 2},
-                      {6, 2 * static_cast<std::size_t>(choice.SmallIndex), 2}});
+    PrefetchMotorPicture(choice.Index);
+    PrefetchMotorPicture(choice.SmallIndex);
 }
 
 void TfrmVeltrix::DrawMotorPicture()

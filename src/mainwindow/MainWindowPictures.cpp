@@ -63,6 +63,12 @@ public:
         return FLists;
     }
 
+    bool Holds(int index) const
+    {
+        return index >= 0 && static_cast<std::size_t>(index) < FLists.Motor.size() &&
+               !FLists.Motor[static_cast<std::size_t>(index)].isNull() && FFace == ColorToRGB(clBtnFace);
+    }
+
     const TfrmVeltrix::TMotorPictureLists& All()
     {
         for (int i = 0; i < Count(); ++i)
@@ -110,6 +116,13 @@ void TfrmVeltrix::PrefetchWindowPictures()
 {
     PrefetchUseLists({{7}, {1}, {3}, {2}, {4}, {5}});
     PrefetchMotorPictures(FMotorFamily);
+}
+
+// A picture the cache holds is not decoded again.
+void TfrmVeltrix::PrefetchMotorPicture(int index)
+{
+    if (!MotorPictures().Holds(index))
+        PrefetchUseLists({{6, 2 * static_cast<std::size_t>(index), 2}});
 }
 
 void TfrmVeltrix::LoadWindowPictures()
