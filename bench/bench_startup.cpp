@@ -6,12 +6,16 @@
 // Two verdict lines: the first request's own (the latest of the connected runs, goal within
 // 100 ms), then the last line, the combined verdict of start-up, memory and the first request,
 // which is the one scripts/bench shows.
+// Beside them, for information only, the floor: a replica of the offline first paint made of plain
+// Qt widgets (StartupReplica.h), recorded once from an offline start before the rounds.
 // "bench_startup --once bare|offline|connected" runs one start in this process and prints its
-// figures, for a profiler (valgrind --tool=callgrind).
+// figures, for a profiler (valgrind --tool=callgrind). "bench_startup --grab FOLDER" writes the
+// program's first paint and its replica's to program.png and replica.png there, to compare them.
 #include "BenchVerdict.h"
 #include "PtyPair.h"
 #include "SimLine.h"
 #include "SimPresets.h"
+#include "StartupReplica.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/Messages.h"
 #include "tables/FamilyTables.h"
@@ -73,11 +77,14 @@ class TPaintSeen : public QObject {
 public:
     bool Seen = false;
     std::int64_t FirstUs = 0;  // steady clock, as the simulated line stamps its frames
+    std::function<void()> OnFirst;  // the record of what the paint shows, taken at that moment
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && !Seen) {
             Seen = true;
             FirstUs = SteadyUs();
+            if (OnFirst)
+                OnFirst();
         }
         return false;
     }
@@ -114,7 +121,14 @@ TFigures RunBare(int argc, char** argv)
     return figures;
 }
 
-TFigures RunProgram(int argc, char** argv, bool connect)
+// What an offline start's first paint shows, written to the file named for the replica; with a
+// folder to grab into, the window as painted then.
+struct TFirstPaintRecord {
+    std::string RecordPath;
+    std::string GrabFolder;
+};
+
+TFigures RunProgram(int argc, char** argv, bool connect, const TFirstPaintRecord* keep = nullptr)
 {
     std::unique_ptr<vxsim::TSimLine> line;
     if (connect) {
@@ -130,12 +144,21 @@ TFigures RunProgram(int argc, char** argv, bool connect)
     window->SetTextSources({}, [](int id) { return std::string(vx::ProgramString(id)); });
     const double constructed = timer.nsecsElapsed() / 1e6;
     TPaintSeen paint;
+    vxbench::TReplicaRecord record;
+    if (keep != nullptr)
+        paint.OnFirst = [&] { record = vxbench::RecordVisibleTree(*window); };
     window->installEventFilter(&paint);
     window->show();
     window->StartUp("");
     const double started = timer.nsecsElapsed() / 1e6;
     Pump([&] { return paint.Seen; }, 10000);
     TFigures figures{timer.nsecsElapsed() / 1e6, 0, constructed, started - constructed};
+    if (keep != nullptr) {
+        if (!keep->GrabFolder.empty())
+            window->grab().save(QString::fromStdString(keep->GrabFolder + "/program.png"));
+        if (record.empty() || !vxbench::WriteReplicaRecord(keep->RecordPath, record))
+            figures = {};
+    }
     if (connect) {
         if (!Pump([&] { return window->FOnline && window->FSerialNumber != -1; }, 20000))
             std::fprintf(stderr, "the program did not connect\n");
@@ -152,12 +175,35 @@ TFigures RunProgram(int argc, char** argv, bool connect)
     return figures;
 }
 
+// The same content as the program's first paint, made of plain Qt widgets, timed as the bare window.
+TFigures RunReplica(int argc, char** argv, const std::string& recordPath, const std::string& grabFolder = {})
+{
+    vxbench::TReplicaRecord record;
+    if (!vxbench::ReadReplicaRecord(recordPath, record))
+        return {};
+    QApplication app(argc, argv);
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<QMainWindow> window = vxbench::BuildReplica(record);
+    const double built = timer.nsecsElapsed() / 1e6;
+    TPaintSeen paint;
+    window->installEventFilter(&paint);
+    window->show();
+    Pump([&] { return paint.Seen; }, 10000);
+    TFigures figures{timer.nsecsElapsed() / 1e6, 0, built};
+    if (!grabFolder.empty())
+        window->grab().save(QString::fromStdString(grabFolder + "/replica.png"));
+    figures.RssKb = ResidentKb();
+    return figures;
+}
+
 // Runs one measurement in a child process.
 TFigures InChild(const std::function<TFigures()>& run)
 {
     int fds[2];
     if (pipe(fds) != 0)
         return {};
+    std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
@@ -185,6 +231,33 @@ T Median(std::vector<T> values)
     return values[values.size() / 2];
 }
 
+// Information beside the verdict: what plain Qt pays to show the same first paint.
+void PrintFloor(bool recorded, const vxbench::TReplicaRecord& replica, const std::vector<TFigures>& replicaRuns,
+                double bareStart)
+{
+    if (!recorded) {
+        std::printf("floor: no record of the program's first paint\n");
+        return;
+    }
+    std::string counts;
+    for (const auto& [kind, count] : vxbench::CountByKind(replica))
+        counts.append(counts.empty() ? "" : ", ").append(kind).append(" ").append(std::to_string(count));
+    std::printf("  replica widgets by class: %s\n", counts.c_str());
+    std::vector<double> startMs, buildMs;
+    for (const TFigures& run : replicaRuns) {
+        if (run.StartMs <= 0) {
+            std::printf("floor: a replica start failed\n");
+            return;
+        }
+        startMs.push_back(run.StartMs);
+        buildMs.push_back(run.ConstructMs);
+    }
+    const double floorMs = Median(startMs);
+    std::printf("floor: plain Qt widgets showing the same first paint %.1f ms, %.2fx the bare window (%zu widgets)\n",
+                floorMs, floorMs / bareStart, replica.size() - 1);
+    std::printf("  of it: making the widgets %.1f ms, then showing them to the first paint\n", Median(buildMs));
+}
+
 } // namespace
 
 // One start in this process, for a profiler.
@@ -209,16 +282,38 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", config, 1);
     if (argc == 3 && std::string(argv[1]) == "--once") {
         int qtArgc = 1;
-        return RunOnce(argv[2], qtArgc, argv);
+        const int result = RunOnce(argv[2], qtArgc, argv);
+        std::error_code ignored;
+        std::filesystem::remove_all(config, ignored);
+        return result;
     }
+    // The replica's record, from one offline start of its own that counts in no figure.
+    const TFirstPaintRecord firstPaint{std::string(config) + "/first-paint.txt",
+                                       argc == 3 && std::string(argv[1]) == "--grab" ? argv[2] : ""};
+    int qtArgc = 1;
+    const bool recorded = InChild([&] { return RunProgram(qtArgc, argv, false, &firstPaint); }).StartMs > 0;
+    if (!firstPaint.GrabFolder.empty()) {
+        const bool grabbed = recorded && InChild([&] {
+                                 return RunReplica(qtArgc, argv, firstPaint.RecordPath, firstPaint.GrabFolder);
+                             }).StartMs > 0;
+        std::printf("%s\n", grabbed ? "program.png and replica.png written" : "the grab failed");
+        std::error_code ignored;
+        std::filesystem::remove_all(config, ignored);
+        return grabbed ? 0 : 1;
+    }
+    vxbench::TReplicaRecord replica;
+    const bool replicaRead = recorded && vxbench::ReadReplicaRecord(firstPaint.RecordPath, replica);
     constexpr int Runs = 5;
     std::vector<double> bareMs, programMs, constructMs, startStepMs, firstRequestMs;
+    std::vector<TFigures> replicaRuns;
     std::vector<long> bareKb, connectedKb;
     bool everyStart = true;
     for (int i = 0; i < Runs; ++i) {
         const TFigures bare = InChild([&] { return RunBare(argc, argv); });
         const TFigures program = InChild([&] { return RunProgram(argc, argv, false); });
         const TFigures connected = InChild([&] { return RunProgram(argc, argv, true); });
+        if (replicaRead)
+            replicaRuns.push_back(InChild([&] { return RunReplica(argc, argv, firstPaint.RecordPath); }));
         everyStart = everyStart && bare.StartMs > 0 && program.StartMs > 0 && connected.StartMs > 0;
         bareMs.push_back(bare.StartMs);
         bareKb.push_back(bare.RssKb);
@@ -238,6 +333,7 @@ int main(int argc, char** argv)
                 Median(startStepMs));
     std::printf("resident memory: connected program %ld kB, bare window %ld kB, ratio %.2f (goal: at most 1.50)\n",
                 memory, bareMemory, static_cast<double>(memory) / bareMemory);
+    PrintFloor(replicaRead, replica, replicaRuns, bareStart);
     std::error_code ignored;
     std::filesystem::remove_all(config, ignored);
     // Every connected run must have sent a request; the worst of them is the figure.
