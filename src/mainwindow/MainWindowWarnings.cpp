@@ -96,8 +96,9 @@ void TfrmVeltrix::UpdateWarnings()
     if (FComThread && FComThread->FState == csConnect)
         return;
     const int m = FModuleType;
-    const int moduleVersion = FirmwareDialog().FModuleVersion;
-    const int motorVersion = FirmwareDialog().FMotorVersion;
+    // A firmware dialog not made yet has learnt no versions; reading them does not make it.
+    const int moduleVersion = FFirmwareDialog ? FFirmwareDialog->FModuleVersion : 0;
+    const int motorVersion = FFirmwareDialog ? FFirmwareDialog->FMotorVersion : 0;
     const bool bigServo = IsBigServoFamily(FMotorFamily);
     if (FMotorFamily == 0) {
         FWarnings[1] = m > 0 && m != 6 && GetValueByCaption("I/O Type") != 3;
