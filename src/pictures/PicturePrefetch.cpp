@@ -1,5 +1,6 @@
 #include "pictures/PicturePrefetch.h"
 
+#include "pictures/PictureTable.h"
 #include "pictures/PictureUseLists.h"
 
 #include <algorithm>
@@ -42,6 +43,9 @@ std::optional<TUseListKey> Normalized(const TUseListKey& key)
 // One worker at a time decodes the jobs in the order they were asked; it ends when none is left.
 class TPrefetchStore {
 public:
+    // The pictures are made first, so that they outlive a worker still running at exit.
+    TPrefetchStore() { (void)ProgramPictures(); }
+
     ~TPrefetchStore()
     {
         if (FWorker.joinable())
