@@ -4,10 +4,12 @@
 #include "pictures/PictureUseLists.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <list>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace vx {
 
@@ -21,20 +23,17 @@ struct TPrefetchJob {
     std::optional<TImageList> List;
 };
 
-bool SameLists(const TUseListKey& a, const TUseListKey& b)
-{
-    return a.Row == b.Row && a.First == b.First && a.Count == b.Count;
-}
+// How long a taker waits for a list still being decoded before it decodes the list itself.
+constexpr std::chrono::seconds TakeBound{2};
 
-// The key with its count cut to the loads the row has; nothing for a row or first load that
-// does not exist (LoadUseList reports those itself).
-std::optional<TUseListKey> Normalized(const TUseListKey& key)
+// The key with its count cut to the loads the row has, and the row's colour resolved; nothing
+// for a row or first load that does not exist (LoadUseList reports those itself).
+std::optional<std::pair<TUseListKey, TColor>> Resolved(const TUseListKey& key)
 {
     try {
-        const std::size_t loads = PictureUse(key.Row).Loads.size();
-        if (key.First >= loads)
-            return std::nullopt;
-        return TUseListKey{key.Row, key.First, std::min(key.Count, loads - key.First)};
+        const TPictureUse& use = PictureUse(key.Row);
+        const std::size_t count = UseListLoads(use, key.First, key.Count).size();
+        return std::pair{TUseListKey{key.Row, key.First, count}, ColorToRGB(use.Color)};
     } catch (const std::out_of_range&) {
         return std::nullopt;
     }
@@ -46,6 +45,7 @@ public:
     // The pictures are made first, so that they outlive a worker still running at exit.
     TPrefetchStore() { (void)ProgramPictures(); }
 
+    // A decode of the built-in pictures always ends: the join waits for one list at most.
     ~TPrefetchStore()
     {
         if (FWorker.joinable())
@@ -81,12 +81,12 @@ public:
     std::optional<TImageList> Take(const TUseListKey& key, TColor color)
     {
         std::unique_lock lock(FMutex);
-        FDone.wait(lock, [&] {
+        const bool ready = FDone.wait_for(lock, TakeBound, [&] {
             const auto job = Find(key);
             return job == FJobs.end() || job->Done;
         });
         const auto job = Find(key);
-        if (job == FJobs.end())
+        if (!ready || job == FJobs.end())
             return std::nullopt;
         std::optional<TImageList> list;
         if (job->Color == color)
@@ -98,7 +98,7 @@ public:
 private:
     std::list<TPrefetchJob>::iterator Find(const TUseListKey& key)
     {
-        return std::find_if(FJobs.begin(), FJobs.end(), [&](const TPrefetchJob& job) { return SameLists(job.Key, key); });
+        return std::find_if(FJobs.begin(), FJobs.end(), [&](const TPrefetchJob& job) { return job.Key == key; });
     }
 
     void Work()
@@ -148,16 +148,14 @@ TPrefetchStore& Store()
 void PrefetchUseLists(std::initializer_list<TUseListKey> keys)
 {
     for (const TUseListKey& key : keys)
-        if (const std::optional<TUseListKey> known = Normalized(key))
-            Store().Ask(*known, ColorToRGB(PictureUse(known->Row).Color));
+        if (const auto known = Resolved(key))
+            Store().Ask(known->first, known->second);
 }
 
 std::optional<TImageList> TakePrefetchedUseList(const TUseListKey& key)
 {
-    const std::optional<TUseListKey> known = Normalized(key);
-    if (!known)
-        return std::nullopt;
-    return Store().Take(*known, ColorToRGB(PictureUse(known->Row).Color));
+    const auto known = Resolved(key);
+    return known ? Store().Take(known->first, known->second) : std::nullopt;
 }
 
 } // namespace vx

@@ -16,6 +16,7 @@ struct TUseListKey {
     int Row = 0;
     std::size_t First = 0;
     std::size_t Count = std::numeric_limits<std::size_t>::max();
+    bool operator==(const TUseListKey&) const = default;
 };
 
 // Asks for the lists to be decoded ahead, in this order; a list asked and not yet taken is not
@@ -23,7 +24,7 @@ struct TUseListKey {
 // on the thread that owns them (the GUI thread).
 void PrefetchUseLists(std::initializer_list<TUseListKey> keys);
 
-// The list asked ahead, waited for if still being decoded, and forgotten; nothing when it was
+// The list asked ahead, waited for (a bounded while) if still being decoded, and forgotten; nothing when it was
 // not asked, when its colour has changed since it was asked, or when decoding it failed.
 std::optional<TImageList> TakePrefetchedUseList(const TUseListKey& key);
 

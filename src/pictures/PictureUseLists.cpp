@@ -28,12 +28,6 @@ void LoadResourcesInto(TImageList& list, const TPictureUse& use, TColor color, s
         }
 }
 
-std::span<const TPictureLoad> LoadsOf(const TPictureUse& use, std::size_t first, std::size_t count)
-{
-    if (first >= use.Loads.size())
-        throw std::out_of_range("no such load in picture use " + std::to_string(use.Row));
-    return use.Loads.subspan(first, std::min(count, use.Loads.size() - first));
-}
 
 } // namespace
 
@@ -45,10 +39,17 @@ const TPictureUse& PictureUse(int row)
     throw std::out_of_range("no picture use in row " + std::to_string(row));
 }
 
+std::span<const TPictureLoad> UseListLoads(const TPictureUse& use, std::size_t first, std::size_t count)
+{
+    if (first >= use.Loads.size())
+        throw std::out_of_range("no such load in picture use " + std::to_string(use.Row));
+    return use.Loads.subspan(first, std::min(count, use.Loads.size() - first));
+}
+
 TImageList DecodeUseList(int row, std::size_t first, std::size_t count, TColor color)
 {
     const TPictureUse& use = PictureUse(row);
-    const auto loads = LoadsOf(use, first, count);
+    const auto loads = UseListLoads(use, first, count);
     TImageList list(loads.front().Width, loads.front().Height);
     list.BkColor = use.Color;
     if (use.Operation == TPictureOperation::ImageList) {
@@ -63,7 +64,7 @@ TImageList DecodeUseList(int row, std::size_t first, std::size_t count, TColor c
 TImageList LoadUseList(int row, std::size_t first, std::size_t count)
 {
     const TPictureUse& use = PictureUse(row);
-    (void)LoadsOf(use, first, count);
+    (void)UseListLoads(use, first, count);
     if (std::optional<TImageList> ahead = TakePrefetchedUseList({row, first, count}))
         return std::move(*ahead);
     return DecodeUseList(row, first, count, use.Color);

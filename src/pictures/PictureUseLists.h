@@ -19,6 +19,10 @@ const TPictureUse& PictureUse(int row);
 // the colour after each load, so that what lies outside a smaller picture is transparent.
 TImageList LoadUseList(int row, std::size_t first = 0, std::size_t count = std::numeric_limits<std::size_t>::max());
 
+// The loads first .. first + count - 1 of a use, cut at its last; throws std::out_of_range
+// when first is past it.
+std::span<const TPictureLoad> UseListLoads(const TPictureUse& use, std::size_t first, std::size_t count);
+
 // The same list decoded with a colour in place of the use's own (its BkColor still the use's):
 // a system colour resolved beforehand lets another thread decode it.
 TImageList DecodeUseList(int row, std::size_t first, std::size_t count, TColor color);
